@@ -1,0 +1,97 @@
+#pragma once
+// The headless control model: the properties and events of one window control.
+// Every property change notifies the observers, so that a view can mirror the
+// control; the events (OnChange, OnClick, ...) follow the rules of each kind of
+// control, documented on the subclasses.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kb::controls {
+
+class Window;
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;   // 0 with height 0: sized to its content (labels)
+  int height = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+enum class Color { ButtonFace, Window, WindowText, Black };
+
+enum class FontSizeUnit { Points, Pixels };
+
+struct Font {
+  std::string family = "MS Sans Serif";
+  int size = 11;
+  FontSizeUnit unit = FontSizeUnit::Pixels;
+  bool bold = false;
+  Color color = Color::WindowText;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+// Which property changed, for observers.
+enum class Property {
+  Bounds, Enabled, Visible, Hint, TabStop, Font, Tag, Color,
+  Text, Caption, MaxLength, Caret, Items, ItemIndex, Checked, Value, Limits,
+  Interval, Focus
+};
+
+class Control {
+ public:
+  using Observer = std::function<void(const Control&, Property)>;
+
+  Control(std::string name, Rect bounds);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  [[nodiscard]] const std::string& Name() const { return name_; }
+
+  [[nodiscard]] const Rect& Bounds() const { return bounds_; }
+  void SetBounds(Rect bounds);
+
+  [[nodiscard]] bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  [[nodiscard]] const std::string& Hint() const { return hint_; }
+  void SetHint(std::string hint);
+
+  [[nodiscard]] bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool tabStop);
+
+  [[nodiscard]] const Font& GetFont() const { return font_; }
+  void SetFont(Font font);
+
+  [[nodiscard]] int Tag() const { return tag_; }
+  void SetTag(int tag);
+
+  [[nodiscard]] Color GetColor() const { return color_; }
+  void SetColor(Color color);
+
+  // The window the control sits on (null for a free-standing control in tests).
+  [[nodiscard]] Window* Owner() const { return owner_; }
+  void SetOwner(Window* owner) { owner_ = owner; }
+
+  void Observe(Observer observer) { observers_.push_back(std::move(observer)); }
+
+ protected:
+  void Notify(Property property) const;
+
+ private:
+  std::string name_;
+  Rect bounds_;
+  bool enabled_ = true;
+  std::string hint_;
+  bool tabStop_ = false;
+  Font font_;
+  int tag_ = 0;
+  Color color_ = Color::ButtonFace;
+  Window* owner_ = nullptr;
+  std::vector<Observer> observers_;
+};
+
+}  // namespace kb::controls
