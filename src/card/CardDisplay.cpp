@@ -1,0 +1,54 @@
+#include "card/CardDisplay.h"
+
+#include "app/HcsMain.h"
+#include "card/Ser0Twin.h"
+#include "card/StampDisplay.h"
+#include "card/WordField.h"
+#include "card/WordText.h"
+
+namespace kb::card {
+namespace {
+
+std::array<controls::Edit*, kChipWords> ChipWordFields(app::TKbrn& k) {
+  return {&k.Ek10, &k.Ek11, &k.Ek12, &k.Ek13, &k.Edsc, &k.Encw, &k.Ens0, &k.Ens1, &k.Ek20, &k.Ek21,
+          &k.Ek22, &k.Ek23, &k.Enu0, &k.Enu1, &k.Enu2, &k.Enu3, &k.Ehop, &k.Eres, &k.Eot0, &k.Eot1};
+}
+
+}  // namespace
+
+CardImage BuildCardImage(app::TKbrn& kbrn) {
+  CardImage image{};
+  const auto fields = ChipWordFields(kbrn);
+  for (std::size_t i = 0; i < fields.size(); ++i) image[i] = ReadWordField(*fields[i]);
+  TakeStamp(kbrn);
+  image[word::Date] = kbrn.CurrentStamp.date;
+  image[word::Time] = kbrn.CurrentStamp.time;
+  return image;
+}
+
+void ShowCardImage(app::TKbrn& kbrn, const CardImage& image) {
+  auto at = [&image](int index) { return image[static_cast<std::size_t>(index)]; };
+  WriteWordField(kbrn.Ek10, at(word::Key1 + 0));
+  WriteWordField(kbrn.Ek11, at(word::Key1 + 1));
+  WriteWordField(kbrn.Ek12, at(word::Key1 + 2));
+  WriteWordField(kbrn.Ek13, at(word::Key1 + 3));
+  WriteWordField(kbrn.Edsc, at(word::Discrimination));
+  kbrn.Encw.SetText(WithXMarker(FormatWordText(at(word::Config))));
+  const std::string ser0 = FormatWordText(at(word::Ser0));
+  kbrn.Ens0.SetText(kbrn.CBsn.Checked() ? WithXMarker(ser0) : ser0);
+  RefreshDecimalSer0(kbrn);
+  WriteWordField(kbrn.Ens1, at(word::Ser1));
+  WriteWordField(kbrn.Ek20, at(word::Key2 + 0));
+  WriteWordField(kbrn.Ek21, at(word::Key2 + 1));
+  WriteWordField(kbrn.Ek22, at(word::Key2 + 2));
+  WriteWordField(kbrn.Ek23, at(word::Key2 + 3));
+  WriteWordField(kbrn.Enu0, at(word::User0 + 0));
+  WriteWordField(kbrn.Enu1, at(word::User0 + 1));
+  WriteWordField(kbrn.Enu2, at(word::User0 + 2));
+  WriteWordField(kbrn.Enu3, at(word::User0 + 3));
+  WriteWordField(kbrn.Ehop, at(word::Hop));
+  WriteWordField(kbrn.Eres, at(word::Reserved));
+  kbrn.CurrentStamp = {at(word::Date), at(word::Time)};
+}
+
+}  // namespace kb::card

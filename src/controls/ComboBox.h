@@ -1,0 +1,55 @@
+#pragma once
+// A combo box: a drop-down list (the text is always the selected item) or an
+// editable box (free text with a list of suggestions). Selecting an item by code
+// (SetItemIndex) fires nothing; the operator's choice or typing fires OnChange.
+// The operator's choice also gives the box the keyboard focus, which some handlers
+// use to tell the operator's changes from the program's.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/Control.h"
+
+namespace kb::controls {
+
+enum class ComboStyle { DropDownList, DropDown };
+
+class ComboBox final : public Control {
+ public:
+  ComboBox(std::string name, Rect bounds, ComboStyle style);
+
+  [[nodiscard]] ComboStyle Style() const { return style_; }
+
+  [[nodiscard]] const std::vector<std::string>& Items() const { return items_; }
+  void SetItems(std::vector<std::string> items);  // clears the selection
+  void SetItemText(int index, std::string text);  // keeps the selection
+  void AddItem(std::string text);
+  void ClearItems() { SetItems({}); }
+
+  // -1: no selection.
+  [[nodiscard]] int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int index);
+
+  // Drop-down list: the selected item's text, or empty. Editable: the edit text.
+  [[nodiscard]] std::string Text() const;
+  // Sets the edit text of an editable box by code (no OnChange).
+  void SetText(std::string text);
+
+  // The operator picks an item from the list.
+  void OperatorSelect(int index);
+  // The operator types the whole text of an editable box.
+  void OperatorType(std::string text);
+
+  [[nodiscard]] bool Focused() const;
+
+  std::function<void()> OnChange;
+
+ private:
+  ComboStyle style_;
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+  std::string editText_;
+};
+
+}  // namespace kb::controls
