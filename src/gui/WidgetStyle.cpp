@@ -1,0 +1,58 @@
+#include "gui/WidgetStyle.h"
+
+#include <QLabel>
+#include <QPalette>
+
+namespace kb::gui {
+namespace {
+
+QPalette::ColorRole RoleOf(controls::Color color) {
+  switch (color) {
+    case controls::Color::Window: return QPalette::Base;
+    case controls::Color::Black:
+    case controls::Color::WindowText: return QPalette::WindowText;
+    case controls::Color::ButtonFace: break;
+  }
+  return QPalette::Button;
+}
+
+}  // namespace
+
+QFont ToQFont(const controls::Font& font) {
+  QFont q;
+  if (font.family == "Courier") {
+    // "Courier" is a monospace face; fontconfig picks the installed one.
+    q.setFamily("Courier");
+    q.setStyleHint(QFont::TypeWriter);
+    q.setFixedPitch(true);
+  } else {
+    q.setStyleHint(QFont::SansSerif);
+  }
+  if (font.unit == controls::FontSizeUnit::Pixels) q.setPixelSize(font.size);
+  else q.setPointSize(font.size);
+  q.setBold(font.bold);
+  return q;
+}
+
+void ApplyControlStyle(QWidget* widget, const controls::Control& control) {
+  widget->setFont(ToQFont(control.GetFont()));
+  QPalette palette = widget->palette();
+  if (control.GetFont().color == controls::Color::Black) {
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::black);
+  }
+  if (control.GetColor() == controls::Color::Window)
+    palette.setColor(QPalette::Window, palette.color(RoleOf(controls::Color::Window)));
+  widget->setPalette(palette);
+  if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->frameStyle() == QFrame::NoFrame)
+    label->adjustSize();
+}
+
+void ApplyWindowStyle(QWidget* window, const controls::Control& model) {
+  QPalette palette = window->palette();
+  palette.setColor(QPalette::Window, palette.color(RoleOf(model.GetColor())));
+  window->setPalette(palette);
+  window->setAutoFillBackground(true);
+}
+
+}  // namespace kb::gui

@@ -1,0 +1,31 @@
+#pragma once
+// The widget of one word field. Every typed character goes to the model's key
+// handling together with the caret position, never straight into the widget; the
+// widget then shows whatever text and caret the model holds. Paste, cut, drag and
+// drop, forward delete and typing over a selection are not possible: the field
+// never holds a selection.
+
+#include <QLineEdit>
+
+#include "controls/Edit.h"
+
+namespace kb::gui {
+
+class WordFieldWidget final : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  WordFieldWidget(controls::Edit& model, QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+
+ private:
+  void ShowModel();
+  void SendKey(char key);
+
+  controls::Edit& model_;
+};
+
+}  // namespace kb::gui

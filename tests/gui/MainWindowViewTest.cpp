@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "gui/MainWindowView.h"
+#include "support/TestWindow.h"
+
+namespace kb::gui {
+namespace {
+
+using testing::TestWindow;
+
+TEST(MainWindowView, ShowsEveryControlAtItsDesignPlace) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  EXPECT_EQ(view.size(), QSize(638, 454));
+  EXPECT_EQ(view.windowTitle(), QString("ZORVAN HCS410 PROGRAMMER       "));
+  for (controls::Control* control : w->Controls()) {
+    if (control == &w->Tsht) continue;
+    auto* widget = view.findChild<QWidget*>(QString::fromStdString(control->Name()));
+    ASSERT_NE(widget, nullptr) << control->Name();
+    const auto& b = control->Bounds();
+    EXPECT_EQ(widget->pos(), QPoint(b.left, b.top)) << control->Name();
+    if (b.width > 0) {
+      EXPECT_EQ(widget->size(), QSize(b.width, b.height)) << control->Name();
+    }
+    EXPECT_EQ(widget->isEnabled(), control->Enabled()) << control->Name();
+    EXPECT_FALSE(widget->accessibleName().isEmpty()) << control->Name();
+  }
+  auto* program = view.findChild<QPushButton*>("Bprg");
+  EXPECT_EQ(program->text(), QString("&PROGRAM"));
+  EXPECT_EQ(view.findChild<QComboBox*>("Cpsp")->count(), 8);
+  EXPECT_EQ(view.findChild<QLabel*>("Pdat")->text(), QString("14. 12. 2026."));
+}
+
+TEST(MainWindowView, FollowsTheModel) {
+  TestWindow w;
+  MainWindowView view(*w);
+  w->Pmsg.SetCaption("INIT SERIAL PORT");
+  w->Bdel.SetEnabled(true);
+  w->Ens0.SetText("123X");
+  w->Clan.SetItemIndex(1);
+  w->ShowTitle();
+  EXPECT_EQ(view.findChild<QLabel*>("Pmsg")->text(), QString("INIT SERIAL PORT"));
+  EXPECT_TRUE(view.findChild<QPushButton*>("Bdel")->isEnabled());
+  EXPECT_EQ(view.findChild<QLineEdit*>("Ens0")->text(), QString("123X"));
+  EXPECT_EQ(view.windowTitle(), QString::fromUtf8("ZORVAN HCS410 PROGRAMOZÓ       "));
+}
+
+TEST(MainWindowView, KeysTypedIntoAWordFieldGoToTheModelWithTheCaret) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  w->Enu0.SetEnabled(true);
+  w->Enu0.SetText("1234");
+  std::string seen;
+  int caretSeen = -1;
+  w->Enu0.OnKeyPress = [&](char& key) {
+    seen += key;
+    caretSeen = w->Enu0.Caret();
+    key = 0;  // consumed: the widget must not insert it by itself
+  };
+  auto* field = view.findChild<QLineEdit*>("Enu0");
+  field->setFocus();
+  field->setCursorPosition(2);
+  QTest::keyClick(field, Qt::Key_A);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(seen, "a\b");
+  EXPECT_EQ(caretSeen, 2);
+  EXPECT_EQ(field->text(), QString("1234"));
+
+  // Paste and forward delete never change a word field.
+  w->Enu0.OnKeyPress = nullptr;
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Delete);
+  EXPECT_EQ(w->Enu0.Text(), "1234");
+  EXPECT_EQ(field->text(), QString("1234"));
+  field->selectAll();
+  EXPECT_FALSE(field->hasSelectedText());
+}
+
+TEST(MainWindowView, OperatorChoicesReachTheModel) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  int clicks = 0;
+  w->Bext.OnClick = [&] { ++clicks; };
+  QTest::mouseClick(view.findChild<QPushButton*>("Bext"), Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+
+  int changes = 0;
+  w->Cpsp.OnChange = [&] { ++changes; };
+  auto* port = view.findChild<QComboBox*>("Cpsp");
+  port->activated(3);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(w->Cpsp.ItemIndex(), 3);
+  EXPECT_TRUE(w->Cpsp.Focused());
+}
+
+}  // namespace
+}  // namespace kb::gui
