@@ -1,14 +1,62 @@
-// Connects the controls' events to the window's handlers.
+// Connects the controls' events to the window's handlers, and the handlers that
+// belong to no other room.
 #include "app/HcsMain.h"
+#include "card/KeyGeneration.h"
 #include "card/Ser0Twin.h"
+#include "card/StampDisplay.h"
+#include "card/WordEntryField.h"
+#include "store/ActionButtons.h"
+#include "texts/MessagePanel.h"
 
 namespace kb::app {
 
 void TKbrn::WireEvents() {
+  // Word entry: every DATA TO PROGRAM field sees its keys first.
+  for (Edit* field : {&Edsc, &Encw, &Ens1, &Enu0, &Enu1, &Enu2, &Enu3, &Ehop, &Eres, &Eot0, &Eot1})
+    field->OnKeyPress = [field](char& key) { key = card::EnterWordKey(*field, key); };
+  Ens0.OnKeyPress = [this](char& key) { key = card::EnterSer0Key(*this, key); };
+  const std::array key1 = {&Ek10, &Ek11, &Ek12, &Ek13};
+  const std::array key2 = {&Ek20, &Ek21, &Ek22, &Ek23};
+  for (int row = 0; row < 4; ++row) {
+    key1[static_cast<std::size_t>(row)]->OnKeyPress = [this, row](char& key) {
+      key = card::EnterKeyWordKey(*this, card::KeyList::Key1, row, key);
+    };
+    key2[static_cast<std::size_t>(row)]->OnKeyPress = [this, row](char& key) {
+      key = card::EnterKeyWordKey(*this, card::KeyList::Key2, row, key);
+    };
+  }
+  Ens0.OnChange = [this] { Ens0Change(); };
+  Ens1.OnChange = [this] { Ens1Change(); };
+
   Sdsn.OnChange = [this] { card::Ser0FromDecimal(*this); };
   Sdsn.OnKeyPress = [this](char&) { SuppressSer0Write = false; };
   Sdsn.OnClick = [this] { SuppressSer0Write = false; };
   CBsn.OnClick = [this] { card::Ser0CheckToggled(*this); };
+
+  Cmc1.OnChange = [this] { Ckg1Change(); };
+  Ckg1.OnChange = [this] { Ckg1Change(); };
+  Cmc2.OnChange = [this] { Ckg2Change(); };
+  Ckg2.OnChange = [this] { Ckg2Change(); };
+  Clan.OnChange = [this] { ClanChange(); };
 }
+
+void TKbrn::ClanChange() {
+  ShowTitle();
+  texts::ApplyInterfaceTexts(*this);
+  store::ShowProgramCaption(*this);
+  card::ShowStamp(*this, Clan.ItemIndex());
+}
+
+void TKbrn::Ckg1Change() { card::GenerateKey1(*this); }
+
+void TKbrn::Ckg2Change() { card::GenerateKey2(*this); }
+
+// A new serial number gives new keys for the methods that depend on it.
+void TKbrn::Ens0Change() {
+  if (Ckg1.ItemIndex() > 1) card::GenerateKey1(*this);
+  if (Ckg2.ItemIndex() > 1) card::GenerateKey2(*this);
+}
+
+void TKbrn::Ens1Change() { Ens0Change(); }
 
 }  // namespace kb::app

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "app/Host.h"
+#include "card/ManufacturerKeyTable.h"
 #include "card/Stamp.h"
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
@@ -147,6 +148,14 @@ class TKbrn final : public controls::Window {
   programmer::RunValues Run;
   card::Stamp CurrentStamp;       // the stamp Pdat and Ptim show
   bool SuppressSer0Write = false;  // one-shot: Sdsn was set from Ens0, do not write back
+  card::ManufacturerKeyTable KeyTable;
+
+  // --- event handlers ---
+  void ClanChange();
+  void Ckg1Change();  // Cmc1 or Ckg1 chosen by the operator
+  void Ckg2Change();  // Cmc2 or Ckg2 chosen by the operator
+  void Ens0Change();
+  void Ens1Change();
 
   // The 27 word fields in the order the window styles them.
   [[nodiscard]] std::array<Edit*, 27> WordFields();

@@ -2,6 +2,7 @@
 
 #include "app/HcsMain.h"
 #include "card/StampDisplay.h"
+#include "texts/MessagePanel.h"
 
 namespace kb::app {
 
@@ -15,6 +16,7 @@ void RunStartUp(TKbrn& kbrn) {
   for (Edit* field : {&kbrn.Enu0, &kbrn.Enu1, &kbrn.Enu2, &kbrn.Enu3}) field->SetText("0000");
 
   kbrn.ShowTitle();
+  texts::ApplyInterfaceTexts(kbrn);
   card::TakeStamp(kbrn);
   card::ShowStamp(kbrn, kbrn.Clan.ItemIndex());
 

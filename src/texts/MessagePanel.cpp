@@ -1,0 +1,57 @@
+#include "texts/MessagePanel.h"
+
+#include "app/HcsMain.h"
+#include "texts/InterfaceTexts.h"
+#include "texts/Notices.h"
+#include "texts/RunStatusTexts.h"
+
+namespace kb::texts {
+namespace {
+
+inline constexpr int kNoticePolls = 10;
+
+Language CurrentLanguage(const app::TKbrn& kbrn) { return LanguageFromIndex(kbrn.Clan.ItemIndex()); }
+
+void SetCaption(controls::Control& control, std::string text) {
+  if (auto* captioned = dynamic_cast<controls::Captioned*>(&control)) captioned->SetCaption(std::move(text));
+  else if (auto* check = dynamic_cast<controls::CheckBox*>(&control)) check->SetCaption(std::move(text));
+  else if (auto* button = dynamic_cast<controls::Button*>(&control)) button->SetCaption(std::move(text));
+  else if (auto* radio = dynamic_cast<controls::RadioGroup*>(&control)) radio->SetCaption(std::move(text));
+}
+
+}  // namespace
+
+void ApplyInterfaceTexts(app::TKbrn& kbrn) {
+  const Language language = CurrentLanguage(kbrn);
+  for (const InterfaceText& entry : InterfaceTexts()) {
+    controls::Control* control = kbrn.FindControl(entry.control);
+    if (control == nullptr) continue;
+    std::string text(entry.In(language));
+    switch (entry.kind) {
+      case TextKind::Caption: SetCaption(*control, std::move(text)); break;
+      case TextKind::Hint: control->SetHint(std::move(text)); break;
+      case TextKind::RadioItem:
+        if (auto* radio = dynamic_cast<controls::RadioGroup*>(control)) radio->SetItemText(entry.item, std::move(text));
+        break;
+      case TextKind::ComboItem: break;  // combo items are the same in every language
+    }
+  }
+}
+
+void ShowNotice(app::TKbrn& kbrn, char letter) {
+  kbrn.Beep();
+  kbrn.Pmsg.SetCaption(std::string(NoticeText(letter, CurrentLanguage(kbrn))));
+  kbrn.Run.NoticeCountdown = kNoticePolls;
+}
+
+void NoticeTick(app::TKbrn& kbrn) {
+  if (kbrn.Run.NoticeCountdown <= 0) return;
+  if (--kbrn.Run.NoticeCountdown == 0) kbrn.Pmsg.SetCaption("   ");
+}
+
+void ShowRunStatus(app::TKbrn& kbrn, int number) {
+  kbrn.Pmsg.SetCaption(std::string(RunStatusText(number, CurrentLanguage(kbrn))));
+  kbrn.Run.NoticeCountdown = 0;
+}
+
+}  // namespace kb::texts
