@@ -212,7 +212,7 @@ std::vector<std::uint8_t> SimulatedProgrammer::Answer(const Work& work) {
   switch (work.command) {
     case cmd::kIdentify: return IdentificationReply();
     case cmd::kReadKeyTable: return KeyTableReply();
-    case cmd::kPollCard: return {HasCard() ? rep::kCardPresent : rep::kCardAbsent};
+    case cmd::kPollCard: return {card_ ? rep::kCardPresent : rep::kCardAbsent};
     case cmd::kReadCard: return CardDataReply();
     default: break;
   }

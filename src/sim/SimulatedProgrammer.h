@@ -24,9 +24,11 @@
 // yet on the wire are dropped, and bytes that arrive are ignored. Every change of
 // the two lines is kept in LineHistory() with its time.
 //
-// Updating. The device catches up with the clock at every call from the wire side
-// (and at Update()); what it did is then visible through the getters. The
-// observer runs after the card, the key table, the faults or the lines changed.
+// Updating. The device catches up with the clock at every call from the wire side,
+// at every getter of what it did, and at Update(). The observer runs after the
+// card, the key table, the faults or the lines changed; a device whose host has
+// gone quiet announces due work only when something calls it (a window can call
+// Update() on its own refresh).
 //
 // Single-threaded, like the rest of the program.
 
@@ -142,11 +144,19 @@ class SimulatedProgrammer {
   void InsertBlankCard();
   void InsertCard(const ChipWords& words);
   void RemoveCard();
-  [[nodiscard]] bool HasCard() const { return card_.has_value(); }
-  [[nodiscard]] const std::optional<ChipWords>& Card() const { return card_; }
+  // The getters of the card, the key table and the command history catch up with
+  // the clock first, so they show what the device has done by now.
+  [[nodiscard]] bool HasCard() { return Card().has_value(); }
+  [[nodiscard]] const std::optional<ChipWords>& Card() {
+    Update();
+    return card_;
+  }
 
   // --- The key table -----------------------------------------------------------
-  [[nodiscard]] const KeyTableWords& KeyTable() const { return keyTable_; }
+  [[nodiscard]] const KeyTableWords& KeyTable() {
+    Update();
+    return keyTable_;
+  }
   void SetKeyTable(const KeyTableWords& words);
 
   // --- Faults ------------------------------------------------------------------
@@ -161,7 +171,10 @@ class SimulatedProgrammer {
   [[nodiscard]] bool RtsOn() const { return rtsOn_; }
   [[nodiscard]] bool Running() const { return dtrOn_ && rtsOn_; }
   [[nodiscard]] const std::vector<LineChange>& LineHistory() const { return lineHistory_; }
-  [[nodiscard]] const std::vector<CommandRecord>& CommandHistory() const { return commands_; }
+  [[nodiscard]] const std::vector<CommandRecord>& CommandHistory() {
+    Update();
+    return commands_;
+  }
 
   // Runs after the card, the key table, the faults or the lines changed.
   void SetObserver(std::function<void()> observer) { observer_ = std::move(observer); }
