@@ -23,21 +23,17 @@ void AppendWord(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
 
 constexpr std::size_t Index(int word) { return static_cast<std::size_t>(word); }
 
-// The factory table: word w of entry e of list l reads as the hex digits
-// (l + 1), e, w, A, so that each word is easy to find in the simulator window.
-KeyTableWords MakeFactoryKeyTable() {
-  KeyTableWords words{};
-  std::size_t i = 0;
-  for (unsigned list = 0; list < 2; ++list)
-    for (unsigned entry = 0; entry < 5; ++entry)
-      for (unsigned word = 0; word < 4; ++word)
-        words[i++] = static_cast<std::uint16_t>((list + 1) << 12 | entry << 8 | word << 4 | 0xA);
-  return words;
+// Appends to a history, forgetting the oldest entries beyond the limit (in
+// batches, so appending stays cheap).
+template <typename T>
+void Remember(std::vector<T>& history, const T& entry) {
+  if (history.size() >= 2 * SimulatedProgrammer::kHistoryLimit)
+    history.erase(history.begin(),
+                  history.end() - static_cast<std::ptrdiff_t>(SimulatedProgrammer::kHistoryLimit) + 1);
+  history.push_back(entry);
 }
 
 }  // namespace
-
-const KeyTableWords SimulatedProgrammer::kFactoryKeyTable = MakeFactoryKeyTable();
 
 int SimulatedProgrammer::ProcessingMs(char command) {
   switch (command) {
@@ -100,7 +96,7 @@ void SimulatedProgrammer::SetHostLines(bool dtrOn, bool rtsOn) {
   const bool wasRunning = Running();
   dtrOn_ = dtrOn;
   rtsOn_ = rtsOn;
-  lineHistory_.push_back({clock_.NowMs(), dtrOn_, rtsOn_});
+  Remember(lineHistory_, LineChange{clock_.NowMs(), dtrOn_, rtsOn_});
   if (wasRunning && !Running()) Reset(NowUs());
   Notify();
 }
@@ -193,7 +189,7 @@ void SimulatedProgrammer::TakeByte(std::uint8_t byte, std::int64_t atUs) {
   }
   const auto command = static_cast<char>(byte);
   if (programmer::ReplyLength(command) == 0) return;  // not a command letter
-  commands_.push_back({atUs / 1000, command});
+  Remember(commands_, CommandRecord{atUs / 1000, command});
   if (programmer::FrameLengthAfter(command) == 0)
     StartWork(command, {}, atUs);
   else

@@ -21,8 +21,8 @@
 // Lines. The device runs only while the host holds both DTR and RTS on (they come
 // on when the port opens and fall when it closes). While either is off it is held
 // in reset: a command being received or worked on is forgotten, reply bytes not
-// yet on the wire are dropped, and bytes that arrive are ignored. Every change of
-// the two lines is kept in LineHistory() with its time.
+// yet arrived at the host are dropped, and bytes sent to it meanwhile are lost.
+// Every change of the two lines is kept in LineHistory() with its time.
 //
 // Updating. The device catches up with the clock at every call from the wire side,
 // at every getter of what it did, and at Update(). The observer runs after the
@@ -33,6 +33,7 @@
 // Single-threaded, like the rest of the program.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -89,7 +90,8 @@ struct LineChange {
   friend bool operator==(const LineChange&, const LineChange&) = default;
 };
 
-// A command the device took (its letter arrived), with the time it arrived.
+// A command the device took, with the time it took the letter (its arrival, or
+// later when the device was still busy with the command before).
 struct CommandRecord {
   std::int64_t atMs = 0;
   char command = 0;
@@ -120,8 +122,20 @@ class SimulatedProgrammer {
     return (k * kBitsPerByte * 1'000'000 + kBaudRate - 1) / kBaudRate;
   }
 
-  // The key table a new device holds.
-  static const KeyTableWords kFactoryKeyTable;
+  // The key table a new device holds: word w of entry e of list l reads as the
+  // hex digits (l + 1), e, w, A, easy to find in the simulator window.
+  static constexpr KeyTableWords kFactoryKeyTable = [] {
+    KeyTableWords words{};
+    std::size_t i = 0;
+    for (unsigned list = 0; list < 2; ++list)
+      for (unsigned entry = 0; entry < 5; ++entry)
+        for (unsigned word = 0; word < 4; ++word)
+          words[i++] = static_cast<std::uint16_t>((list + 1) << 12 | entry << 8 | word << 4 | 0xA);
+    return words;
+  }();
+
+  // The histories keep the latest entries only, so a long session stays small.
+  static constexpr std::size_t kHistoryLimit = 4096;
 
   explicit SimulatedProgrammer(controls::Clock& clock);
 

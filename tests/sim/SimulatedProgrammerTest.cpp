@@ -387,6 +387,19 @@ TEST_F(SimulatedProgrammerTest, TheObserverHearsOfCardAndTableChanges) {
   EXPECT_EQ(changes, 3);
 }
 
+TEST_F(SimulatedProgrammerTest, TheCommandHistoryKeepsTheLatestEntries) {
+  const std::size_t polls = 3 * SimulatedProgrammer::kHistoryLimit;
+  unit.ReceiveFromHost(Bytes(polls, 'W'));
+  clock.Advance(60'000);  // the device works 3 ms on each: done after about 37 s
+  const auto& history = unit.CommandHistory();
+  EXPECT_GE(history.size(), SimulatedProgrammer::kHistoryLimit);
+  EXPECT_LE(history.size(), 2 * SimulatedProgrammer::kHistoryLimit);
+  ASSERT_FALSE(history.empty());
+  EXPECT_EQ(history.back().command, 'W');
+  EXPECT_GT(history.back().atMs, 36'000) << "the newest poll is kept, not the oldest";
+  EXPECT_EQ(unit.ReadableCount(), static_cast<int>(polls));
+}
+
 TEST_F(SimulatedProgrammerTest, PortFaultsReachTheLinkAsSystemFailures) {
   port.SetFailing(SerialCall::Read, true);
   EXPECT_FALSE(link.ReadBytes(frame, 1).ok);
