@@ -21,7 +21,9 @@
 #include "controls/SpinEdit.h"
 #include "controls/Timer.h"
 #include "controls/Window.h"
+#include "programmer/FrameBuffer.h"
 #include "programmer/RunValues.h"
+#include "programmer/SerialLink.h"
 
 namespace kb::app {
 
@@ -149,6 +151,9 @@ class TKbrn final : public controls::Window {
   card::Stamp CurrentStamp;       // the stamp Pdat and Ptim show
   bool SuppressSer0Write = false;  // one-shot: Sdsn was set from Ens0, do not write back
   card::ManufacturerKeyTable KeyTable;
+  programmer::FrameBuffer Frame;  // every command, frame and reply passes through it
+  // The serial link; a failing call writes its message into Pmsg.
+  programmer::SerialLink Link{host_.serial, [this](const std::string& message) { Pmsg.SetCaption(message); }};
 
   // --- event handlers ---
   void ClanChange();

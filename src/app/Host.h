@@ -1,19 +1,22 @@
 #pragma once
-// What the main window model needs from the world around it: time, sound and the
-// working directory. The Qt front end passes the real ones; tests pass a
-// VirtualClock, a CountingBeeper and a temporary directory.
+// What the main window model needs from the world around it: time, sound, the
+// serial ports and the working directory. The Qt front end passes the real ones;
+// tests pass a VirtualClock, a CountingBeeper, the simulated programmer's port and
+// a temporary directory.
 
 #include <filesystem>
 #include <functional>
 
 #include "controls/Beeper.h"
 #include "controls/Clock.h"
+#include "programmer/SerialDevice.h"
 
 namespace kb::app {
 
 struct Host {
   controls::Clock& clock;
   controls::Beeper& beeper;
+  programmer::SerialDevice& serial;
   std::filesystem::path workDir;
   // Ends the application (the run's last exit step); the front end quits its loop.
   std::function<void()> terminate;
