@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "store/Cp1250.h"
+#include "store/DiskName.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -160,8 +160,19 @@ WriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes,
   return {WriteErrorText(path, error.message())};
 }
 
+WriteResult WriteMainAndBackup(const fs::path& main, const fs::path& backup,
+                               std::string_view bytes, const WriteStepHook& hook) {
+  WriteResult result = WriteFileAtomically(main, bytes, hook);
+  const WriteResult backupResult = WriteFileAtomically(backup, bytes, hook);
+  if (!backupResult.Ok()) {
+    if (!result.Ok()) result.error += "; ";
+    result.error += backupResult.error;
+  }
+  return result;
+}
+
 std::string WriteErrorText(const fs::path& path, const std::string& reason) {
-  return "Cannot write \"" + Cp1250ToUtf8(path.filename().string()) + "\": " + reason;
+  return "Cannot write \"" + DiskNameText(path) + "\": " + reason;
 }
 
 }  // namespace kb::store

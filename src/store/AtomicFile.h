@@ -42,14 +42,22 @@ using WriteStepHook = std::function<int(WriteStep step, const std::filesystem::p
 // (missing, a directory, no permission, a read error).
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
-// Replaces the file at `path` with `bytes` as described above. The file name in an
-// error text is shown as Windows-1250 text converted to UTF-8, since that is how our
-// file names are spelt on disk.
+// Replaces the file at `path` with `bytes` as described above.
 [[nodiscard]] WriteResult WriteFileAtomically(const std::filesystem::path& path,
                                               std::string_view bytes,
                                               const WriteStepHook& hook = {});
 
-// The error text for a file that could not be written, in the form shown above.
+// Writes the same bytes to a main file and then to its backup, each atomically. Both
+// are attempted even when the main file fails: the backup cannot be damaged by the
+// attempt, and when it succeeds it holds the latest content. The error text names
+// every file that failed, joined by "; ".
+[[nodiscard]] WriteResult WriteMainAndBackup(const std::filesystem::path& main,
+                                             const std::filesystem::path& backup,
+                                             std::string_view bytes,
+                                             const WriteStepHook& hook = {});
+
+// The error text for a file that could not be written, in the form shown above; the
+// file name is shown in UTF-8 (see DiskName.h).
 [[nodiscard]] std::string WriteErrorText(const std::filesystem::path& path,
                                          const std::string& reason);
 
