@@ -15,10 +15,10 @@ namespace kb::store::testing {
 // everything in it when the object goes out of scope.
 class TempDir {
  public:
-  TempDir() {
+  TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+  explicit TempDir(const std::filesystem::path& base) {
     std::random_device seed;
     std::mt19937_64 random(seed());
-    const auto base = std::filesystem::temp_directory_path();
     do {
       path_ = base / ("keyburn-store-" + std::to_string(random()));
     } while (!std::filesystem::create_directory(path_));
