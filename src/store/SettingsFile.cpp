@@ -1,0 +1,150 @@
+#include "store/SettingsFile.h"
+
+#include <algorithm>
+
+#include "card/WordText.h"
+#include "store/Cp1250.h"
+#include "store/WorkfileName.h"
+
+namespace kb::store {
+namespace {
+
+constexpr std::size_t kChoicesOffset = 30;
+constexpr std::size_t kWordsOffset = 40;
+constexpr char kPastEnd = '\x1A';
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Walks through the bytes of a start file the way the reading algorithm asks.
+class StartFileReader {
+ public:
+  explicit StartFileReader(std::string_view bytes) : bytes_(bytes) {}
+
+  char NextChar() { return pos_ < bytes_.size() ? bytes_[pos_++] : kPastEnd; }
+
+  // Just past the next CR and the LF after it, if there is one.
+  void SkipPastCr() {
+    while (pos_ < bytes_.size() && bytes_[pos_] != '\r') ++pos_;
+    if (pos_ < bytes_.size()) ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+  }
+
+  // The next line without its end (CR LF, CR or LF); empty past the end.
+  std::string_view NextLine() {
+    const std::size_t start = pos_;
+    while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n') ++pos_;
+    const std::string_view line = bytes_.substr(start, pos_ - start);
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+    return line;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+// The digit value of a choice character accepted in "0".."last", else the replacement.
+int Choice(char c, char last, int replacement) {
+  return c >= '0' && c <= last ? c - '0' : replacement;
+}
+
+char WordChar(char c) {
+  const bool accepted = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == 'X';
+  return accepted ? c : '0';
+}
+
+char IndexChar(int index) { return index >= 0 && index <= 15 ? card::HexDigitChar(index) : '0'; }
+
+std::string_view RecordPart(const SettingsRecord& record, std::size_t offset, std::size_t size) {
+  return {record.data() + offset, size};
+}
+
+}  // namespace
+
+SettingsRecord BuiltInSettingsRecord() {
+  constexpr std::string_view kChoicesAndWords = "010101100 001X00000000000X0000000000000000";
+  static_assert(kBuiltInHeader.size() + kChoicesAndWords.size() == kSettingsRecordSize);
+  SettingsRecord record{};
+  std::copy(kBuiltInHeader.begin(), kBuiltInHeader.end(), record.begin());
+  std::copy(kChoicesAndWords.begin(), kChoicesAndWords.end(),
+            record.begin() + kSettingsHeaderSize);
+  return record;
+}
+
+SettingsFileContent ReadStartFile(std::string_view bytes) {
+  StartFileReader reader(bytes);
+  SettingsFileContent content;
+  for (std::size_t i = 0; i < kChoicesOffset; ++i) content.record[i] = reader.NextChar();
+  reader.SkipPastCr();
+  for (std::size_t i = kChoicesOffset; i < kSettingsRecordSize; ++i)
+    content.record[i] = reader.NextChar();
+  reader.SkipPastCr();
+  for (auto& name : content.key1Names) name = Cp1250ToUtf8(reader.NextLine());
+  for (auto& name : content.key2Names) name = Cp1250ToUtf8(reader.NextLine());
+  content.workfileName = CutWorkfileName(Cp1250ToUtf8(reader.NextLine()));
+  return content;
+}
+
+std::optional<SettingsFileContent> LoadStartSettings(const std::filesystem::path& dir) {
+  for (const char* name : {"HcsStart.txt", "HcsStart.bak"}) {
+    if (const auto bytes = ReadWholeFile(dir / name)) return ReadStartFile(*bytes);
+  }
+  return std::nullopt;
+}
+
+std::string WriteSettingsFile(const SettingsFileContent& content) {
+  std::string out;
+  out.append(RecordPart(content.record, 0, kChoicesOffset)).append(kLineEnd);
+  out.append(RecordPart(content.record, kChoicesOffset, kSettingsRecordSize - kChoicesOffset))
+      .append(kLineEnd);
+  for (const auto& name : content.key1Names) out.append(Utf8ToCp1250(name)).append(kLineEnd);
+  for (const auto& name : content.key2Names) out.append(Utf8ToCp1250(name)).append(kLineEnd);
+  out.append(Utf8ToCp1250(content.workfileName)).append(kLineEnd);
+  return out;
+}
+
+WriteResult SaveSettingsFiles(const std::filesystem::path& dir, const SettingsFileContent& content,
+                              const WriteStepHook& hook) {
+  return WriteMainAndBackup(dir / "Settings.txt", dir / "Settings.bak", WriteSettingsFile(content),
+                            hook);
+}
+
+SettingsChoices DecodeSettings(const SettingsRecord& record) {
+  const auto at = [&record](std::size_t i) { return record[kChoicesOffset + i]; };
+  SettingsChoices choices;
+  choices.language = Choice(at(0), '2', 2);
+  choices.port = Choice(at(1), '7', 0);
+  choices.source1 = Choice(at(2), '4', 0);
+  choices.method1 = Choice(at(3), '4', 1);
+  choices.source2 = Choice(at(4), '4', 0);
+  choices.method2 = Choice(at(5), '3', 0);
+  choices.entryMode = Choice(at(6), '2', 1);
+  choices.modifyAll = at(7) == '1';
+  choices.autoCheck = at(8) == '1';
+  for (std::size_t w = 0; w < choices.words.size(); ++w) {
+    std::string& text = choices.words[w];
+    text.resize(4);
+    for (std::size_t i = 0; i < 4; ++i) text[i] = WordChar(record[kWordsOffset + 4 * w + i]);
+  }
+  return choices;
+}
+
+void EncodeSettings(SettingsRecord& record, const SettingsChoices& choices) {
+  const auto put = [&record](std::size_t i, char c) { record[kChoicesOffset + i] = c; };
+  put(0, IndexChar(choices.language));
+  put(1, IndexChar(choices.port));
+  put(2, IndexChar(choices.source1));
+  put(3, IndexChar(choices.method1));
+  put(4, IndexChar(choices.source2));
+  put(5, IndexChar(choices.method2));
+  put(6, IndexChar(choices.entryMode));
+  put(7, choices.modifyAll ? '1' : '0');
+  put(8, choices.autoCheck ? '1' : '0');
+  for (std::size_t w = 0; w < choices.words.size(); ++w) {
+    const std::string& text = choices.words[w];
+    for (std::size_t i = 0; i < 4; ++i)
+      record[kWordsOffset + 4 * w + i] = i < text.size() ? text[i] : ' ';
+  }
+}
+
+}  // namespace kb::store
