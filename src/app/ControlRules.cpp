@@ -1,6 +1,8 @@
 #include "app/ControlRules.h"
 
 #include "app/HcsMain.h"
+#include "store/ActionButtons.h"
+#include "store/Navigation.h"
 
 namespace kb::app {
 
@@ -11,6 +13,44 @@ void ApplyKeyWordRule(TKbrn& kbrn, card::KeyList list) {
   for (Edit* field : key1 ? std::array{&kbrn.Ek10, &kbrn.Ek11, &kbrn.Ek12, &kbrn.Ek13}
                           : std::array{&kbrn.Ek20, &kbrn.Ek21, &kbrn.Ek22, &kbrn.Ek23})
     field->SetEnabled(enabled);
+}
+
+void ApplyModifyAllDataRule(TKbrn& kbrn) {
+  // Unticking fires CBmaClick, which runs this rule once more with the same outcome.
+  if (kbrn.RGem.ItemIndex() == kModeInputFromFile) kbrn.CBma.SetChecked(false);
+  const bool unlocked = kbrn.CBma.Checked();
+  for (controls::Control* control : std::initializer_list<controls::Control*>{
+           &kbrn.Edsc, &kbrn.Encw, &kbrn.Ehop, &kbrn.Eot0, &kbrn.Eot1, &kbrn.Cmc1, &kbrn.Ckg1,
+           &kbrn.Cmc2, &kbrn.Ckg2, &kbrn.Cpsp, &kbrn.Clan, &kbrn.CBsn})
+    control->SetEnabled(unlocked);
+}
+
+void ApplyModeRule(TKbrn& kbrn) {
+  const int mode = kbrn.RGem.ItemIndex();
+  const bool fromFile = mode == kModeInputFromFile;
+  ApplyKeyWordRule(kbrn, card::KeyList::Key1);
+  ApplyKeyWordRule(kbrn, card::KeyList::Key2);
+  for (controls::Control* control : std::initializer_list<controls::Control*>{
+           &kbrn.Ens0, &kbrn.Ens1, &kbrn.Enu0, &kbrn.Enu1, &kbrn.Enu2, &kbrn.Enu3, &kbrn.Sdsn})
+    control->SetEnabled(!fromFile);
+  for (Edit* field : kbrn.CurrentDataFields()) field->SetEnabled(false);
+  kbrn.Eres.SetEnabled(false);
+  kbrn.CBma.SetEnabled(!fromFile);
+  if (fromFile) store::UpdateNavigation(kbrn);
+  else store::NavigationOff(kbrn);
+  kbrn.Bdel.SetEnabled(true);
+  kbrn.Bprg.SetTag(mode == kModeModifyCard ? store::kRoleModify : store::kRoleProgram);
+
+  ApplyModifyAllDataRule(kbrn);
+  store::ShowProgramCaption(kbrn);
+}
+
+void ApplyErrorRule(TKbrn& kbrn) {
+  kbrn.Bprg.SetTag(store::kRoleRestart);
+  store::ShowProgramCaption(kbrn);
+  kbrn.Bprg.SetEnabled(true);
+  kbrn.Cpsp.SetEnabled(true);
+  kbrn.Bdel.SetEnabled(false);
 }
 
 }  // namespace kb::app

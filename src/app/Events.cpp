@@ -38,6 +38,14 @@ void TKbrn::WireEvents() {
   Cmc2.OnChange = [this] { Ckg2Change(); };
   Ckg2.OnChange = [this] { Ckg2Change(); };
   Clan.OnChange = [this] { ClanChange(); };
+
+  RGem.OnClick = [this] { RGemClick(); };
+  CBma.OnClick = [this] { CBmaClick(); };
+  Bprg.OnClick = [this] { BprgClick(); };
+  Bdel.OnClick = [this] { BdelClick(); };
+  Bext.OnClick = [this] { BextClick(); };
+  Cpsp.OnChange = [this] { CpspChange(); };
+  Tsht.OnTimer = [this] { TshtTimer(); };
 }
 
 void TKbrn::ClanChange() {

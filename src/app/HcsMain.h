@@ -161,6 +161,13 @@ class TKbrn final : public controls::Window {
   void Ckg2Change();  // Cmc2 or Ckg2 chosen by the operator
   void Ens0Change();
   void Ens1Change();
+  void RGemClick();
+  void CBmaClick();
+  void BprgClick();
+  void BdelClick();
+  void BextClick();
+  void CpspChange();
+  void TshtTimer();
 
   // The 27 word fields in the order the window styles them.
   [[nodiscard]] std::array<Edit*, 27> WordFields();

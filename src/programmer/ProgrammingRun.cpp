@@ -1,0 +1,60 @@
+#include "programmer/ProgrammingRun.h"
+
+#include "app/HcsMain.h"
+#include "texts/MessagePanel.h"
+
+namespace kb::programmer {
+
+void RunStep(app::TKbrn& kbrn) {
+  const int state = kbrn.Run.State;
+  if (RunInitialisationState(kbrn, state)) return;
+  if (RunHaltState(kbrn, state)) return;
+  if (RunCardCycleState(kbrn, state)) return;
+  if (RunCardActionState(kbrn, state)) return;
+  RunExitState(kbrn, state);
+  // Any other state is a resting state: the tick does nothing.
+}
+
+void Advance(app::TKbrn& kbrn, int ms) {
+  kbrn.Tsht.SetInterval(ms);
+  ++kbrn.Run.State;
+}
+
+void GoTo(app::TKbrn& kbrn, int state, int ms) {
+  kbrn.Tsht.SetInterval(ms);
+  kbrn.Run.State = state;
+}
+
+std::string RightAligned5(int number) {
+  std::string text = std::to_string(number);
+  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
+  return text;
+}
+
+void InitFailure(app::TKbrn& kbrn, int code) {
+  kbrn.Beep();
+  kbrn.Run.InitErrorCode = code;
+  kbrn.Pmsg.SetCaption("Init Error:" + RightAligned5(code));
+  GoTo(kbrn, 180, 3000);
+}
+
+void WindowsFailure(app::TKbrn& kbrn) {
+  kbrn.Beep();
+  kbrn.Run.InitErrorCode = 20;
+  GoTo(kbrn, 180, 3000);
+}
+
+void RunFailure(app::TKbrn& kbrn, int code) {
+  kbrn.Beep();
+  kbrn.Link.ClosePort(false);
+  kbrn.Pmsg.SetCaption("Program Run Error:" + RightAligned5(code));
+  GoTo(kbrn, 920, 3000);
+}
+
+void ActionFailure(app::TKbrn& kbrn, int statusText) {
+  kbrn.Beep();
+  texts::ShowRunStatus(kbrn, statusText);
+  GoTo(kbrn, 200, 2000);
+}
+
+}  // namespace kb::programmer

@@ -1,0 +1,52 @@
+#pragma once
+// The programming run: the state machine that owns all traffic with the
+// programmer. Each tick of Tsht executes exactly one state (RunStep); the state
+// does one small step (one write, one read, one check or one message) and chooses
+// the next state and the delay before the next tick by setting Tsht's interval.
+// Nothing here ever waits: reads return what has arrived, and the delays between
+// ticks are the only waiting.
+//
+// States: 100..113 initialisation, 180/181 the initialisation halt, 200..250 the
+// card cycle, 600..605 the idle loop, 300..321 program, 400..403 delete, 500..503
+// modify, 700..710 key table store, 900/901 the closing step, 920..922 the
+// run-error halt.
+
+#include <string>
+
+namespace kb::app {
+class TKbrn;
+}
+
+namespace kb::programmer {
+
+// Executes the state named by the run state.
+void RunStep(app::TKbrn& kbrn);
+
+// --- steps shared by the states ---
+// tick delay := ms; run state := run state + 1
+void Advance(app::TKbrn& kbrn, int ms);
+// tick delay := ms; run state := state
+void GoTo(app::TKbrn& kbrn, int state, int ms);
+// Beep, "Init Error:" with the code, then the initialisation halt after 3 s.
+void InitFailure(app::TKbrn& kbrn, int code);
+// Beep and the initialisation halt with status 20 after 3 s; the failing link
+// operation has already shown its own message.
+void WindowsFailure(app::TKbrn& kbrn);
+// Beep, close the port (RTS unchanged), "Program Run Error:" with the code, then
+// the run-error halt after 3 s.
+void RunFailure(app::TKbrn& kbrn, int code);
+// Beep, status text n, and back to the card cycle after 2 s.
+void ActionFailure(app::TKbrn& kbrn, int statusText);
+
+// The number right-aligned in five characters, as the run's diagnostics show it.
+[[nodiscard]] std::string RightAligned5(int number);
+
+// The run's states by family, each executing `state` when it is one of theirs.
+// They return false for a state they do not know.
+bool RunInitialisationState(app::TKbrn& kbrn, int state);
+bool RunHaltState(app::TKbrn& kbrn, int state);
+bool RunCardCycleState(app::TKbrn& kbrn, int state);
+bool RunCardActionState(app::TKbrn& kbrn, int state);
+bool RunExitState(app::TKbrn& kbrn, int state);
+
+}  // namespace kb::programmer

@@ -1,0 +1,157 @@
+// Program (300..321), delete (400..403) and modify (500..503): a line check,
+// "SENDING DATA", the command letter, the data frame one tick later, and one
+// result byte 2 s after the frame. Only programming allows a late result byte.
+#include "app/HcsMain.h"
+#include "programmer/FrameFields.h"
+#include "programmer/ProgrammingRun.h"
+#include "programmer/Protocol.h"
+#include "programmer/RunIo.h"
+#include "store/Navigation.h"
+#include "store/WorkfileDisplay.h"
+#include "texts/MessagePanel.h"
+
+namespace kb::programmer {
+namespace {
+
+// x00: the line check before an action.
+void CheckBeforeAction(app::TKbrn& kbrn, int activeCode) {
+  const LineCheck lines = kbrn.Link.CheckLines();
+  if (!lines.ok) return WindowsFailure(kbrn);
+  if (lines.active) return RunFailure(kbrn, activeCode);
+  texts::ShowRunStatus(kbrn, 7);
+  Advance(kbrn, 100);
+}
+
+void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay) {
+  switch (WriteCommand(kbrn.Link, kbrn.Frame, command)) {
+    case Io::Complete: Advance(kbrn, nextDelay); break;
+    case Io::Short: RunFailure(kbrn, shortCode); break;
+    case Io::LinkFailure: WindowsFailure(kbrn); break;
+  }
+}
+
+void SendFrame(app::TKbrn& kbrn, int length, int shortCode, int statusText) {
+  switch (WriteFrame(kbrn.Link, kbrn.Frame, length)) {
+    case Io::Complete:
+      texts::ShowRunStatus(kbrn, statusText);
+      Advance(kbrn, 2000);
+      break;
+    case Io::Short: RunFailure(kbrn, shortCode); break;
+    case Io::LinkFailure: WindowsFailure(kbrn); break;
+  }
+}
+
+// 303/304: the program result, once more after a further second when late.
+void ReadProgramResult(app::TKbrn& kbrn, bool lastChance) {
+  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kResultReplyLength);
+  if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
+  if (read.count == 1) {
+    kbrn.Run.Reply = kbrn.Frame.Byte(1);
+    return GoTo(kbrn, 310, 100);
+  }
+  if (lastChance) return RunFailure(kbrn, 45);
+  Advance(kbrn, 1000);
+}
+
+// 310: judge the program result.
+void JudgeProgramResult(app::TKbrn& kbrn) {
+  const std::uint8_t reply = kbrn.Run.Reply;
+  switch (ClassifyActionResult(command::kProgramCard, reply)) {
+    case ActionResult::Done:
+      texts::ShowRunStatus(kbrn, 11);
+      store::TransportCodeFromKey2(kbrn);
+      GoTo(kbrn, 320, 2000);
+      break;
+    case ActionResult::Failed: ActionFailure(kbrn, 12); break;
+    case ActionResult::WrongTransportCode: ActionFailure(kbrn, 19); break;
+    case ActionResult::Integrity:
+      texts::ShowNotice(kbrn, 'I');
+      GoTo(kbrn, 600, 1000);  // the request stays: the idle tick sends it again
+      break;
+    case ActionResult::CardProgrammingError:
+      kbrn.Beep();
+      kbrn.Pmsg.SetCaption("Card program error:" + RightAligned5(reply));
+      Advance(kbrn, 3000);
+      break;
+    case ActionResult::ProtocolError: RunFailure(kbrn, reply); break;
+  }
+}
+
+// 403/503: the delete or modify result, which must be there after 2 s.
+void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, int okText, int failedText,
+                 auto onDone, auto onProtocolError) {
+  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kResultReplyLength);
+  if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
+  if (read.count != 1) return RunFailure(kbrn, missingCode);
+  const std::uint8_t reply = kbrn.Frame.Byte(1);
+  switch (ClassifyActionResult(command, reply)) {
+    case ActionResult::Done:
+      texts::ShowRunStatus(kbrn, okText);
+      onDone();
+      GoTo(kbrn, 200, 2000);
+      break;
+    case ActionResult::Failed: ActionFailure(kbrn, failedText); break;
+    case ActionResult::WrongTransportCode: ActionFailure(kbrn, 19); break;
+    case ActionResult::Integrity:
+      texts::ShowNotice(kbrn, 'I');
+      GoTo(kbrn, 600, 100);
+      break;
+    case ActionResult::CardProgrammingError:
+    case ActionResult::ProtocolError: onProtocolError(reply); break;
+  }
+}
+
+}  // namespace
+
+bool RunCardActionState(app::TKbrn& kbrn, int state) {
+  switch (state) {
+    // --- program ---
+    case 300: CheckBeforeAction(kbrn, 41); return true;
+    case 301: SendCommand(kbrn, command::kProgramCard, 42, 300); return true;
+    case 302:
+      BuildProgramFrame(kbrn);
+      SendFrame(kbrn, kProgramFrameLength, 43, 10);
+      return true;
+    case 303: ReadProgramResult(kbrn, false); return true;
+    case 304: ReadProgramResult(kbrn, true); return true;
+    case 310: JudgeProgramResult(kbrn); return true;
+    case 311: ActionFailure(kbrn, 12); return true;
+    case 320:
+      store::RecordProgrammedCard(kbrn);
+      // A workfile notice (full workfile, ...) stays readable for 5 s.
+      Advance(kbrn, kbrn.Run.NoticeCountdown != 0 ? 5000 : 100);
+      return true;
+    case 321: GoTo(kbrn, 200, 100); return true;
+    // --- delete ---
+    case 400: CheckBeforeAction(kbrn, 51); return true;
+    case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300); return true;
+    case 402:
+      BuildDeleteFrame(kbrn);
+      SendFrame(kbrn, kDeleteFrameLength, 53, 13);
+      return true;
+    case 403:
+      JudgeResult(
+          kbrn, command::kDeleteCard, 54, 14, 15,
+          [&kbrn] {
+            const auto remembered = kbrn.Workfile.RememberedSerial;
+            store::DeleteCardRecord(kbrn, remembered.ser0, remembered.ser1);
+          },
+          [&kbrn](std::uint8_t) { RunFailure(kbrn, 56); });
+      return true;
+    // --- modify ---
+    case 500: CheckBeforeAction(kbrn, 61); return true;
+    case 501: SendCommand(kbrn, command::kModifyCard, 62, 200); return true;
+    case 502:
+      BuildModifyFrame(kbrn);
+      SendFrame(kbrn, kModifyFrameLength, 63, 16);
+      return true;
+    case 503:
+      JudgeResult(
+          kbrn, command::kModifyCard, 64, 17, 18, [&kbrn] { store::RecordProgrammedCard(kbrn); },
+          [&kbrn](std::uint8_t reply) { RunFailure(kbrn, reply); });
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace kb::programmer

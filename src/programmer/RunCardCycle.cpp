@@ -1,0 +1,171 @@
+// The card cycle (200..250): wait for a card and read it; and the idle loop
+// (600..605): watch the card every 500 ms and take the operator's requests.
+#include "app/ControlRules.h"
+#include "app/HcsMain.h"
+#include "card/WordField.h"
+#include "programmer/FrameFields.h"
+#include "programmer/ProgrammingRun.h"
+#include "programmer/Protocol.h"
+#include "programmer/RunIo.h"
+#include "store/ActionButtons.h"
+#include "store/Navigation.h"
+#include "store/WorkfileDisplay.h"
+#include "texts/MessagePanel.h"
+
+namespace kb::programmer {
+namespace {
+
+void Write(app::TKbrn& kbrn, char command, int shortCode, int nextDelay) {
+  switch (WriteCommand(kbrn.Link, kbrn.Frame, command)) {
+    case Io::Complete: Advance(kbrn, nextDelay); break;
+    case Io::Short: RunFailure(kbrn, shortCode); break;
+    case Io::LinkFailure: WindowsFailure(kbrn); break;
+  }
+}
+
+void TakeTransportCodeOfCurrentCard(app::TKbrn& kbrn) {
+  store::TakeTransportCode(kbrn, card::ReadWordField(kbrn.Eos0), card::ReadWordField(kbrn.Eos1));
+}
+
+// 203: the first answer to 'W' in the card cycle.
+void TakeCardPresence(app::TKbrn& kbrn) {
+  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kCardPresenceReplyLength);
+  if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
+  if (read.count != 1) return RunFailure(kbrn, 33);
+  const auto byte = kbrn.Frame.Byte(1);
+  kbrn.Run.CardStatus = static_cast<char>(byte);
+  switch (ClassifyCardPresence(byte)) {
+    case CardPresence::Absent:
+      texts::ShowRunStatus(kbrn, 4);
+      GoTo(kbrn, 201, 200);
+      break;
+    case CardPresence::Present: Advance(kbrn, 100); break;
+    case CardPresence::ProtocolError: RunFailure(kbrn, 35); break;
+  }
+}
+
+// 250: a card has been read; the first one sets up the entry column.
+void CardRead(app::TKbrn& kbrn) {
+  texts::ShowRunStatus(kbrn, 5);
+  TakeTransportCodeOfCurrentCard(kbrn);
+  const int mode = kbrn.RGem.ItemIndex();
+  if (!kbrn.Run.FirstCard) {
+    kbrn.Run.FirstCard = true;
+    if (mode == app::kModeInputFromFile)
+      store::ShowCardBySerial(kbrn, card::ReadWordField(kbrn.Eos0), card::ReadWordField(kbrn.Eos1));
+    else if (mode == app::kModeModifyCard)
+      store::CopyCardToEntryFields(kbrn);
+  }
+  app::ApplyModeRule(kbrn);
+  if (mode == app::kModeModifyCard) {
+    kbrn.Bprg.SetTag(store::kRoleModify);
+    kbrn.Bdel.SetEnabled(true);
+  } else {
+    kbrn.Bprg.SetTag(store::kRoleProgram);
+  }
+  store::ShowProgramCaption(kbrn);
+  kbrn.Bprg.SetEnabled(true);
+  GoTo(kbrn, 600, 100);
+}
+
+// 600: the idle tick, where the operator's request is taken.
+void IdleTick(app::TKbrn& kbrn) {
+  const LineCheck lines = kbrn.Link.CheckLines();
+  if (!lines.ok) return WindowsFailure(kbrn);
+  if (lines.active) return RunFailure(kbrn, 71);
+  store::ActionButtonsFromCardPresence(kbrn);
+  const char request = kbrn.Run.Request;
+  const int action = request == 'P' ? 300 : request == 'M' ? 500 : request == 'D' ? 400 : 0;
+  if (action != 0) {
+    store::ActionButtonsOff(kbrn);
+    store::RememberCardSerial(kbrn);
+    GoTo(kbrn, action, 100);
+  } else if (request == 'X') {
+    store::ActionButtonsOff(kbrn);
+    GoTo(kbrn, 700, 100);
+  } else {
+    Advance(kbrn, 100);
+  }
+}
+
+// 602: the idle poll's answer; only a change of the slot is acted on.
+void TakeIdlePresence(app::TKbrn& kbrn) {
+  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kCardPresenceReplyLength);
+  if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
+  if (read.count != 1) return RunFailure(kbrn, 73);
+  const auto byte = kbrn.Frame.Byte(1);
+  if (static_cast<char>(byte) == kbrn.Run.CardStatus) {
+    texts::NoticeTick(kbrn);
+    return GoTo(kbrn, 600, 200);
+  }
+  kbrn.Run.CardStatus = static_cast<char>(byte);
+  store::ActionButtonsFromCardPresence(kbrn);
+  switch (ClassifyCardPresence(byte)) {
+    case CardPresence::Absent:
+      texts::ShowRunStatus(kbrn, 4);
+      ClearCurrentData(kbrn);
+      GoTo(kbrn, 600, 200);
+      break;
+    case CardPresence::Present:
+      texts::ShowRunStatus(kbrn, 5);
+      Advance(kbrn, 200);
+      break;
+    case CardPresence::ProtocolError: RunFailure(kbrn, 75); break;
+  }
+}
+
+void ReadCard(app::TKbrn& kbrn, int shortCode, auto onComplete) {
+  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kCardDataReplyLength);
+  switch (read.io) {
+    case Io::Complete: onComplete(); break;
+    case Io::Short: RunFailure(kbrn, shortCode); break;
+    case Io::LinkFailure: WindowsFailure(kbrn); break;
+  }
+}
+
+}  // namespace
+
+bool RunCardCycleState(app::TKbrn& kbrn, int state) {
+  switch (state) {
+    case 200:
+      texts::ShowRunStatus(kbrn, 3);
+      Advance(kbrn, 100);
+      return true;
+    case 201: {
+      const LineCheck lines = kbrn.Link.CheckLines();
+      if (!lines.ok) {
+        WindowsFailure(kbrn);
+      } else if (lines.active) {
+        RunFailure(kbrn, 31);
+      } else {
+        kbrn.Run.Request = 'R';
+        ClearCurrentData(kbrn);
+        Advance(kbrn, 100);
+      }
+      return true;
+    }
+    case 202: Write(kbrn, command::kPollCard, 32, 200); return true;
+    case 203: TakeCardPresence(kbrn); return true;
+    case 204: Write(kbrn, command::kReadCard, 36, 200); return true;
+    case 205:
+      ReadCard(kbrn, 37, [&kbrn] {
+        ShowCurrentData(kbrn);
+        GoTo(kbrn, 250, 100);
+      });
+      return true;
+    case 250: CardRead(kbrn); return true;
+    case 600: IdleTick(kbrn); return true;
+    case 601: Write(kbrn, command::kPollCard, 72, 200); return true;
+    case 602: TakeIdlePresence(kbrn); return true;
+    case 603: Write(kbrn, command::kReadCard, 76, 300); return true;
+    case 604: ReadCard(kbrn, 77, [&kbrn] { Advance(kbrn, 100); }); return true;
+    case 605:
+      ShowCurrentData(kbrn);
+      TakeTransportCodeOfCurrentCard(kbrn);
+      GoTo(kbrn, 600, 200);
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace kb::programmer

@@ -1,0 +1,24 @@
+#include "programmer/RunIo.h"
+
+#include "programmer/Protocol.h"
+
+namespace kb::programmer {
+
+Io WriteCommand(SerialLink& link, FrameBuffer& frame, char command) {
+  PutCommand(frame, command);
+  return WriteFrame(link, frame, kCommandLength);
+}
+
+Io WriteFrame(SerialLink& link, const FrameBuffer& frame, int n) {
+  const TransferResult result = link.WriteBytes(frame, n);
+  if (!result.ok) return Io::LinkFailure;
+  return result.count == n ? Io::Complete : Io::Short;
+}
+
+ReadOutcome ReadReply(SerialLink& link, FrameBuffer& frame, int n) {
+  const TransferResult result = link.ReadBytes(frame, n);
+  if (!result.ok) return {Io::LinkFailure, 0};
+  return {result.count == n ? Io::Complete : Io::Short, result.count};
+}
+
+}  // namespace kb::programmer
