@@ -75,7 +75,9 @@ TEST(Exit, AnEditedKeyTableIsStoredFromTheNextIdleTickWhateverTheAnswer) {
     EXPECT_EQ(s->Pmsg.Caption(), c.shown) << c.name;
     s.clock.Advance(c.endsAfterStoreMs + 500);
     EXPECT_TRUE(s.terminated) << c.name;
-    if (c.name == std::string("stored")) EXPECT_EQ(s.programmer.KeyTable()[0], 0x1007);
+    if (c.name == std::string("stored")) {
+      EXPECT_EQ(s.programmer.KeyTable()[0], 0x1007);
+    }
   }
 }
 
