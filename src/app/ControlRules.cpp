@@ -2,6 +2,7 @@
 
 #include "app/HcsMain.h"
 #include "store/ActionButtons.h"
+#include "store/EntryFields.h"
 #include "store/Navigation.h"
 
 namespace kb::app {

@@ -4,8 +4,9 @@
 #include "card/WordField.h"
 #include "programmer/ProgrammingRun.h"
 #include "store/ActionButtons.h"
+#include "store/EntryFields.h"
 #include "store/Navigation.h"
-#include "store/SettingsDisplay.h"
+#include "store/Settings.h"
 
 namespace kb::app {
 

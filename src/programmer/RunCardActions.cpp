@@ -6,8 +6,9 @@
 #include "programmer/ProgrammingRun.h"
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
+#include "store/EntryFields.h"
 #include "store/Navigation.h"
-#include "store/WorkfileDisplay.h"
+#include "store/WorkfileStorage.h"
 #include "texts/MessagePanel.h"
 
 namespace kb::programmer {

@@ -8,8 +8,9 @@
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
 #include "store/ActionButtons.h"
+#include "store/EntryFields.h"
 #include "store/Navigation.h"
-#include "store/WorkfileDisplay.h"
+#include "store/WorkfileStorage.h"
 #include "texts/MessagePanel.h"
 
 namespace kb::programmer {

@@ -7,6 +7,7 @@
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
 #include "store/ActionButtons.h"
+#include "store/EntryFields.h"
 #include "store/Navigation.h"
 #include "texts/MessagePanel.h"
 #include "texts/RunStatusTexts.h"
