@@ -1,7 +1,10 @@
 // Program entry: the Qt application, the serial ports (with the simulated
 // programmer on one of them when asked), the main window model and its view.
 #include <QApplication>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <filesystem>
 #include <memory>
 
@@ -18,20 +21,28 @@
 namespace {
 
 void PrintUsage() {
-  std::fputs("usage: keyburn [--simulate[=COMn]]\n"
-             "  --simulate[=COMn]  put the simulated programmer on COMn (COM2 if none given)\n",
+  std::fputs("usage: keyburn [--simulate[=COMn]] [--startup-probe]\n"
+             "  --simulate[=COMn]  put the simulated programmer on COMn (COM2 if none given)\n"
+             "  --startup-probe    print the time from the start of the program to the first\n"
+             "                     run status text in the window, then quit\n",
              stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   QApplication application(argc, argv);
   QApplication::setApplicationName("Keyburn");
   QApplication::setApplicationDisplayName("Keyburn");
 
   int simulatedPort = 0;
+  bool startupProbe = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--startup-probe") {
+      startupProbe = true;
+      continue;
+    }
     const auto simulate = kb::sim::ParseSimulateArgument(argv[i]);
     if (!simulate.matches || !simulate.valid) {
       PrintUsage();
@@ -59,6 +70,17 @@ int main(int argc, char** argv) {
                                     [] { QCoreApplication::quit(); }});
   kb::gui::MainWindowView view(kbrn);
   view.show();
+  if (startupProbe) {
+    // The first caption the run writes into the message panel is its first status text.
+    kbrn.Pmsg.Observe([started](const kb::controls::Control&, kb::controls::Property property) {
+      if (property != kb::controls::Property::Caption) return;
+      const auto elapsed = std::chrono::steady_clock::now() - started;
+      std::printf("first run status text %.1f ms after start\n",
+                  std::chrono::duration<double, std::milli>(elapsed).count());
+      std::fflush(stdout);
+      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    });
+  }
   std::unique_ptr<kb::gui::SimulatorWindow> simulatorWindow;
   if (simulator) {
     simulatorWindow = std::make_unique<kb::gui::SimulatorWindow>(*simulator, simulatedPort);
