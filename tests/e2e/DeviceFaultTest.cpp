@@ -1,0 +1,100 @@
+// A broken device at every state of the run: whatever fails, the run ends in one
+// of its halts (or carries on where the fault does not matter), never hangs and
+// never crashes, and RESTART brings it back once the fault is gone.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/RunStory.h"
+
+namespace kb {
+namespace {
+
+using testing::RunStory;
+
+struct Fault {
+  const char* name;
+  std::function<void(RunStory&)> inject;
+  std::function<void(RunStory&)> clear;
+};
+
+std::vector<Fault> Faults() {
+  auto withFaults = [](auto change) {
+    return [change](RunStory& s) {
+      sim::Faults faults;
+      change(faults);
+      s.programmer.SetFaults(faults);
+    };
+  };
+  auto clearFaults = [](RunStory& s) { s.programmer.ClearFaults(); };
+  auto failing = [](sim::SerialCall call, bool on) {
+    return [call, on](RunStory& s) { s.port.SetFailing(call, on); };
+  };
+  return {
+      {"silence", withFaults([](sim::Faults& f) { f.silent = true; }), clearFaults},
+      {"stray byte", withFaults([](sim::Faults& f) { f.strayByteBeforeReply = 0x5A; }), clearFaults},
+      {"cut short", withFaults([](sim::Faults& f) { f.cutShortBy = 1; }), clearFaults},
+      {"modem line", withFaults([](sim::Faults& f) { f.activeModemLines = programmer::kModemDcd; }),
+       clearFaults},
+      {"read fails", failing(sim::SerialCall::Read, true), failing(sim::SerialCall::Read, false)},
+      {"write fails", failing(sim::SerialCall::Write, true), failing(sim::SerialCall::Write, false)},
+      {"status fails", failing(sim::SerialCall::GetModemStatus, true),
+       failing(sim::SerialCall::GetModemStatus, false)},
+  };
+}
+
+// Where the run rests after a failure, or carries on.
+bool Resting(RunStory& s) { return s->Run.State == 181 || s->Run.State == 922; }
+
+TEST(DeviceFaults, AtEveryStateTheRunEndsInAHaltOrCarriesOnAndRestartRecovers) {
+  struct Path {
+    int state;
+    char request;
+  };
+  const Path paths[] = {
+      {101, 0},   {103, 0},   {106, 0},   {107, 0},   {108, 0},   {110, 0},   {111, 0},
+      {201, 0},   {202, 0},   {203, 0},   {204, 0},   {205, 0},   {600, 0},   {601, 0},
+      {602, 0},   {300, 'P'}, {301, 'P'}, {302, 'P'}, {303, 'P'}, {304, 'P'}, {310, 'P'},
+      {400, 'D'}, {401, 'D'}, {402, 'D'}, {403, 'D'}, {500, 'M'}, {501, 'M'}, {502, 'M'},
+      {503, 'M'},
+  };
+  for (const Fault& fault : Faults()) {
+    for (const Path& path : paths) {
+      const std::string where = std::string(fault.name) + " at " + std::to_string(path.state);
+      RunStory s;
+      if (path.state >= 300) {
+        s.RunToIdle();
+        s.AdvanceUntilNext(600);
+        s->Run.Request = path.request;
+      }
+      s.AdvanceUntilNext(path.state, 20000);
+      fault.inject(s);
+      s.clock.Advance(30000);
+      ASSERT_TRUE(s->Tsht.Running()) << where;
+      ASSERT_FALSE(s.terminated) << where;
+      const bool halted = Resting(s);
+      if (halted) EXPECT_EQ(s->Bprg.Caption(), "&RESTART") << where;
+
+      fault.clear(s);
+      if (halted) s->Bprg.Click();
+      s->Run.Request = 'R';
+      s.AdvanceUntilNext(600, 30000);
+      EXPECT_EQ(s->Run.State, 600) << where;
+      EXPECT_FALSE(Resting(s)) << where;
+    }
+  }
+}
+
+TEST(DeviceFaults, ThePortVanishingShowsTheSystemCallThenTheWindowsText) {
+  RunStory s;
+  s.RunToIdle();
+  s.port.SetFailing(sim::SerialCall::Write, true);
+  s.AdvanceUntilNext(602);
+  EXPECT_EQ(s->Pmsg.Caption(), "\"WriteFile\" Error");
+  s.clock.Advance(3000);
+  EXPECT_EQ(s->Pmsg.Caption(), "Uncompatible WINDOWS program");
+  EXPECT_EQ(s->Bprg.Caption(), "&RESTART");
+}
+
+}  // namespace
+}  // namespace kb
