@@ -54,7 +54,7 @@ TEST(DeviceFaults, AtEveryStateTheRunEndsInAHaltOrCarriesOnAndRestartRecovers) {
   const Path paths[] = {
       {101, 0},   {103, 0},   {106, 0},   {107, 0},   {108, 0},   {110, 0},   {111, 0},
       {201, 0},   {202, 0},   {203, 0},   {204, 0},   {205, 0},   {600, 0},   {601, 0},
-      {602, 0},   {300, 'P'}, {301, 'P'}, {302, 'P'}, {303, 'P'}, {304, 'P'}, {310, 'P'},
+      {602, 0},   {300, 'P'}, {301, 'P'}, {302, 'P'}, {303, 'P'}, {310, 'P'}, {320, 'P'},
       {400, 'D'}, {401, 'D'}, {402, 'D'}, {403, 'D'}, {500, 'M'}, {501, 'M'}, {502, 'M'},
       {503, 'M'},
   };
@@ -89,7 +89,7 @@ TEST(DeviceFaults, ThePortVanishingShowsTheSystemCallThenTheWindowsText) {
   RunStory s;
   s.RunToIdle();
   s.port.SetFailing(sim::SerialCall::Write, true);
-  s.AdvanceUntilNext(602);
+  s.clock.Advance(500);  // the next poll's write fails
   EXPECT_EQ(s->Pmsg.Caption(), "\"WriteFile\" Error");
   s.clock.Advance(3000);
   EXPECT_EQ(s->Pmsg.Caption(), "Uncompatible WINDOWS program");
