@@ -38,6 +38,14 @@ void TKbrn::WireEvents() {
   Cmc2.OnChange = [this] { Ckg2Change(); };
   Ckg2.OnChange = [this] { Ckg2Change(); };
   Clan.OnChange = [this] { ClanChange(); };
+
+  Ccdf.OnChange = [this] { CcdfChange(); };
+  Bopn.OnClick = [this] { BopnClick(); };
+  Bfst.OnClick = [this] { BfstClick(); };
+  Bprr.OnClick = [this] { BprrClick(); };
+  Bnxt.OnClick = [this] { BnxtClick(); };
+  Blst.OnClick = [this] { BlstClick(); };
+  Bsrc.OnClick = [this] { BsrcClick(); };
 }
 
 void TKbrn::ClanChange() {
