@@ -46,6 +46,13 @@ void TKbrn::WireEvents() {
   Bext.OnClick = [this] { BextClick(); };
   Cpsp.OnChange = [this] { CpspChange(); };
   Tsht.OnTimer = [this] { TshtTimer(); };
+  Ccdf.OnChange = [this] { CcdfChange(); };
+  Bopn.OnClick = [this] { BopnClick(); };
+  Bfst.OnClick = [this] { BfstClick(); };
+  Bprr.OnClick = [this] { BprrClick(); };
+  Bnxt.OnClick = [this] { BnxtClick(); };
+  Blst.OnClick = [this] { BlstClick(); };
+  Bsrc.OnClick = [this] { BsrcClick(); };
 }
 
 void TKbrn::ClanChange() {

@@ -24,6 +24,9 @@
 #include "programmer/FrameBuffer.h"
 #include "programmer/RunValues.h"
 #include "programmer/SerialLink.h"
+#include "store/AtomicFile.h"
+#include "store/SettingsFile.h"
+#include "store/Workfile.h"
 
 namespace kb::app {
 
@@ -155,6 +158,17 @@ class TKbrn final : public controls::Window {
   // The serial link; a failing call writes its message into Pmsg.
   programmer::SerialLink Link{host_.serial, [this](const std::string& message) { Pmsg.SetCaption(message); }};
 
+  // --- settings and workfile storage ---
+  // The settings record: filled at start-up from the start file or the built-in
+  // default, applied to the controls once, refreshed from them at exit.
+  store::SettingsRecord SettingsRecord = store::BuiltInSettingsRecord();
+  // The open workfile, held whole in memory.
+  store::Workfile Workfile;
+  // Consulted before each step of every settings and workfile write; empty in the
+  // program. Tests set it to make a write fail as a full or read-only disk would.
+  store::WriteStepHook WriteHook;
+  // --- end of settings and workfile storage ---
+
   // --- event handlers ---
   void ClanChange();
   void Ckg1Change();  // Cmc1 or Ckg1 chosen by the operator
@@ -168,6 +182,14 @@ class TKbrn final : public controls::Window {
   void BextClick();
   void CpspChange();
   void TshtTimer();
+  // Workfile box, open button, paging and search.
+  void CcdfChange();
+  void BopnClick();
+  void BfstClick();
+  void BprrClick();
+  void BnxtClick();
+  void BlstClick();
+  void BsrcClick();
 
   // The 27 word fields in the order the window styles them.
   [[nodiscard]] std::array<Edit*, 27> WordFields();

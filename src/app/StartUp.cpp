@@ -2,6 +2,8 @@
 
 #include "app/HcsMain.h"
 #include "card/StampDisplay.h"
+#include "store/Settings.h"
+#include "store/WorkfileStorage.h"
 #include "texts/MessagePanel.h"
 
 namespace kb::app {
@@ -11,6 +13,13 @@ void RunStartUp(TKbrn& kbrn) {
   kbrn.SetFontCharset(238);
   for (Edit* field : kbrn.WordFields()) StyleWordField(*field);
   kbrn.Run.FirstCard = false;
+
+  // The workfiles, then the stored choices (which may name another workfile), that
+  // workfile opened, and only then the choices put into the controls.
+  store::ListWorkfiles(kbrn);
+  store::LoadSettings(kbrn);
+  store::OpenSelectedWorkfile(kbrn);
+  store::ApplySettings(kbrn);
 
   // The user words are not kept in the settings: every start shows zeros.
   for (Edit* field : {&kbrn.Enu0, &kbrn.Enu1, &kbrn.Enu2, &kbrn.Enu3}) field->SetText("0000");

@@ -69,7 +69,7 @@ TEST(StartUp, DesignCaptionsItemsAndKeyboardOrder) {
   EXPECT_EQ(w->Bext.Caption(), "E&XIT");
   EXPECT_TRUE(w->Bext.Cancel());
   EXPECT_EQ(w->Sdsn.MaxValue(), 65534);
-  EXPECT_EQ(w->Sdsn.Value(), 0);
+  EXPECT_EQ(w->Sdsn.Value(), 1);  // follows the default SER_0 "001X" that start-up restores
 
   std::vector<std::string> tabStops;
   for (const controls::Control* control : w->Controls())

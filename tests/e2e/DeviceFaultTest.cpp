@@ -73,7 +73,9 @@ TEST(DeviceFaults, AtEveryStateTheRunEndsInAHaltOrCarriesOnAndRestartRecovers) {
       ASSERT_TRUE(s->Tsht.Running()) << where;
       ASSERT_FALSE(s.terminated) << where;
       const bool halted = Resting(s);
-      if (halted) EXPECT_EQ(s->Bprg.Caption(), "&RESTART") << where;
+      if (halted) {
+        EXPECT_EQ(s->Bprg.Caption(), "&RESTART") << where;
+      }
 
       fault.clear(s);
       if (halted) s->Bprg.Click();

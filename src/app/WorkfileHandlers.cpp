@@ -1,0 +1,49 @@
+// The handlers of the workfile row of the window: the workfile box and its open
+// button, the four paging buttons and the search.
+#include "app/HcsMain.h"
+#include "card/WordField.h"
+#include "store/Navigation.h"
+#include "store/WorkfileName.h"
+#include "store/WorkfileStorage.h"
+
+namespace kb::app {
+
+// Typed or chosen: the open button is offered only for a name other than the open one.
+void TKbrn::CcdfChange() {
+  Workfile.SelectedName = store::CutWorkfileName(Ccdf.Text());
+  if (Workfile.OpenName != Workfile.SelectedName) Bopn.SetEnabled(true);
+}
+
+void TKbrn::BopnClick() {
+  store::OpenSelectedWorkfile(*this);
+  store::UpdateNavigation(*this);
+  store::ShowCardBySerial(*this, card::ReadWordField(Ens0), card::ReadWordField(Ens1));
+}
+
+void TKbrn::BfstClick() {
+  Workfile.CurrentPosition = 1;
+  store::ShowCard(*this, 1);
+  store::UpdateNavigation(*this);
+}
+
+void TKbrn::BprrClick() {
+  Workfile.CurrentPosition -= 1;
+  store::ShowCard(*this, Workfile.CurrentPosition);
+  store::UpdateNavigation(*this);
+}
+
+void TKbrn::BnxtClick() {
+  Workfile.CurrentPosition += 1;
+  store::ShowCard(*this, Workfile.CurrentPosition);
+  store::UpdateNavigation(*this);
+}
+
+void TKbrn::BlstClick() {
+  Workfile.CurrentPosition = Workfile.CardCount;
+  store::ShowCard(*this, Workfile.CurrentPosition);
+  store::UpdateNavigation(*this);
+}
+
+void TKbrn::BsrcClick() { store::SearchCard(*this); }
+
+}  // namespace kb::app

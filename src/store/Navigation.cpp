@@ -1,0 +1,101 @@
+#include "store/Navigation.h"
+
+#include <initializer_list>
+
+#include "app/ControlRules.h"
+#include "app/HcsMain.h"
+#include "card/CardDisplay.h"
+#include "card/KeyGeneration.h"
+#include "card/StampDisplay.h"
+#include "card/WordField.h"
+#include "card/WordText.h"
+#include "store/EntryFields.h"
+#include "store/Workfile.h"
+
+namespace kb::store {
+namespace {
+
+using ControlList = std::initializer_list<controls::Control*>;
+
+SerialNumber EntrySerial(const app::TKbrn& kbrn) {
+  return {card::ReadWordField(kbrn.Ens0), card::ReadWordField(kbrn.Ens1)};
+}
+
+}  // namespace
+
+void NavigationOn(app::TKbrn& kbrn) {
+  for (controls::Control* c : ControlList{&kbrn.Bfst, &kbrn.Bnxt, &kbrn.Bprr, &kbrn.Blst, &kbrn.Ccdf})
+    c->SetEnabled(true);
+  kbrn.Bsrc.SetEnabled(false);
+}
+
+void NavigationOff(app::TKbrn& kbrn) {
+  for (controls::Control* c :
+       ControlList{&kbrn.Bfst, &kbrn.Bnxt, &kbrn.Bprr, &kbrn.Blst, &kbrn.Bopn, &kbrn.Ccdf})
+    c->SetEnabled(false);
+  kbrn.Bsrc.SetEnabled(true);
+}
+
+void UpdateNavigation(app::TKbrn& kbrn) {
+  const int mode = kbrn.RGem.ItemIndex();
+  if (mode == app::kModeManualEntry || mode == app::kModeModifyCard) {
+    NavigationOff(kbrn);
+    return;
+  }
+  NavigationOn(kbrn);
+  const SerialNumber serial = EntrySerial(kbrn);
+  const int position = FindPosition(kbrn.Workfile, serial.ser0, serial.ser1);
+  if (position < 2) {
+    kbrn.Bfst.SetEnabled(false);
+    kbrn.Bprr.SetEnabled(false);
+  }
+  if (position == 0 || position >= kbrn.Workfile.CardCount) {
+    kbrn.Bnxt.SetEnabled(false);
+    kbrn.Blst.SetEnabled(false);
+  }
+}
+
+void ShowCard(app::TKbrn& kbrn, int p) {
+  const bool isCard = p >= 1 && p <= kbrn.Workfile.CardCount;
+  if (isCard) {
+    card::ShowCardImage(kbrn, kbrn.Workfile.Slot(p));
+  } else {
+    ClearEntryFields(kbrn);
+    card::GenerateKey1(kbrn);
+    card::GenerateKey2(kbrn);
+    card::TakeStamp(kbrn);
+  }
+  if (!isCard || CardIsBlank(kbrn)) {
+    ZeroTransportCode(kbrn);
+  } else {
+    const card::CardImage& image = kbrn.Workfile.Slot(p);
+    kbrn.Eot0.SetText(card::FormatWordText(image[card::word::Transport0]));
+    kbrn.Eot1.SetText(card::FormatWordText(image[card::word::Transport1]));
+  }
+  card::ShowStamp(kbrn, kbrn.Clan.ItemIndex());
+}
+
+void ShowCardBySerial(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
+  Workfile& workfile = kbrn.Workfile;
+  if (workfile.CardCount == 0) {
+    ClearEntryFields(kbrn);
+    return;
+  }
+  if (!FindCard(workfile, ser0, ser1)) workfile.CurrentPosition = 1;
+  ShowCard(kbrn, workfile.CurrentPosition);
+}
+
+void SearchCard(app::TKbrn& kbrn) {
+  Workfile& workfile = kbrn.Workfile;
+  const SerialNumber serial = EntrySerial(kbrn);
+  FindPosition(workfile, serial.ser0, serial.ser1);
+  if (!FindCard(workfile, serial.ser0, serial.ser1)) {
+    kbrn.Beep();
+    if (workfile.CurrentPosition > 1) --workfile.CurrentPosition;
+  }
+  ShowCard(kbrn, workfile.CurrentPosition);
+  kbrn.RGem.SetItemIndex(app::kModeInputFromFile);
+  UpdateNavigation(kbrn);
+}
+
+}  // namespace kb::store
