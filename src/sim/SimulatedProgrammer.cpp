@@ -261,9 +261,14 @@ std::vector<std::uint8_t> SimulatedProgrammer::CardDataReply() const {
 }
 
 std::uint8_t SimulatedProgrammer::ProgramCard(const std::vector<std::uint8_t>& frame) {
+  namespace w = card::word;
   if (!card_) return rep::kFailed;
   ChipWords words{};
   for (std::size_t i = 0; i < words.size(); ++i) words[i] = WordAt(frame, i);
+  // The programmer gives a newly programmed chip Key2's words 2 and 3 as its
+  // transport code, the code that later deletes and modifications must quote.
+  words[Index(w::Transport0)] = words[Index(w::Key2 + 2)];
+  words[Index(w::Transport1)] = words[Index(w::Key2 + 3)];
   card_ = words;
   Notify();
   return rep::kDone;

@@ -36,6 +36,7 @@ struct ActionStory : RunStory {
 TEST(ProgramCard, AnImmediateAnswerFollowsTheWholeTimeline) {
   ActionStory s;
   const std::int64_t t0 = s.Press(s->Bprg);
+  s.clock.AdvanceTo(t0 + 5500);
   s.AdvanceUntilNext(600);
   EXPECT_EQ(s.WhenShown("SENDING DATA", t0), t0 + 100);
   EXPECT_EQ(s.WhenExecuted(301, t0), t0 + 200);
@@ -63,7 +64,7 @@ TEST(ProgramCard, ALateAnswerIsAcceptedOnceButNotAfterThreeSeconds) {
     faults.lateByMs = afterFrameMs - beforeFault;
     s.programmer.SetFaults(faults);
     const std::int64_t t0 = s.Press(s->Bprg);
-    s.clock.Advance(4000);
+    s.clock.AdvanceTo(t0 + 4000);
     if (accepted) {
       EXPECT_EQ(s.WhenShown("CARD PROGRAM OK.", t0), t0 + 3600);
     } else {
@@ -95,12 +96,12 @@ TEST(ProgramCard, ResultsThatTheProgrammerReports) {
     s.programmer.SetFaults(faults);
     const int beeps = s.beeper.Count();
     const std::int64_t t0 = s.Press(s->Bprg);
-    s.clock.Advance(2600);
+    s.clock.AdvanceTo(t0 + 2600);
     EXPECT_EQ(s.WhenShown(c.first, t0), t0 + 2600) << c.first;
     EXPECT_EQ(s.beeper.Count(), beeps + 1) << c.first;
     s.clock.Advance(3000);
     EXPECT_TRUE(s.WhenShown(c.then, t0 + 2601).has_value()) << c.first;
-    s.AdvanceUntilNext(600);
+    s.clock.Advance(3000);
     EXPECT_FALSE(s.WorkfileHolds(0x1234, 0x0042)) << c.first;
   }
 }
@@ -111,7 +112,7 @@ TEST(ProgramCard, AnIntegrityErrorSendsTheCommandAgainEveryThreeAndAHalfSeconds)
   faults.forcedResult = 'I';
   s.programmer.SetFaults(faults);
   const std::int64_t t0 = s.Press(s->Bprg);
-  s.clock.Advance(12000);
+  s.clock.AdvanceTo(t0 + 12000);
   const auto sends = s.AllExecuted(301, t0);
   ASSERT_GE(sends.size(), 3u);
   EXPECT_EQ(sends[1] - sends[0], 3600);
@@ -127,24 +128,25 @@ TEST(ModifyCard, AModifyErrorNumberIsARunError) {
   faults.forcedResult = 0x85;
   s.programmer.SetFaults(faults);
   const std::int64_t t0 = s.Press(s->Bprg);
-  s.clock.Advance(2400);
+  s.clock.AdvanceTo(t0 + 2400);
   EXPECT_EQ(s.WhenShown("Program Run Error:  133", t0), t0 + 2400);
 }
 
 TEST(DeleteCard, RemovesTheRecordOfTheSerialTheCardHeld) {
   ActionStory s;
-  s.Press(s->Bprg);
+  const std::int64_t first = s.Press(s->Bprg);
+  s.clock.AdvanceTo(first + 5500);
   s.AdvanceUntilNext(600);
   ASSERT_TRUE(s.WorkfileHolds(0x1234, 0x0042));
   s->Ens0.SetText("5555");  // the entry column no longer names the card
   s->Eot0.SetText(s->Ek22.Text());
   s->Eot1.SetText(s->Ek23.Text());
   const std::int64_t t0 = s.Press(s->Bdel);
-  s.clock.Advance(2400);
-  EXPECT_EQ(s.WhenShown("DELETING CARD", t0), t0 + 400);
-  EXPECT_EQ(s.WhenShown("CARD DELETE OK.", t0), t0 + 2400);
+  s.clock.AdvanceTo(t0 + 2500);
+  EXPECT_EQ(s.WhenShown("DELETING CARD", t0), t0 + 500);
+  EXPECT_EQ(s.WhenShown("CARD DELETE OK.", t0), t0 + 2500);
   EXPECT_FALSE(s.WorkfileHolds(0x1234, 0x0042));
-  s.AdvanceUntilNext(600);
+  s.clock.Advance(3000);
   EXPECT_EQ(s->Eos0.Text(), "0000");
 }
 
@@ -154,8 +156,8 @@ TEST(DeleteCard, AllowsNoLateAnswer) {
   faults.lateByMs = 2500 - 4 - sim::SimulatedProgrammer::kDeleteCardMs;
   s.programmer.SetFaults(faults);
   const std::int64_t t0 = s.Press(s->Bdel);
-  s.clock.Advance(2400);
-  EXPECT_EQ(s.WhenShown("Program Run Error:   54", t0), t0 + 2400);
+  s.clock.AdvanceTo(t0 + 2500);
+  EXPECT_EQ(s.WhenShown("Program Run Error:   54", t0), t0 + 2500);
 }
 
 TEST(IdleLoop, ACardTakenOutAndPutBackIn) {
@@ -178,12 +180,14 @@ TEST(IdleLoop, ACardTakenOutAndPutBackIn) {
 TEST(IdleLoop, PollsEveryHalfSecondAndClearsANoticeAfterTenPolls) {
   RunStory s;
   const std::int64_t t0 = s.RunToIdle();
-  s.clock.Advance(100);
+  s.clock.AdvanceTo(t0 + 100);
   texts::ShowNotice(*s, 'E');
-  s.clock.Advance(4900);
+  // Polls answer at t0 + 300, 800, ...: the tenth clears the notice.
+  s.clock.AdvanceTo(t0 + 4799);
   EXPECT_EQ(s->Pmsg.Caption(), "WORKING FILE IS EMPTY");
-  s.clock.Advance(500);
+  s.clock.AdvanceTo(t0 + 4800);
   EXPECT_EQ(s->Pmsg.Caption(), "   ");
+  s.clock.AdvanceTo(t0 + 10000);
   const auto polls = s.AllExecuted(601, t0);
   for (std::size_t i = 1; i < polls.size(); ++i) EXPECT_EQ(polls[i] - polls[i - 1], 500);
 }

@@ -15,8 +15,8 @@ TEST(Initialisation, AGoodProgrammerIsIdentifiedItsTableReadAndTheCardShown) {
   s.clock.Advance(100);
   EXPECT_EQ(s->Pmsg.Caption(), "INIT SERIAL PORT");
   const std::int64_t idle = s.RunToIdle();
-  EXPECT_EQ(s.WhenShown("INIT OK."), 1900);
-  EXPECT_EQ(s.WhenShown("READING CARD"), 3900);
+  EXPECT_EQ(s.WhenShown("INIT OK."), 2000);
+  EXPECT_EQ(s.WhenShown("READING CARD"), 4000);
   EXPECT_TRUE(s->Run.FirstCard);
   EXPECT_EQ(s->Eos0.Text(), "0000");  // a blank card
   EXPECT_TRUE(s->Bprg.Enabled());
@@ -24,7 +24,7 @@ TEST(Initialisation, AGoodProgrammerIsIdentifiedItsTableReadAndTheCardShown) {
   // The key fields show the simulator's factory table, Key1 source 0 with Simple.
   EXPECT_EQ(s->Ek10.Text(), "100A");
   EXPECT_EQ(s->Ek13.Text(), "103A");
-  EXPECT_GT(idle, 3900);
+  EXPECT_GT(idle, 4000);
   // The RTS pulse: dropped at 600 ms, raised again 200 ms later.
   bool dropped = false;
   for (const auto& change : s.programmer.LineHistory()) dropped = dropped || !change.rtsOn;

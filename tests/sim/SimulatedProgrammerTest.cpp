@@ -25,6 +25,14 @@ ChipWords NumberedWords(std::uint16_t base) {
   return words;
 }
 
+// What a card holds after the words were programmed: the programmer makes Key2's
+// words 2 and 3 the chip's transport code.
+ChipWords AsProgrammed(ChipWords words) {
+  words[card::word::Transport0] = words[card::word::Key2 + 2];
+  words[card::word::Transport1] = words[card::word::Key2 + 3];
+  return words;
+}
+
 Bytes IdentificationBytes() {
   Bytes bytes(programmer::kIdentificationText.begin(), programmer::kIdentificationText.end());
   bytes.insert(bytes.end(), {0x09, 0x04, 0x25, 0x01});
@@ -116,10 +124,10 @@ TEST_F(SimulatedProgrammerTest, ProgramResultComesAfterTheFrameAndTheWorkTime) {
   EXPECT_EQ(unit.Card(), ChipWords{}) << "nothing is written before the work is done";
   clock.Advance(1);
   EXPECT_EQ(Read(1), Bytes{});
-  EXPECT_EQ(unit.Card(), NumberedWords(0x100));
+  EXPECT_EQ(unit.Card(), AsProgrammed(NumberedWords(0x100)));
   clock.Advance(1);
   EXPECT_EQ(Read(1), Bytes{'S'});
-  EXPECT_EQ(unit.Card(), NumberedWords(0x100));
+  EXPECT_EQ(unit.Card(), AsProgrammed(NumberedWords(0x100)));
 }
 
 TEST_F(SimulatedProgrammerTest, KeyTableReplyCarriesAValidChecksumUnlessTheFaultIsSet) {
@@ -168,7 +176,8 @@ TEST_F(SimulatedProgrammerTest, ProgrammedWordsAreReadBackAndTheSlotIsPolled) {
   ChipWords words = NumberedWords(0x1000);
   words[card::word::Config] = 0x12A0;
   EXPECT_EQ(Program(words), Bytes{'S'});
-  EXPECT_EQ(unit.Card(), words);
+  EXPECT_EQ(unit.Card(), AsProgrammed(words));
+  EXPECT_EQ((*unit.Card())[card::word::Transport0], 0x100A);
 
   EXPECT_EQ(Ask('R', 14).size(), 14u);
   EXPECT_EQ(programmer::ReadCardData(frame),
@@ -261,7 +270,7 @@ TEST_F(SimulatedProgrammerTest, SilenceAndALateReply) {
   unit.SetFaults(silent);
   unit.InsertBlankCard();
   EXPECT_EQ(Program(NumberedWords(0x40)), Bytes{}) << "no reply at all";
-  EXPECT_EQ(unit.Card(), NumberedWords(0x40)) << "the command still acted";
+  EXPECT_EQ(unit.Card(), AsProgrammed(NumberedWords(0x40))) << "the command still acted";
   clock.Advance(5000);
   EXPECT_EQ(Read(1), Bytes{});
 
