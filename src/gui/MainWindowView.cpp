@@ -31,6 +31,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
   auto* box = new QComboBox(parent);
+  // The boxes keep their narrow design widths: a slim arrow leaves room for the text.
+  box->setStyleSheet("QComboBox { padding: 0px 1px 0px 3px; } QComboBox::drop-down { width: 13px; }");
   const bool editable = model.Style() == controls::ComboStyle::DropDown;
   box->setEditable(editable);
   if (editable) box->setInsertPolicy(QComboBox::NoInsert);
