@@ -77,6 +77,7 @@ void BM_RunStepIdlePoll(benchmark::State& state) {
   w.RunUntil(600);
   for (auto _ : state) w.clock.AdvanceTo(w.kbrn->Tsht.DueAtMs());
   state.SetItemsProcessed(state.iterations());
+  if (w.kbrn->Run.State < 600 || w.kbrn->Run.State > 605) state.SkipWithError("the run left the idle loop");
 }
 BENCHMARK(BM_RunStepIdlePoll)->Unit(benchmark::kMicrosecond);
 
