@@ -39,7 +39,9 @@ void TKbrn::BdelClick() { Run.Request = 'D'; }
 void TKbrn::BextClick() {
   if (Run.FirstCard) {
     store::CaptureSettings(*this);
-    store::SaveSettings(*this);
+    // Settings that could not be written hold the exit: the message stays, and
+    // the operator can free the disk and press EXIT again, or close the window.
+    if (!store::SaveSettings(*this)) return;
   }
   if (Run.FirstCard && Run.KeysEdited) {
     // The edited key table goes back to the programmer first: from the next idle

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "app/HcsMain.h"
+#include "texts/MessagePanel.h"
 #include "card/Ser0Twin.h"
 
 namespace kb::store {
@@ -81,7 +82,7 @@ bool SaveSettings(app::TKbrn& kbrn) {
   content.key2Names = ItemTexts(kbrn.Cmc2);
   content.workfileName = kbrn.Workfile.OpenName.value_or(std::string{});
   const WriteResult result = SaveSettingsFiles(kbrn.GetHost().workDir, content, kbrn.WriteHook);
-  if (!result.Ok()) kbrn.Pmsg.SetCaption(result.error);
+  if (!result.Ok()) texts::ShowProblem(kbrn, result.error);
   return result.Ok();
 }
 

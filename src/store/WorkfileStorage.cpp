@@ -61,9 +61,7 @@ RecordOutcome ReportRecord(app::TKbrn& kbrn, RecordOutcome outcome, card::Stamp 
       break;
     case RecordOutcome::SerialReserved:
       kbrn.CurrentStamp = stampBefore;
-      kbrn.Beep();
-      kbrn.Pmsg.SetCaption(std::string(kSerialReservedText));
-      kbrn.Run.NoticeCountdown = kSerialReservedPolls;
+      texts::ShowProblem(kbrn, std::string(kSerialReservedText));
       break;
   }
   return outcome;
@@ -85,7 +83,7 @@ void ListWorkfiles(app::TKbrn& kbrn) {
     kbrn.Workfile.SelectedName = std::string(kNewWorkfileName);
     const WriteResult created =
         CreateEmptyWorkfile(dir, kNewWorkfileName, TakeStampWords(kbrn), kbrn.Workfile, kbrn.WriteHook);
-    if (!created.Ok()) kbrn.Pmsg.SetCaption(created.error);
+    if (!created.Ok()) texts::ShowProblem(kbrn, created.error);
     names.emplace_back(kNewWorkfileName);
   }
   kbrn.Ccdf.SetItems(std::move(names));
@@ -123,7 +121,7 @@ void ShowCardCount(app::TKbrn& kbrn) {
 
 bool SaveWorkfile(app::TKbrn& kbrn) {
   const WriteResult result = store::SaveWorkfile(kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WriteHook);
-  if (!result.Ok()) kbrn.Pmsg.SetCaption(result.error);
+  if (!result.Ok()) texts::ShowProblem(kbrn, result.error);
   return result.Ok();
 }
 

@@ -27,8 +27,6 @@ inline constexpr std::string_view kAccessErrorText = "WORKFILE ACCESS ERROR";
 // Shown, with a beep, when a card with SER_0 FFFF is to be recorded: that value marks
 // the end line of the file, so no card can carry it. The same text in every language.
 inline constexpr std::string_view kSerialReservedText = "SER_0 FFFF CANNOT BE RECORDED";
-// Idle polls before kSerialReservedText clears itself: as long as a notice stands.
-inline constexpr int kSerialReservedPolls = 10;
 // The workfile made when the working directory holds none.
 inline constexpr std::string_view kNewWorkfileName = "Newfile";
 

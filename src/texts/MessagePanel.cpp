@@ -44,6 +44,12 @@ void ShowNotice(app::TKbrn& kbrn, char letter) {
   kbrn.Run.NoticeCountdown = kNoticePolls;
 }
 
+void ShowProblem(app::TKbrn& kbrn, std::string text) {
+  kbrn.Beep();
+  kbrn.Pmsg.SetCaption(std::move(text));
+  kbrn.Run.NoticeCountdown = kNoticePolls;
+}
+
 void NoticeTick(app::TKbrn& kbrn) {
   if (kbrn.Run.NoticeCountdown <= 0) return;
   if (--kbrn.Run.NoticeCountdown == 0) kbrn.Pmsg.SetCaption("   ");

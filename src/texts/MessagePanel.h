@@ -4,6 +4,8 @@
 // language is read from the language box at every call (1 Hungarian, 2 German,
 // anything else English).
 
+#include <string>
+
 namespace kb::app {
 class TKbrn;
 }
@@ -16,6 +18,10 @@ void ApplyInterfaceTexts(app::TKbrn& kbrn);
 
 // Beeps, shows the notice's text in Pmsg and starts its countdown at 10 polls.
 void ShowNotice(app::TKbrn& kbrn, char letter);
+
+// Beeps and shows a message of the program's own (a file that could not be
+// written, a card that cannot be recorded) for as long as a notice stands.
+void ShowProblem(app::TKbrn& kbrn, std::string text);
 
 // One unchanged idle poll: counts the notice down and clears the panel (three
 // blanks) when it reaches 0.

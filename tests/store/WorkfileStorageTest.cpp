@@ -151,7 +151,7 @@ TEST(WorkfileStorage, SerialFFFFIsRefusedWithTheTableAndFilesIntact) {
   EXPECT_EQ(RecordCard(*w, 0xFFFF, 1), RecordOutcome::SerialReserved);
   EXPECT_EQ(w->Pmsg.Caption(), kSerialReservedText);
   EXPECT_EQ(w.beeper.Count(), beeps + 2);
-  EXPECT_EQ(w->Run.NoticeCountdown, kSerialReservedPolls);
+  EXPECT_EQ(w->Run.NoticeCountdown, 10);
   EXPECT_EQ(Serials(w->Workfile), (std::vector<SerialNumber>{{2, 1}, {4, 1}}));
   EXPECT_EQ(File(w, "Newfile.kbw"), main);
 }
