@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "card/CardDisplay.h"
+#include "card/KeyDerivation.h"
+#include "card/WordText.h"
 #include "card/WordField.h"
 #include "support/TestWindow.h"
 
@@ -74,6 +76,22 @@ TEST(ShowCardImage, WithAutoCheckTheSerialShowsTheMarkerAndTheTwelveSerialBits) 
   EXPECT_EQ(ReadWordField(w->Ens0), 0x1239);
   EXPECT_EQ(w->Sdsn.Value(), 291);
   EXPECT_FALSE(w->SuppressSer0Write);
+}
+
+TEST(ShowCardImage, ASerialDependentKey1IsDerivedAfreshWhileKey2KeepsTheRecordedKey) {
+  TestWindow w;
+  w->KeyTable.Entry(KeyList::Key1, 0) = "0123456789ABCDEF";
+  w->Cmc1.SetItemIndex(0);
+  w->Cmc2.SetItemIndex(0);
+  w->Ckg1.SetItemIndex(2);  // Normal: from the serial number
+  w->Ckg2.SetItemIndex(1);
+  const CardImage card = SampleCard();
+  ShowCardImage(*w, card);
+  const auto derived = KeyWordTexts(NormalKey(0x00421239, KeyFromKeyText("0123456789ABCDEF")));
+  EXPECT_EQ(w->Ek10.Text(), derived[0]);
+  EXPECT_EQ(w->Ek13.Text(), derived[3]);
+  EXPECT_EQ(w->Ek20.Text(), FormatWordText(card[word::Key2]));
+  EXPECT_EQ(w->Ek23.Text(), FormatWordText(card[word::Key2 + 3]));
 }
 
 TEST(BuildCardImage, StampsTheCardWithTheClockAndMakesItCurrent) {
