@@ -170,9 +170,9 @@ int BuildDataFrame(FuzzedDataProvider& input, char command, FrameBuffer& frame) 
 class LinkSession {
  public:
   explicit LinkSession(FuzzedDataProvider& input)
-      : input_(input), device_(input), link_(device_, [this](const std::string& message) {
-          messages_.push_back(message);
-        }) {}
+      : input_(input),
+        device_(input),
+        link_(device_, [this](const std::string& message) { messages_.push_back(message); }) {}
 
   void Step() {
     switch (input_.ConsumeIntegralInRange(0, 8)) {
@@ -249,9 +249,11 @@ class LinkSession {
       FUZZ_CHECK(result.count == 0 && device_.Delivered().size() == deliveredBefore);
       return 0;
     }
-    FUZZ_CHECK(device_.Delivered().size() == deliveredBefore + static_cast<std::size_t>(result.count));
+    FUZZ_CHECK(device_.Delivered().size() ==
+               deliveredBefore + static_cast<std::size_t>(result.count));
     for (int i = 0; i < result.count; ++i)
-      FUZZ_CHECK(frame_.Byte(i + 1) == device_.Delivered()[deliveredBefore + static_cast<std::size_t>(i)]);
+      FUZZ_CHECK(frame_.Byte(i + 1) ==
+                 device_.Delivered()[deliveredBefore + static_cast<std::size_t>(i)]);
     return result.count;
   }
 
@@ -291,7 +293,8 @@ class LinkSession {
   // A command letter, its data frame if it has one, and its reply gathered over as many
   // reads as the device needs to hand it out (at most 16).
   void Exchange() {
-    const char command = kCommands[input_.ConsumeIntegralInRange<std::size_t>(0, kCommands.size() - 1)];
+    const char command =
+        kCommands[input_.ConsumeIntegralInRange<std::size_t>(0, kCommands.size() - 1)];
     pg::PutCommand(frame_, command);
     FUZZ_CHECK(frame_.Byte(1) == static_cast<std::uint8_t>(command));
     if (!Write(pg::kCommandLength)) return;
@@ -315,8 +318,10 @@ class LinkSession {
 
   // A reply taken straight from the input, without the link.
   void DirectReply() {
-    const char command = kCommands[input_.ConsumeIntegralInRange<std::size_t>(0, kCommands.size() - 1)];
-    const auto bytes = input_.ConsumeBytes<std::uint8_t>(static_cast<std::size_t>(pg::ReplyLength(command)));
+    const char command =
+        kCommands[input_.ConsumeIntegralInRange<std::size_t>(0, kCommands.size() - 1)];
+    const auto bytes =
+        input_.ConsumeBytes<std::uint8_t>(static_cast<std::size_t>(pg::ReplyLength(command)));
     FrameBuffer reply;
     reply.Assign(bytes);
     HandleReply(command, reply);

@@ -31,9 +31,7 @@ bool SameContent(const SettingsFileContent& a, const SettingsFileContent& b) {
          a.workfileName == b.workfileName;
 }
 
-bool NoLineEnd(const std::string& name) {
-  return name.find_first_of("\r\n") == std::string::npos;
-}
+bool NoLineEnd(const std::string& name) { return name.find_first_of("\r\n") == std::string::npos; }
 
 // Characters of a UTF-8 text: every byte that does not continue a sequence.
 std::size_t Utf8Length(std::string_view text) {
