@@ -21,7 +21,7 @@ class VirtualClock final : public Clock {
 
   // Moves time forward by ms, firing due timers on the way.
   void Advance(std::int64_t ms);
-  void AdvanceTo(std::int64_t ms);
+  void AdvanceTo(std::int64_t target);
   // Sets the local date and time from now on (the monotonic time is unchanged).
   void SetLocalNow(LocalDateTime moment);
 

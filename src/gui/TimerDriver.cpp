@@ -21,7 +21,7 @@ void TimerDriver::Arm() {
     return;
   }
   const auto wait = std::max<std::int64_t>(0, timer_.DueAtMs() - clock_.NowMs());
-  qtimer_.start(static_cast<int>(std::min<std::int64_t>(wait, 24 * 3600 * 1000)));
+  qtimer_.start(static_cast<int>(std::min<std::int64_t>(wait, std::int64_t{24} * 3600 * 1000)));
 }
 
 void TimerDriver::Fire() {

@@ -88,7 +88,7 @@ constexpr card::KeyList kKeyLists[] = {card::KeyList::Key1, card::KeyList::Key2}
 // Word w of an entry text: its characters 4w..4w+3 (fewer, or none, when the text
 // is short; ParseWordText reads missing characters as 0).
 std::string_view EntryWordText(const std::string& entry, int w) {
-  const auto start = static_cast<std::size_t>(4 * w);
+  const auto start = 4 * static_cast<std::size_t>(w);
   if (start >= entry.size()) return {};
   return std::string_view(entry).substr(start, 4);
 }

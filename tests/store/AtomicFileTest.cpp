@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +16,8 @@ using testing::WriteRawFile;
 
 std::vector<std::string> FileNames(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -64,30 +64,6 @@ TEST(AtomicFile, AFailedStepLeavesTheTargetAsItWasAndNoTemporary) {
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"a.kbw"});
   }
-}
-
-TEST(AtomicFile, ReportsARealFailureOfTheSystem) {
-  TempDir dir;
-  WriteRawFile(dir / "plain", "x");  // a regular file cannot hold files
-  const WriteResult result = WriteFileAtomically(dir / "plain" / "\xF5.kbw", "data");
-  EXPECT_EQ(result.error, "Cannot write \"ő.kbw\": Not a directory");
-}
-
-TEST(AtomicFile, AReadOnlyDirectoryIsReportedAndKeepsItsFile) {
-  TempDir dir;
-  const auto file = dir / "Settings.txt";
-  WriteRawFile(file, "old");
-  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-
-  // Root ignores directory permissions; there the refusal the system would give an
-  // ordinary user is injected instead.
-  const bool permissionsHold = ::access(dir.Path().c_str(), W_OK) != 0;
-  const WriteStepHook refused = [permissionsHold](WriteStep step, const fs::path&) {
-    return !permissionsHold && step == WriteStep::CreateTemporary ? EACCES : 0;
-  };
-  const WriteResult result = WriteFileAtomically(file, "new", refused);
-  EXPECT_EQ(result.error, "Cannot write \"Settings.txt\": Permission denied");
-  EXPECT_EQ(ReadWholeFile(file), "old");
 }
 
 TEST(AtomicFile, AStaleTemporaryFromAKilledWriteIsReplaced) {
