@@ -2,12 +2,11 @@
 // programming run per family of states (with the simulated programmer answering on
 // the virtual clock), and deriving Key1 with the Normal method.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/HcsMain.h"
 #include "card/KeyGeneration.h"
@@ -21,7 +20,8 @@ using namespace kb;
 
 std::filesystem::path BenchDirectory() {
   static const std::filesystem::path dir = [] {
-    auto path = std::filesystem::temp_directory_path() / ("keyburn-bench-" + std::to_string(::getpid()));
+    auto path =
+        std::filesystem::temp_directory_path() / ("keyburn-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     return path;
   }();
@@ -77,7 +77,8 @@ void BM_RunStepIdlePoll(benchmark::State& state) {
   w.RunUntil(600);
   for (auto _ : state) w.clock.AdvanceTo(w.kbrn->Tsht.DueAtMs());
   state.SetItemsProcessed(state.iterations());
-  if (w.kbrn->Run.State < 600 || w.kbrn->Run.State > 605) state.SkipWithError("the run left the idle loop");
+  if (w.kbrn->Run.State < 600 || w.kbrn->Run.State > 605)
+    state.SkipWithError("the run left the idle loop");
 }
 BENCHMARK(BM_RunStepIdlePoll)->Unit(benchmark::kMicrosecond);
 

@@ -24,8 +24,9 @@ using namespace kb;
 // flushes would make every input slow.
 const std::filesystem::path& WorkingDirectory() {
   static const std::filesystem::path dir = [] {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
     std::string pattern = (base / "keyburn-run-fuzz-XXXXXX").string();
     FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
     return std::filesystem::path(pattern);
@@ -38,8 +39,14 @@ const std::set<int>& KnownStates() {
   static const std::set<int> states = [] {
     std::set<int> s;
     for (int first : {100, 200, 300, 400, 500, 600, 700, 900}) {
-      const int last = first == 100 ? 113 : first == 200 ? 205 : first == 300 ? 304 : first == 400 ? 403
-                       : first == 500 ? 503 : first == 600 ? 605 : first == 700 ? 704 : 901;
+      const int last = first == 100   ? 113
+                       : first == 200 ? 205
+                       : first == 300 ? 304
+                       : first == 400 ? 403
+                       : first == 500 ? 503
+                       : first == 600 ? 605
+                       : first == 700 ? 704
+                                      : 901;
       for (int state = first; state <= last; ++state) s.insert(state);
     }
     for (int state : {180, 181, 250, 310, 311, 320, 321, 710, 920, 921, 922}) s.insert(state);
@@ -76,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   controls::CountingBeeper beeper;
   fuzz::FuzzedSerialDevice device(input);
   bool terminated = false;
-  app::TKbrn k(app::Host{clock, beeper, device, WorkingDirectory(), [&terminated] { terminated = true; }});
+  app::TKbrn k(
+      app::Host{clock, beeper, device, WorkingDirectory(), [&terminated] { terminated = true; }});
   CheckInvariants(k);
 
   for (int step = 0; step < 400 && !terminated && input.remaining_bytes() > 0; ++step) {

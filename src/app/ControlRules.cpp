@@ -10,7 +10,8 @@ namespace kb::app {
 void ApplyKeyWordRule(TKbrn& kbrn, card::KeyList list) {
   const bool key1 = list == card::KeyList::Key1;
   const ComboBox& method = key1 ? kbrn.Ckg1 : kbrn.Ckg2;
-  const bool enabled = kbrn.RGem.ItemIndex() == kModeManualEntry && method.ItemIndex() == kMethodSimple;
+  const bool enabled =
+      kbrn.RGem.ItemIndex() == kModeManualEntry && method.ItemIndex() == kMethodSimple;
   for (Edit* field : key1 ? std::array{&kbrn.Ek10, &kbrn.Ek11, &kbrn.Ek12, &kbrn.Ek13}
                           : std::array{&kbrn.Ek20, &kbrn.Ek21, &kbrn.Ek22, &kbrn.Ek23})
     field->SetEnabled(enabled);
@@ -37,8 +38,10 @@ void ApplyModeRule(TKbrn& kbrn) {
   for (Edit* field : kbrn.CurrentDataFields()) field->SetEnabled(false);
   kbrn.Eres.SetEnabled(false);
   kbrn.CBma.SetEnabled(!fromFile);
-  if (fromFile) store::UpdateNavigation(kbrn);
-  else store::NavigationOff(kbrn);
+  if (fromFile)
+    store::UpdateNavigation(kbrn);
+  else
+    store::NavigationOff(kbrn);
   kbrn.Bdel.SetEnabled(true);
   kbrn.Bprg.SetTag(mode == kModeModifyCard ? store::kRoleModify : store::kRoleProgram);
 

@@ -6,8 +6,11 @@ namespace kb::app {
 namespace {
 
 controls::Font BoldPixels(int pixels) {
-  return {.family = "MS Sans Serif", .size = pixels, .unit = controls::FontSizeUnit::Pixels,
-          .bold = true, .color = controls::Color::WindowText};
+  return {.family = "MS Sans Serif",
+          .size = pixels,
+          .unit = controls::FontSizeUnit::Pixels,
+          .bold = true,
+          .color = controls::Color::WindowText};
 }
 
 }  // namespace
@@ -43,8 +46,11 @@ void TKbrn::CreateControls() {
   Sdsn.SetLimits(0, 65534);
   Sdsn.SetMaxLength(5);
   Sdsn.SetValue(0);
-  Sdsn.SetFont({.family = "Courier", .size = 16, .unit = controls::FontSizeUnit::Pixels,
-                .bold = true, .color = controls::Color::WindowText});
+  Sdsn.SetFont({.family = "Courier",
+                .size = 16,
+                .unit = controls::FontSizeUnit::Pixels,
+                .bold = true,
+                .color = controls::Color::WindowText});
 
   Place(CBsn).SetCaption("Auto Chk SER_0");
   Place(CBma).SetCaption("Modify All Data");
@@ -72,17 +78,39 @@ void TKbrn::CreateControls() {
   for (Panel* panel : {&Pmsg, &Pdat, &Ptim, &Pcdn}) panel->SetColor(controls::Color::Window);
 
   const std::pair<Label*, const char*> labels[] = {
-      {&Label1, "Source for Key1"}, {&Label2, "Source for Key2"}, {&Label3, "0"},
-      {&Label4, "1"},               {&Label5, "2"},               {&Label6, "3"},
-      {&Label7, "0"},               {&Label8, "1"},               {&Label9, "2"},
-      {&Label10, "3"},              {&Label11, "Config. word"},   {&Label12, "SER_0"},
-      {&Label13, "SER_1"},          {&Label14, "USR_0"},          {&Label15, "USR_1"},
-      {&Label16, "USR_2"},          {&Label17, "USR_3"},          {&Label18, "HOP Code"},
-      {&Label19, "Reserved"},       {&Label20, "Transport"},      {&Label21, "Code"},
-      {&Label22, "0"},              {&Label23, "1"},              {&Label24, "DATA TO PROGRAM"},
-      {&Label25, "CURRENT DATA"},   {&Label26, "Discrim. Cntr."}, {&Label27, "Gen. Alg. for Key1"},
-      {&Label28, "Gen. Alg. for Key2"}, {&Label29, "Decimal SER_0"}, {&Label30, "Language"},
-      {&Label31, "Date"},           {&Label32, "Time"},           {&Label33, "Cards"},
+      {&Label1, "Source for Key1"},
+      {&Label2, "Source for Key2"},
+      {&Label3, "0"},
+      {&Label4, "1"},
+      {&Label5, "2"},
+      {&Label6, "3"},
+      {&Label7, "0"},
+      {&Label8, "1"},
+      {&Label9, "2"},
+      {&Label10, "3"},
+      {&Label11, "Config. word"},
+      {&Label12, "SER_0"},
+      {&Label13, "SER_1"},
+      {&Label14, "USR_0"},
+      {&Label15, "USR_1"},
+      {&Label16, "USR_2"},
+      {&Label17, "USR_3"},
+      {&Label18, "HOP Code"},
+      {&Label19, "Reserved"},
+      {&Label20, "Transport"},
+      {&Label21, "Code"},
+      {&Label22, "0"},
+      {&Label23, "1"},
+      {&Label24, "DATA TO PROGRAM"},
+      {&Label25, "CURRENT DATA"},
+      {&Label26, "Discrim. Cntr."},
+      {&Label27, "Gen. Alg. for Key1"},
+      {&Label28, "Gen. Alg. for Key2"},
+      {&Label29, "Decimal SER_0"},
+      {&Label30, "Language"},
+      {&Label31, "Date"},
+      {&Label32, "Time"},
+      {&Label33, "Cards"},
       {&Label34, "Port"},
   };
   for (const auto& [label, caption] : labels) Place(*label).SetCaption(caption);
@@ -96,8 +124,9 @@ void TKbrn::CreateControls() {
     control->SetTabStop(true);
 
   // Disabled at design time; start-up and the entry mode rules decide from there.
-  for (Control* control : std::initializer_list<Control*>{
-           &Bprg, &Bdel, &Bsrc, &CBsn, &Clan, &Cmc1, &Ckg1, &Cmc2, &Ckg2, &Encw, &Edsc, &Ehop, &Eres})
+  for (Control* control :
+       std::initializer_list<Control*>{&Bprg, &Bdel, &Bsrc, &CBsn, &Clan, &Cmc1, &Ckg1, &Cmc2,
+                                       &Ckg2, &Encw, &Edsc, &Ehop, &Eres})
     control->SetEnabled(false);
   for (Edit* field : CurrentDataFields()) field->SetEnabled(false);
 }
@@ -121,8 +150,11 @@ void TKbrn::ShowTitle() {
 void StyleWordField(Edit& field) {
   field.SetMaxLength(4);
   field.SetTabStop(false);
-  field.SetFont({.family = "Courier", .size = 12, .unit = controls::FontSizeUnit::Points,
-                 .bold = true, .color = controls::Color::Black});
+  field.SetFont({.family = "Courier",
+                 .size = 12,
+                 .unit = controls::FontSizeUnit::Points,
+                 .bold = true,
+                 .color = controls::Color::Black});
   field.SetText("    ");
   field.SetTag(4);
   field.SetEnabled(false);

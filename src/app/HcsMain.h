@@ -151,12 +151,13 @@ class TKbrn final : public controls::Window {
 
   // --- program-wide state ---
   programmer::RunValues Run;
-  card::Stamp CurrentStamp;       // the stamp Pdat and Ptim show
+  card::Stamp CurrentStamp;        // the stamp Pdat and Ptim show
   bool SuppressSer0Write = false;  // one-shot: Sdsn was set from Ens0, do not write back
   card::ManufacturerKeyTable KeyTable;
   programmer::FrameBuffer Frame;  // every command, frame and reply passes through it
   // The serial link; a failing call writes its message into Pmsg.
-  programmer::SerialLink Link{host_.serial, [this](const std::string& message) { Pmsg.SetCaption(message); }};
+  programmer::SerialLink Link{host_.serial,
+                              [this](const std::string& message) { Pmsg.SetCaption(message); }};
 
   // --- settings and workfile storage ---
   // The settings record: filled at start-up from the start file or the built-in

@@ -46,8 +46,10 @@ void TKbrn::BextClick() {
   if (Run.FirstCard && Run.KeysEdited) {
     // The edited key table goes back to the programmer first: from the next idle
     // tick when the run talks to a card slot, else at once.
-    if (Run.CardStatus == 'Y' || Run.CardStatus == 'N') Run.Request = 'X';
-    else programmer::GoTo(*this, 700, 100);
+    if (Run.CardStatus == 'Y' || Run.CardStatus == 'N')
+      Run.Request = 'X';
+    else
+      programmer::GoTo(*this, 700, 100);
     return;
   }
   programmer::GoTo(*this, 900, 100);

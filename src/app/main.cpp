@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <string_view>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "app/HcsMain.h"
 #include "controls/SystemClock.h"
@@ -21,11 +21,12 @@
 namespace {
 
 void PrintUsage() {
-  std::fputs("usage: keyburn [--simulate[=COMn]] [--startup-probe]\n"
-             "  --simulate[=COMn]  put the simulated programmer on COMn (COM2 if none given)\n"
-             "  --startup-probe    print the time from the start of the program to the first\n"
-             "                     run status text in the window, then quit\n",
-             stderr);
+  std::fputs(
+      "usage: keyburn [--simulate[=COMn]] [--startup-probe]\n"
+      "  --simulate[=COMn]  put the simulated programmer on COMn (COM2 if none given)\n"
+      "  --startup-probe    print the time from the start of the program to the first\n"
+      "                     run status text in the window, then quit\n",
+      stderr);
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     simulator = std::make_unique<kb::sim::SimulatedProgrammer>(clock);
     simulator->InsertBlankCard();
     simulatedPortDevice = std::make_unique<kb::sim::SimulatedSerialDevice>(*simulator);
-    routedPorts = std::make_unique<kb::sim::RoutingSerialDevice>(simulatedPort, *simulatedPortDevice, *systemPorts);
+    routedPorts = std::make_unique<kb::sim::RoutingSerialDevice>(
+        simulatedPort, *simulatedPortDevice, *systemPorts);
     ports = routedPorts.get();
   }
 

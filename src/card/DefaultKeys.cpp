@@ -77,7 +77,8 @@ DefaultKeysResult LoadDefaultKeys(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return Failure(name + ": file not found");
+  if (status.type() == std::filesystem::file_type::not_found)
+    return Failure(name + ": file not found");
   if (error || !std::filesystem::is_regular_file(status)) return Failure(name + ": cannot be read");
 
   std::ifstream in(file, std::ios::binary);

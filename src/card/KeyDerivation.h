@@ -13,7 +13,14 @@
 namespace kb::card {
 
 // Methods by item index of the Key1 and Key2 method boxes.
-enum class Key1Method { Zero = 0, Simple = 1, Normal = 2, SecureXor = 3, SecureDecrypted = 4, User1 = 5 };
+enum class Key1Method {
+  Zero = 0,
+  Simple = 1,
+  Normal = 2,
+  SecureXor = 3,
+  SecureDecrypted = 4,
+  User1 = 5
+};
 enum class Key2Method { Zero = 0, Simple = 1, Normal = 2, User2 = 3 };
 
 // The key of a table entry: characters 1-4 are word 0 (least significant),

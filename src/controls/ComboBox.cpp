@@ -30,7 +30,8 @@ void ComboBox::AddItem(std::string text) {
 void ComboBox::SetItemIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
   itemIndex_ = index;
-  if (style_ == ComboStyle::DropDown && index >= 0) editText_ = items_[static_cast<std::size_t>(index)];
+  if (style_ == ComboStyle::DropDown && index >= 0)
+    editText_ = items_[static_cast<std::size_t>(index)];
   Notify(Property::ItemIndex);
   Notify(Property::Text);
 }

@@ -15,7 +15,7 @@ class Window;
 struct Rect {
   int left = 0;
   int top = 0;
-  int width = 0;   // 0 with height 0: sized to its content (labels)
+  int width = 0;  // 0 with height 0: sized to its content (labels)
   int height = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
 };
@@ -35,9 +35,25 @@ struct Font {
 
 // Which property changed, for observers.
 enum class Property {
-  Bounds, Enabled, Visible, Hint, TabStop, Font, Tag, Color,
-  Text, Caption, MaxLength, Caret, Items, ItemIndex, Checked, Value, Limits,
-  Interval, Focus
+  Bounds,
+  Enabled,
+  Visible,
+  Hint,
+  TabStop,
+  Font,
+  Tag,
+  Color,
+  Text,
+  Caption,
+  MaxLength,
+  Caret,
+  Items,
+  ItemIndex,
+  Checked,
+  Value,
+  Limits,
+  Interval,
+  Focus
 };
 
 class Control {

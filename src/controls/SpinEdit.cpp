@@ -13,12 +13,16 @@ int SpinEdit::Value() const {
   const auto* first = text_.data();
   const auto* last = text_.data() + text_.size();
   const auto [end, error] = std::from_chars(first, last, number);
-  if (error == std::errc::result_out_of_range) number = text_.starts_with('-') ? minValue_ : maxValue_;
-  else if (error != std::errc{} || end != last) number = 0;
+  if (error == std::errc::result_out_of_range)
+    number = text_.starts_with('-') ? minValue_ : maxValue_;
+  else if (error != std::errc{} || end != last)
+    number = 0;
   return static_cast<int>(std::clamp<long long>(number, minValue_, maxValue_));
 }
 
-void SpinEdit::SetValue(int value) { ChangeText(std::to_string(std::clamp(value, minValue_, maxValue_))); }
+void SpinEdit::SetValue(int value) {
+  ChangeText(std::to_string(std::clamp(value, minValue_, maxValue_)));
+}
 
 void SpinEdit::SetLimits(int minValue, int maxValue) {
   minValue_ = minValue;
@@ -58,7 +62,8 @@ void SpinEdit::TypeKey(char key) {
 
 void SpinEdit::OperatorSetText(std::string text) {
   if (!Enabled()) return;
-  if (maxLength_ > 0 && static_cast<int>(text.size()) > maxLength_) text.resize(static_cast<std::size_t>(maxLength_));
+  if (maxLength_ > 0 && static_cast<int>(text.size()) > maxLength_)
+    text.resize(static_cast<std::size_t>(maxLength_));
   ChangeText(std::move(text));
   SetCaret(static_cast<int>(text_.size()));
 }

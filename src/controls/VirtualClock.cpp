@@ -19,9 +19,12 @@ LocalDateTime VirtualClock::LocalNow() const {
   const auto dayPart = floor<days>(moment);
   const year_month_day date{dayPart};
   const hh_mm_ss time{floor<seconds>(moment - dayPart)};
-  return {static_cast<int>(date.year()),         static_cast<int>(static_cast<unsigned>(date.month())),
-          static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(time.hours().count()),
-          static_cast<int>(time.minutes().count()),            static_cast<int>(time.seconds().count())};
+  return {static_cast<int>(date.year()),
+          static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())),
+          static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count())};
 }
 
 void VirtualClock::Attach(Timer& timer) { timers_.push_back(&timer); }

@@ -11,8 +11,8 @@ DecimalSpinBox::DecimalSpinBox(controls::SpinEdit& model, QWidget* parent)
   setContextMenuPolicy(Qt::NoContextMenu);
   lineEdit()->setMaxLength(model_.MaxLength() > 0 ? model_.MaxLength() : 32767);
   model_.Observe([this](const controls::Control&, controls::Property p) {
-    if (p == controls::Property::Text || p == controls::Property::Value || p == controls::Property::Limits ||
-        p == controls::Property::Caret)
+    if (p == controls::Property::Text || p == controls::Property::Value ||
+        p == controls::Property::Limits || p == controls::Property::Caret)
       ShowModel();
   });
   ShowModel();
@@ -44,7 +44,8 @@ void DecimalSpinBox::keyPressEvent(QKeyEvent* event) {
     default: break;
   }
   char key = 0;
-  if (event->key() == Qt::Key_Backspace) key = 8;
+  if (event->key() == Qt::Key_Backspace)
+    key = 8;
   else if (event->text().size() == 1 && event->text()[0].unicode() <= 0x7F)
     key = static_cast<char>(event->text()[0].unicode());
   if (key == 0) {

@@ -32,7 +32,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
   auto* box = new QComboBox(parent);
   // The boxes keep their narrow design widths: a slim arrow leaves room for the text.
-  box->setStyleSheet("QComboBox { padding: 0px 1px 0px 3px; } QComboBox::drop-down { width: 13px; }");
+  box->setStyleSheet(
+      "QComboBox { padding: 0px 1px 0px 3px; } QComboBox::drop-down { width: 13px; }");
   const bool editable = model.Style() == controls::ComboStyle::DropDown;
   box->setEditable(editable);
   if (editable) box->setInsertPolicy(QComboBox::NoInsert);
@@ -47,7 +48,8 @@ QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
       box->addItems(items);
     }
     box->setCurrentIndex(model.ItemIndex());
-    if (box->isEditable() && box->currentText() != Q(model.Text())) box->setEditText(Q(model.Text()));
+    if (box->isEditable() && box->currentText() != Q(model.Text()))
+      box->setEditText(Q(model.Text()));
   };
   model.Observe([show](const controls::Control&, Property p) {
     if (p == Property::Items || p == Property::ItemIndex || p == Property::Text) show();
@@ -58,10 +60,11 @@ QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
     show();
   });
   if (editable) {
-    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [&model, show](const QString& text) {
-      model.OperatorType(text.toStdString());
-      show();
-    });
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box,
+                     [&model, show](const QString& text) {
+                       model.OperatorType(text.toStdString());
+                       show();
+                     });
   }
   return box;
 }
@@ -155,7 +158,8 @@ QWidget* MakeCaptioned(controls::Captioned& model, bool panel, QWidget* parent) 
 
 }  // namespace
 
-MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent) : QWidget(parent), model_(model) {
+MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
   setObjectName(Q(model_.Name()));
   const auto& bounds = model_.Bounds();
   move(bounds.left, bounds.top);
@@ -187,7 +191,8 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent) : QWidget(par
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [this] {
     for (controls::Control* control : model_.Controls())
-      if (auto* button = As<controls::Button>(*control); button != nullptr && button->Cancel()) button->Click();
+      if (auto* button = As<controls::Button>(*control); button != nullptr && button->Cancel())
+        button->Click();
   });
 
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
@@ -213,8 +218,10 @@ void MainWindowView::MirrorCommon(controls::Control& control, QWidget* widget) {
     switch (p) {
       case Property::Bounds: {
         const auto& b = control.Bounds();
-        if (isLabel) widget->move(b.left, b.top);
-        else widget->setGeometry(b.left, b.top, b.width, b.height);
+        if (isLabel)
+          widget->move(b.left, b.top);
+        else
+          widget->setGeometry(b.left, b.top, b.width, b.height);
         break;
       }
       case Property::Enabled: widget->setEnabled(control.Enabled()); break;
@@ -228,7 +235,8 @@ void MainWindowView::MirrorCommon(controls::Control& control, QWidget* widget) {
       default: break;
     }
   };
-  for (Property p : {Property::Font, Property::Bounds, Property::Enabled, Property::Hint, Property::TabStop})
+  for (Property p :
+       {Property::Font, Property::Bounds, Property::Enabled, Property::Hint, Property::TabStop})
     show(p);
   control.Observe([show](const controls::Control&, Property p) { show(p); });
   widget->show();

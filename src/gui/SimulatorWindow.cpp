@@ -17,15 +17,27 @@ namespace kb::gui {
 namespace {
 
 enum FaultChoice {
-  kNone, kSilent, kLate, kWrongText, kWrongVersion, kBadChecksum, kReplyE, kReplyI, kReplyT,
-  kCardError, kModemLine, kStrayByte, kExtraByte, kCutShort
+  kNone,
+  kSilent,
+  kLate,
+  kWrongText,
+  kWrongVersion,
+  kBadChecksum,
+  kReplyE,
+  kReplyI,
+  kReplyT,
+  kCardError,
+  kModemLine,
+  kStrayByte,
+  kExtraByte,
+  kCutShort
 };
 
 constexpr const char* kWordNames[20] = {
-    "Key1 word 0", "Key1 word 1", "Key1 word 2", "Key1 word 3", "Discrim. Cntr.", "Config. word",
-    "SER_0",       "SER_1",       "Key2 word 0", "Key2 word 1", "Key2 word 2",    "Key2 word 3",
-    "USR_0",       "USR_1",       "USR_2",       "USR_3",       "HOP Code",       "Reserved",
-    "Transport 0", "Transport 1"};
+    "Key1 word 0",  "Key1 word 1", "Key1 word 2", "Key1 word 3", "Discrim. Cntr.",
+    "Config. word", "SER_0",       "SER_1",       "Key2 word 0", "Key2 word 1",
+    "Key2 word 2",  "Key2 word 3", "USR_0",       "USR_1",       "USR_2",
+    "USR_3",        "HOP Code",    "Reserved",    "Transport 0", "Transport 1"};
 
 }  // namespace
 
@@ -145,7 +157,9 @@ void SimulatorWindow::Refresh() {
   slot_->setText(blank ? "A blank card is in the slot." : "A programmed card is in the slot.");
   QString text;
   for (std::size_t i = 0; i < card->size(); ++i)
-    text += QString("%1  %2\n").arg(kWordNames[i], -15).arg(QString::fromStdString(card::FormatWordText((*card)[i])));
+    text += QString("%1  %2\n")
+                .arg(kWordNames[i], -15)
+                .arg(QString::fromStdString(card::FormatWordText((*card)[i])));
   words_->setText(text.trimmed());
 }
 

@@ -28,8 +28,10 @@ QFont ToQFont(const controls::Font& font) {
   } else {
     q.setStyleHint(QFont::SansSerif);
   }
-  if (font.unit == controls::FontSizeUnit::Pixels) q.setPixelSize(font.size);
-  else q.setPointSize(font.size);
+  if (font.unit == controls::FontSizeUnit::Pixels)
+    q.setPixelSize(font.size);
+  else
+    q.setPointSize(font.size);
   q.setBold(font.bold);
   return q;
 }
@@ -44,7 +46,8 @@ void ApplyControlStyle(QWidget* widget, const controls::Control& control) {
   if (control.GetColor() == controls::Color::Window)
     palette.setColor(QPalette::Window, palette.color(RoleOf(controls::Color::Window)));
   widget->setPalette(palette);
-  if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->frameStyle() == QFrame::NoFrame)
+  if (auto* label = qobject_cast<QLabel*>(widget);
+      label != nullptr && label->frameStyle() == QFrame::NoFrame)
     label->adjustSize();
 }
 

@@ -58,15 +58,18 @@ void WordFieldWidget::keyPressEvent(QKeyEvent* event) {
   if (text.size() != 1 || text[0].unicode() > 0x7F) {
     // Function keys and the like carry no character; letters outside ASCII are
     // never hexadecimal digits and are refused like any other non-digit.
-    if (!text.isEmpty()) SendKey('?');
-    else event->ignore();
+    if (!text.isEmpty())
+      SendKey('?');
+    else
+      event->ignore();
     return;
   }
   SendKey(static_cast<char>(text[0].unicode()));
 }
 
 void WordFieldWidget::inputMethodEvent(QInputMethodEvent* event) {
-  for (const QChar c : event->commitString()) SendKey(c.unicode() <= 0x7F ? static_cast<char>(c.unicode()) : '?');
+  for (const QChar c : event->commitString())
+    SendKey(c.unicode() <= 0x7F ? static_cast<char>(c.unicode()) : '?');
   event->accept();
 }
 

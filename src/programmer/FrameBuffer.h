@@ -47,7 +47,9 @@ class FrameBuffer {
 
  private:
   static constexpr bool InRange(int position) { return position >= 1 && position <= kSize; }
-  static constexpr std::size_t Index(int position) { return static_cast<std::size_t>(position - 1); }
+  static constexpr std::size_t Index(int position) {
+    return static_cast<std::size_t>(position - 1);
+  }
 
   std::array<std::uint8_t, kSize> bytes_{};
 };

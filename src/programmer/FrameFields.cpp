@@ -17,7 +17,8 @@ KeyTableLoad LoadKeyTable(app::TKbrn& kbrn) {
     kbrn.KeyTable = ReadKeyTableFrame(kbrn.Frame);
   } else {
     // Read afresh each time, so a corrected file counts from the next start of the run.
-    card::DefaultKeysResult defaults = card::LoadDefaultKeys(kbrn.GetHost().workDir / card::kDefaultKeysFile);
+    card::DefaultKeysResult defaults =
+        card::LoadDefaultKeys(kbrn.GetHost().workDir / card::kDefaultKeysFile);
     if (defaults.table) {
       kbrn.KeyTable = *defaults.table;
     } else {
@@ -31,7 +32,9 @@ KeyTableLoad LoadKeyTable(app::TKbrn& kbrn) {
   return load;
 }
 
-void BuildKeyTableFrame(app::TKbrn& kbrn) { programmer::BuildKeyTableFrame(kbrn.Frame, kbrn.KeyTable); }
+void BuildKeyTableFrame(app::TKbrn& kbrn) {
+  programmer::BuildKeyTableFrame(kbrn.Frame, kbrn.KeyTable);
+}
 
 void BuildProgramFrame(app::TKbrn& kbrn) {
   auto& k = kbrn;

@@ -20,9 +20,12 @@ inline constexpr int kSettleAfterConfigureMs = 100;
 
 void CheckLinesOr(app::TKbrn& kbrn, int activeCode, int nextDelay) {
   const LineCheck lines = kbrn.Link.CheckLines();
-  if (!lines.ok) WindowsFailure(kbrn);
-  else if (lines.active) InitFailure(kbrn, activeCode);
-  else Advance(kbrn, nextDelay);
+  if (!lines.ok)
+    WindowsFailure(kbrn);
+  else if (lines.active)
+    InitFailure(kbrn, activeCode);
+  else
+    Advance(kbrn, nextDelay);
 }
 
 void Write(app::TKbrn& kbrn, char command, int shortCode, int nextDelay) {
@@ -55,9 +58,12 @@ void OpenPort(app::TKbrn& kbrn) {
 
 void Identify(app::TKbrn& kbrn) {
   const IdentityCheck identity = CheckIdentity(kbrn.Frame);
-  if (!identity.textMatches) InitFailure(kbrn, 25);
-  else if (!identity.versionMatches) InitFailure(kbrn, 26);
-  else Advance(kbrn, 100);
+  if (!identity.textMatches)
+    InitFailure(kbrn, 25);
+  else if (!identity.versionMatches)
+    InitFailure(kbrn, 26);
+  else
+    Advance(kbrn, 100);
 }
 
 void TakeKeyTable(app::TKbrn& kbrn) {
@@ -69,7 +75,8 @@ void TakeKeyTable(app::TKbrn& kbrn) {
   kbrn.Beep();
   texts::ShowRunStatus(kbrn, 29);
   // Without usable default keys the operator must learn why the keys are zero.
-  if (!load.defaultsError.empty()) kbrn.Pmsg.SetCaption(kbrn.Pmsg.Caption() + " - " + load.defaultsError);
+  if (!load.defaultsError.empty())
+    kbrn.Pmsg.SetCaption(kbrn.Pmsg.Caption() + " - " + load.defaultsError);
   Advance(kbrn, 3000);
 }
 
@@ -86,17 +93,23 @@ bool RunInitialisationState(app::TKbrn& kbrn, int state) {
       return true;
     case 101: OpenPort(kbrn); return true;
     case 102:
-      if (kbrn.Link.ConfigurePort()) Advance(kbrn, kSettleAfterConfigureMs);
-      else WindowsFailure(kbrn);
+      if (kbrn.Link.ConfigurePort())
+        Advance(kbrn, kSettleAfterConfigureMs);
+      else
+        WindowsFailure(kbrn);
       return true;
     case 103: CheckLinesOr(kbrn, 21, 200); return true;
     case 104:
-      if (kbrn.Link.DropRts()) Advance(kbrn, 200);
-      else WindowsFailure(kbrn);
+      if (kbrn.Link.DropRts())
+        Advance(kbrn, 200);
+      else
+        WindowsFailure(kbrn);
       return true;
     case 105:
-      if (kbrn.Link.RaiseRts()) Advance(kbrn, 200);
-      else WindowsFailure(kbrn);
+      if (kbrn.Link.RaiseRts())
+        Advance(kbrn, 200);
+      else
+        WindowsFailure(kbrn);
       return true;
     case 106: CheckLinesOr(kbrn, 22, 100); return true;
     case 107: Write(kbrn, command::kIdentify, 23, 200); return true;
@@ -132,8 +145,7 @@ bool RunHaltState(app::TKbrn& kbrn, int state) {
       Advance(kbrn, 200);
       return true;
     case 181:
-    case 922:
-      return true;  // resting until RESTART or a port change
+    case 922: return true;  // resting until RESTART or a port change
     default: return false;
   }
 }

@@ -5,14 +5,14 @@
 namespace kb::programmer {
 
 struct RunValues {
-  int State = 100;              // the state the next tick of Tsht executes
-  char CardStatus = ' ';        // 'Y' card present, 'N' no card, blank until the first report
-  char Request = 'R';           // operator request: 'P', 'M', 'D', 'X', or 'R' for none
-  unsigned char Reply = 0;      // the last result byte after a program command
-  int InitErrorCode = 0;        // shown by the initialisation halt as a status text
-  bool FirstCard = false;       // set once the run has read its first card
-  bool KeysEdited = false;      // the manufacturer key table was edited by the operator
-  int NoticeCountdown = 0;      // idle polls until a notice clears itself
+  int State = 100;          // the state the next tick of Tsht executes
+  char CardStatus = ' ';    // 'Y' card present, 'N' no card, blank until the first report
+  char Request = 'R';       // operator request: 'P', 'M', 'D', 'X', or 'R' for none
+  unsigned char Reply = 0;  // the last result byte after a program command
+  int InitErrorCode = 0;    // shown by the initialisation halt as a status text
+  bool FirstCard = false;   // set once the run has read its first card
+  bool KeysEdited = false;  // the manufacturer key table was edited by the operator
+  int NoticeCountdown = 0;  // idle polls until a notice clears itself
 };
 
 }  // namespace kb::programmer

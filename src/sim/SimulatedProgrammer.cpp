@@ -28,8 +28,9 @@ constexpr std::size_t Index(int word) { return static_cast<std::size_t>(word); }
 template <typename T>
 void Remember(std::vector<T>& history, const T& entry) {
   if (history.size() >= 2 * SimulatedProgrammer::kHistoryLimit)
-    history.erase(history.begin(),
-                  history.end() - static_cast<std::ptrdiff_t>(SimulatedProgrammer::kHistoryLimit) + 1);
+    history.erase(
+        history.begin(),
+        history.end() - static_cast<std::ptrdiff_t>(SimulatedProgrammer::kHistoryLimit) + 1);
   history.push_back(entry);
 }
 
@@ -177,7 +178,8 @@ void SimulatedProgrammer::TakeByte(std::uint8_t byte, std::int64_t atUs) {
   if (receiving_) {
     if (atUs - receiving_->startUs <= std::int64_t{kFrameTimeoutMs} * 1000) {
       receiving_->frame.push_back(byte);
-      const auto length = static_cast<std::size_t>(programmer::FrameLengthAfter(receiving_->command));
+      const auto length =
+          static_cast<std::size_t>(programmer::FrameLengthAfter(receiving_->command));
       if (receiving_->frame.size() == length) {
         Receiving complete = std::move(*receiving_);
         receiving_.reset();
@@ -223,11 +225,13 @@ std::vector<std::uint8_t> SimulatedProgrammer::Answer(const Work& work) {
 }
 
 std::vector<std::uint8_t> SimulatedProgrammer::IdentificationReply() const {
-  std::string text(faults_.identificationText.value_or(std::string(programmer::kIdentificationText)));
+  std::string text(
+      faults_.identificationText.value_or(std::string(programmer::kIdentificationText)));
   text.resize(programmer::kIdentificationText.size(), ' ');
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
-  const std::array<std::uint16_t, 2> versions = faults_.versionWords.value_or(
-      std::array<std::uint16_t, 2>{programmer::kProtocolVersionWord1, programmer::kProtocolVersionWord2});
+  const std::array<std::uint16_t, 2> versions =
+      faults_.versionWords.value_or(std::array<std::uint16_t, 2>{
+          programmer::kProtocolVersionWord1, programmer::kProtocolVersionWord2});
   AppendWord(bytes, versions[0]);
   AppendWord(bytes, versions[1]);
   return bytes;
@@ -254,8 +258,8 @@ std::vector<std::uint8_t> SimulatedProgrammer::CardDataReply() const {
     all.fill(0xFFFF);
     return all;
   }());
-  for (const int index : {w::Config, w::Ser0, w::Ser1, w::User0, w::User0 + 1, w::User0 + 2,
-                          w::User0 + 3})
+  for (const int index :
+       {w::Config, w::Ser0, w::Ser1, w::User0, w::User0 + 1, w::User0 + 2, w::User0 + 3})
     AppendWord(bytes, words[Index(index)]);
   return bytes;
 }

@@ -234,8 +234,8 @@ class SimulatedProgrammer {
   bool updating_ = false;
   bool changed_ = false;  // a change to announce once the update is over
 
-  std::deque<TimedByte> toDevice_;  // bytes on their way in, by arrival time
-  std::deque<TimedByte> toHost_;    // reply bytes, by the time they become readable
+  std::deque<TimedByte> toDevice_;     // bytes on their way in, by arrival time
+  std::deque<TimedByte> toHost_;       // reply bytes, by the time they become readable
   std::int64_t hostLineFreeUs_ = 0;    // when the host's last byte has arrived
   std::int64_t deviceLineFreeUs_ = 0;  // when the device's last byte has arrived
   std::int64_t freeAtUs_ = 0;          // when the device finished its last work

@@ -56,7 +56,8 @@ programmer::OpenResult SimulatedSerialDevice::Open(int port) {
 SerialResult<programmer::LineSettings> SimulatedSerialDevice::GetLineSettings() {
   if (!IsOpen()) return SerialResult<programmer::LineSettings>::Failure(SerialError::NotOpen);
   if (Failing(SerialCall::GetLineSettings))
-    return SerialResult<programmer::LineSettings>::Failure(SerialError::System, kSimulatedSystemError);
+    return SerialResult<programmer::LineSettings>::Failure(SerialError::System,
+                                                           kSimulatedSystemError);
   return SerialResult<programmer::LineSettings>::Success(settings_);
 }
 
@@ -106,7 +107,8 @@ SerialStatus SimulatedSerialDevice::SetRts(bool on) {
 SerialResult<programmer::ModemStatus> SimulatedSerialDevice::GetModemStatus() {
   if (!IsOpen()) return SerialResult<programmer::ModemStatus>::Failure(SerialError::NotOpen);
   if (Failing(SerialCall::GetModemStatus))
-    return SerialResult<programmer::ModemStatus>::Failure(SerialError::System, kSimulatedSystemError);
+    return SerialResult<programmer::ModemStatus>::Failure(SerialError::System,
+                                                          kSimulatedSystemError);
   return SerialResult<programmer::ModemStatus>::Success(programmer_.ModemInputs());
 }
 

@@ -160,8 +160,8 @@ WriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes,
   return {WriteErrorText(path, error.message())};
 }
 
-WriteResult WriteMainAndBackup(const fs::path& main, const fs::path& backup,
-                               std::string_view bytes, const WriteStepHook& hook) {
+WriteResult WriteMainAndBackup(const fs::path& main, const fs::path& backup, std::string_view bytes,
+                               const WriteStepHook& hook) {
   WriteResult result = WriteFileAtomically(main, bytes, hook);
   const WriteResult backupResult = WriteFileAtomically(backup, bytes, hook);
   if (!backupResult.Ok()) {

@@ -13,8 +13,8 @@ void ClearEntryFields(app::TKbrn& kbrn) {
   kbrn.Encw.SetText("000X");
   kbrn.Ens0.SetText(kbrn.CBsn.Checked() ? "000X" : "0000");
   card::RefreshDecimalSer0(kbrn);
-  for (controls::Edit* field : {&kbrn.Ens1, &kbrn.Ehop, &kbrn.Eres, &kbrn.Enu0, &kbrn.Enu1,
-                                &kbrn.Enu2, &kbrn.Enu3})
+  for (controls::Edit* field :
+       {&kbrn.Ens1, &kbrn.Ehop, &kbrn.Eres, &kbrn.Enu0, &kbrn.Enu1, &kbrn.Enu2, &kbrn.Enu3})
     field->SetText("0000");
 }
 
@@ -32,15 +32,17 @@ void CopyCardToEntryFields(app::TKbrn& kbrn) {
 
 bool CardIsBlank(const app::TKbrn& kbrn) {
   if (card::ReadWordField(kbrn.Eocw) > 0x000F) return false;
-  for (const controls::Edit* field : {&kbrn.Eos0, &kbrn.Eos1, &kbrn.Eou0, &kbrn.Eou1, &kbrn.Eou2,
-                                      &kbrn.Eou3})
+  for (const controls::Edit* field :
+       {&kbrn.Eos0, &kbrn.Eos1, &kbrn.Eou0, &kbrn.Eou1, &kbrn.Eou2, &kbrn.Eou3})
     if (card::ReadWordField(*field) != 0) return false;
   return true;
 }
 
 void TakeTransportCode(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
-  if (CardIsBlank(kbrn)) ZeroTransportCode(kbrn);
-  else if (FindCard(kbrn.Workfile, ser0, ser1)) TransportCodeFromKey2(kbrn);
+  if (CardIsBlank(kbrn))
+    ZeroTransportCode(kbrn);
+  else if (FindCard(kbrn.Workfile, ser0, ser1))
+    TransportCodeFromKey2(kbrn);
 }
 
 void ZeroTransportCode(app::TKbrn& kbrn) {

@@ -24,7 +24,8 @@ SerialNumber EntrySerial(const app::TKbrn& kbrn) {
 }  // namespace
 
 void NavigationOn(app::TKbrn& kbrn) {
-  for (controls::Control* c : ControlList{&kbrn.Bfst, &kbrn.Bnxt, &kbrn.Bprr, &kbrn.Blst, &kbrn.Ccdf})
+  for (controls::Control* c :
+       ControlList{&kbrn.Bfst, &kbrn.Bnxt, &kbrn.Bprr, &kbrn.Blst, &kbrn.Ccdf})
     c->SetEnabled(true);
   kbrn.Bsrc.SetEnabled(false);
 }

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "app/HcsMain.h"
-#include "texts/MessagePanel.h"
 #include "card/Ser0Twin.h"
+#include "texts/MessagePanel.h"
 
 namespace kb::store {
 namespace {

@@ -66,8 +66,7 @@ SettingsRecord BuiltInSettingsRecord() {
   static_assert(kBuiltInHeader.size() + kChoicesAndWords.size() == kSettingsRecordSize);
   SettingsRecord record{};
   std::copy(kBuiltInHeader.begin(), kBuiltInHeader.end(), record.begin());
-  std::copy(kChoicesAndWords.begin(), kChoicesAndWords.end(),
-            record.begin() + kSettingsHeaderSize);
+  std::copy(kChoicesAndWords.begin(), kChoicesAndWords.end(), record.begin() + kSettingsHeaderSize);
   return record;
 }
 

@@ -89,13 +89,13 @@ struct SettingsFileContent {
 
 // The choices of a record as item indices, tick states and word texts.
 struct SettingsChoices {
-  int language = 0;   // Clan: 0 English, 1 Magyar, 2 Deutsch
-  int port = 0;       // Cpsp: 0..7 = COM1..COM8
-  int source1 = 0;    // Cmc1
-  int method1 = 0;    // Ckg1
-  int source2 = 0;    // Cmc2
-  int method2 = 0;    // Ckg2
-  int entryMode = 0;  // RGem: 0 Input from File, 1 Manual Entry, 2 Modify Card
+  int language = 0;        // Clan: 0 English, 1 Magyar, 2 Deutsch
+  int port = 0;            // Cpsp: 0..7 = COM1..COM8
+  int source1 = 0;         // Cmc1
+  int method1 = 0;         // Ckg1
+  int source2 = 0;         // Cmc2
+  int method2 = 0;         // Ckg2
+  int entryMode = 0;       // RGem: 0 Input from File, 1 Manual Entry, 2 Modify Card
   bool modifyAll = false;  // CBma
   bool autoCheck = false;  // CBsn
   // Ens0, Ens1, Edsc, Encw, Ehop, Eres, Eot0, Eot1: four characters each.

@@ -52,8 +52,8 @@ class Workfile {
   // The workfile that is open; none before the first open, which differs from every
   // name, the empty one included.
   std::optional<std::string> OpenName;
-  std::string SelectedName;        // chosen or typed in the workfile box
-  SerialNumber RememberedSerial;   // the card's serial number before a change
+  std::string SelectedName;       // chosen or typed in the workfile box
+  SerialNumber RememberedSerial;  // the card's serial number before a change
 
  private:
   std::array<card::CardImage, kWorkfileSlots> slots_{};

@@ -71,7 +71,8 @@ bool ParseWorkfile(std::string_view bytes, Workfile& workfile) {
       break;
   }
   // The empty line after the end line carries nothing; it is not required.
-  for (int p = 1; p <= kWorkfileSlots; ++p) workfile.Slot(p) = slots[static_cast<std::size_t>(p - 1)];
+  for (int p = 1; p <= kWorkfileSlots; ++p)
+    workfile.Slot(p) = slots[static_cast<std::size_t>(p - 1)];
   workfile.CardCount = k - 1;
   workfile.CurrentPosition = workfile.CardCount > 0 ? 1 : 0;
   return true;

@@ -26,7 +26,6 @@ inline constexpr std::size_t kWorkfileNameLength = 20;
 
 // dir / (the name in Windows-1250 followed by `extension`), e.g. ".kbw" or ".bak".
 [[nodiscard]] std::filesystem::path WorkfilePath(const std::filesystem::path& dir,
-                                                 std::string_view name,
-                                                 std::string_view extension);
+                                                 std::string_view name, std::string_view extension);
 
 }  // namespace kb::store

@@ -21,7 +21,11 @@ unsigned char LowerCp1250(unsigned char b) {
   if (b >= 'A' && b <= 'Z') return static_cast<unsigned char>(b + 0x20);
   if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<unsigned char>(b + 0x20);
   switch (b) {
-    case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F:  // Š Ś Ť Ž Ź
+    case 0x8A:
+    case 0x8C:
+    case 0x8D:
+    case 0x8E:
+    case 0x8F:  // Š Ś Ť Ž Ź
       return static_cast<unsigned char>(b + 0x10);
     case 0xA3: return 0xB3;  // Ł
     case 0xA5: return 0xB9;  // Ą
@@ -81,8 +85,8 @@ void ListWorkfiles(app::TKbrn& kbrn) {
   std::vector<std::string> names = ListWorkfileNames(dir);
   if (names.empty()) {
     kbrn.Workfile.SelectedName = std::string(kNewWorkfileName);
-    const WriteResult created =
-        CreateEmptyWorkfile(dir, kNewWorkfileName, TakeStampWords(kbrn), kbrn.Workfile, kbrn.WriteHook);
+    const WriteResult created = CreateEmptyWorkfile(dir, kNewWorkfileName, TakeStampWords(kbrn),
+                                                    kbrn.Workfile, kbrn.WriteHook);
     if (!created.Ok()) texts::ShowProblem(kbrn, created.error);
     names.emplace_back(kNewWorkfileName);
   }
@@ -120,7 +124,8 @@ void ShowCardCount(app::TKbrn& kbrn) {
 }
 
 bool SaveWorkfile(app::TKbrn& kbrn) {
-  const WriteResult result = store::SaveWorkfile(kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WriteHook);
+  const WriteResult result =
+      store::SaveWorkfile(kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WriteHook);
   if (!result.Ok()) texts::ShowProblem(kbrn, result.error);
   return result.Ok();
 }

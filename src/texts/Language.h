@@ -13,12 +13,9 @@ inline constexpr std::size_t kLanguageCount = 3;
 
 [[nodiscard]] constexpr Language LanguageFromIndex(int itemIndex) {
   switch (itemIndex) {
-    case 1:
-      return Language::Hungarian;
-    case 2:
-      return Language::German;
-    default:
-      return Language::English;
+    case 1: return Language::Hungarian;
+    case 2: return Language::German;
+    default: return Language::English;
   }
 }
 

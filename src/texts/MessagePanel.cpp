@@ -10,13 +10,19 @@ namespace {
 
 inline constexpr int kNoticePolls = 10;
 
-Language CurrentLanguage(const app::TKbrn& kbrn) { return LanguageFromIndex(kbrn.Clan.ItemIndex()); }
+Language CurrentLanguage(const app::TKbrn& kbrn) {
+  return LanguageFromIndex(kbrn.Clan.ItemIndex());
+}
 
 void SetCaption(controls::Control& control, std::string text) {
-  if (auto* captioned = dynamic_cast<controls::Captioned*>(&control)) captioned->SetCaption(std::move(text));
-  else if (auto* check = dynamic_cast<controls::CheckBox*>(&control)) check->SetCaption(std::move(text));
-  else if (auto* button = dynamic_cast<controls::Button*>(&control)) button->SetCaption(std::move(text));
-  else if (auto* radio = dynamic_cast<controls::RadioGroup*>(&control)) radio->SetCaption(std::move(text));
+  if (auto* captioned = dynamic_cast<controls::Captioned*>(&control))
+    captioned->SetCaption(std::move(text));
+  else if (auto* check = dynamic_cast<controls::CheckBox*>(&control))
+    check->SetCaption(std::move(text));
+  else if (auto* button = dynamic_cast<controls::Button*>(&control))
+    button->SetCaption(std::move(text));
+  else if (auto* radio = dynamic_cast<controls::RadioGroup*>(&control))
+    radio->SetCaption(std::move(text));
 }
 
 }  // namespace
@@ -31,7 +37,8 @@ void ApplyInterfaceTexts(app::TKbrn& kbrn) {
       case TextKind::Caption: SetCaption(*control, std::move(text)); break;
       case TextKind::Hint: control->SetHint(std::move(text)); break;
       case TextKind::RadioItem:
-        if (auto* radio = dynamic_cast<controls::RadioGroup*>(control)) radio->SetItemText(entry.item, std::move(text));
+        if (auto* radio = dynamic_cast<controls::RadioGroup*>(control))
+          radio->SetItemText(entry.item, std::move(text));
         break;
       case TextKind::ComboItem: break;  // combo items are the same in every language
     }

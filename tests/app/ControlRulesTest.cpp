@@ -31,25 +31,29 @@ TEST(ModeRule, EveryControlGroupFollowsTheModeTheTickAndTheKeyMethods) {
           k.CBma.SetChecked(ticked);
           ApplyModeRule(k);
           const std::string where = "mode " + std::to_string(mode) + (ticked ? " ticked" : "") +
-                                    " methods " + std::to_string(method1) + "/" + std::to_string(method2);
+                                    " methods " + std::to_string(method1) + "/" +
+                                    std::to_string(method2);
           const bool manual = mode == kModeManualEntry;
           const bool fromFile = mode == kModeInputFromFile;
           const bool unlocked = !fromFile && ticked;
           auto expect = [&](std::initializer_list<controls::Control*> group, bool enabled) {
-            for (controls::Control* c : group) EXPECT_EQ(c->Enabled(), enabled) << c->Name() << " " << where;
+            for (controls::Control* c : group)
+              EXPECT_EQ(c->Enabled(), enabled) << c->Name() << " " << where;
           };
           expect({&k.Ek10, &k.Ek11, &k.Ek12, &k.Ek13}, manual && method1 == 1);
           expect({&k.Ek20, &k.Ek21, &k.Ek22, &k.Ek23}, manual && method2 == 1);
           expect({&k.Ens0, &k.Ens1, &k.Enu0, &k.Enu1, &k.Enu2, &k.Enu3, &k.Sdsn}, !fromFile);
           expect({&k.Eocw, &k.Eos0, &k.Eos1, &k.Eou0, &k.Eou1, &k.Eou2, &k.Eou3, &k.Eres}, false);
-          expect({&k.Edsc, &k.Encw, &k.Ehop, &k.Eot0, &k.Eot1, &k.Cmc1, &k.Ckg1, &k.Cmc2, &k.Ckg2, &k.Cpsp,
-                  &k.Clan, &k.CBsn},
+          expect({&k.Edsc, &k.Encw, &k.Ehop, &k.Eot0, &k.Eot1, &k.Cmc1, &k.Ckg1, &k.Cmc2, &k.Ckg2,
+                  &k.Cpsp, &k.Clan, &k.CBsn},
                  unlocked);
           expect({&k.CBma, &k.Bsrc}, !fromFile);
           expect({&k.Ccdf}, fromFile);
           expect({&k.Bdel, &k.RGem, &k.Bext}, true);
-          if (!fromFile) expect({&k.Bfst, &k.Bprr, &k.Bnxt, &k.Blst, &k.Bopn}, false);
-          else expect({&k.Bfst, &k.Bprr, &k.Bnxt, &k.Blst}, false);  // the workfile is empty
+          if (!fromFile)
+            expect({&k.Bfst, &k.Bprr, &k.Bnxt, &k.Blst, &k.Bopn}, false);
+          else
+            expect({&k.Bfst, &k.Bprr, &k.Bnxt, &k.Blst}, false);  // the workfile is empty
           EXPECT_EQ(k.CBma.Checked(), unlocked) << where;
           EXPECT_EQ(k.Bprg.Caption(), mode == kModeModifyCard ? "&MODIFY" : "&PROGRAM") << where;
         }
@@ -67,7 +71,7 @@ TEST(ModeRule, InputFromFileUnticksModifyAllData) {
   EXPECT_FALSE(s->CBma.Checked());
   EXPECT_FALSE(s->CBma.Enabled());
   for (controls::Control* c : Group({&s->Edsc, &s->Encw, &s->Ehop, &s->Eot0, &s->Cmc1, &s->Ckg2,
-                                         &s->Cpsp, &s->Clan, &s->CBsn}))
+                                     &s->Cpsp, &s->Clan, &s->CBsn}))
     EXPECT_FALSE(c->Enabled()) << c->Name();
 }
 
@@ -104,7 +108,8 @@ TEST(ModeChange, ModifyCardCopiesTheCardWithTheMarkers) {
   for (bool autoCheck : {false, true}) {
     RunStory s;
     s.programmer.RemoveCard();
-    s.programmer.InsertCard({0, 0, 0, 0, 0x0007, 0x1234, 0x1234, 0x0042, 0, 0, 0, 0, 0xA, 0xB, 0xC, 0xD});
+    s.programmer.InsertCard(
+        {0, 0, 0, 0, 0x0007, 0x1234, 0x1234, 0x0042, 0, 0, 0, 0, 0xA, 0xB, 0xC, 0xD});
     s.RunToIdle();
     s->CBma.Click();
     if (autoCheck) s->CBsn.Click();
@@ -154,7 +159,8 @@ TEST(ControlInvariants, HoldAfterRandomOperatorEvents) {
     RunStory s;
     std::mt19937 random(seed);
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const std::array<controls::Edit*, 6> typed = {&s->Ens0, &s->Ens1, &s->Enu0, &s->Ek10, &s->Edsc, &s->Eot1};
+    const std::array<controls::Edit*, 6> typed = {&s->Ens0, &s->Ens1, &s->Enu0,
+                                                  &s->Ek10, &s->Edsc, &s->Eot1};
     const std::array<controls::Button*, 8> buttons = {&s->Bprg, &s->Bdel, &s->Bfst, &s->Bprr,
                                                       &s->Bnxt, &s->Blst, &s->Bsrc, &s->Bopn};
     for (int event = 0; event < 250 && !s.terminated; ++event) {
@@ -172,14 +178,17 @@ TEST(ControlInvariants, HoldAfterRandomOperatorEvents) {
           break;
         }
         case 7:
-          if (s.programmer.HasCard()) s.programmer.RemoveCard();
-          else s.programmer.InsertBlankCard();
+          if (s.programmer.HasCard())
+            s.programmer.RemoveCard();
+          else
+            s.programmer.InsertBlankCard();
           break;
         default: s.clock.Advance(pick(3000)); break;
       }
       const std::string where = "seed " + std::to_string(seed) + " event " + std::to_string(event);
       ASSERT_FALSE(s->Eres.Enabled()) << where;
-      for (Edit* field : s->CurrentDataFields()) ASSERT_FALSE(field->Enabled()) << field->Name() << where;
+      for (Edit* field : s->CurrentDataFields())
+        ASSERT_FALSE(field->Enabled()) << field->Name() << where;
       ASSERT_TRUE(s->RGem.Enabled()) << where;
       ASSERT_TRUE(s->Bext.Enabled()) << where;
       if (s->Run.FirstCard && s->RGem.ItemIndex() == kModeInputFromFile) {

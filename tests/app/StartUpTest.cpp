@@ -77,11 +77,12 @@ TEST(StartUp, DesignCaptionsItemsAndKeyboardOrder) {
   EXPECT_EQ(tabStops, (std::vector<std::string>{"Ccdf", "CBma", "RGem", "Bopn"}));
 
   for (const controls::Control* c : std::initializer_list<const controls::Control*>{
-           &w->Bprg, &w->Bdel, &w->Bsrc, &w->CBsn, &w->Clan, &w->Cmc1, &w->Ckg1, &w->Cmc2, &w->Ckg2})
+           &w->Bprg, &w->Bdel, &w->Bsrc, &w->CBsn, &w->Clan, &w->Cmc1, &w->Ckg1, &w->Cmc2,
+           &w->Ckg2})
     EXPECT_FALSE(c->Enabled()) << c->Name();
   for (const controls::Control* c : std::initializer_list<const controls::Control*>{
-           &w->Cpsp, &w->Ccdf, &w->Sdsn, &w->RGem, &w->CBma, &w->Bext, &w->Bfst, &w->Bprr,
-           &w->Bnxt, &w->Blst})
+           &w->Cpsp, &w->Ccdf, &w->Sdsn, &w->RGem, &w->CBma, &w->Bext, &w->Bfst, &w->Bprr, &w->Bnxt,
+           &w->Blst})
     EXPECT_TRUE(c->Enabled()) << c->Name();
 }
 

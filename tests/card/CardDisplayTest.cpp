@@ -2,8 +2,8 @@
 
 #include "card/CardDisplay.h"
 #include "card/KeyDerivation.h"
-#include "card/WordText.h"
 #include "card/WordField.h"
+#include "card/WordText.h"
 #include "support/TestWindow.h"
 
 namespace kb::card {
@@ -31,7 +31,8 @@ TEST(ReadWordField, TheCheckDigitMarkerCountsOnlyInSer0) {
 
 CardImage SampleCard() {
   CardImage image{};
-  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint16_t>(0x1000 * (i % 16) + i);
+  for (std::size_t i = 0; i < image.size(); ++i)
+    image[i] = static_cast<std::uint16_t>(0x1000 * (i % 16) + i);
   image[word::Config] = 0x12A7;
   image[word::Ser0] = 0x1239;
   image[word::Ser1] = 0x0042;
@@ -64,7 +65,8 @@ TEST(ShowCardImage, WritesEveryWordButTheTransportCodeAndTakesTheCardsStamp) {
   EXPECT_EQ(again[word::Config], 0x12A0);
   EXPECT_EQ(again[word::Ser0], 0x1239);
   for (int i : {0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})
-    EXPECT_EQ(again[static_cast<std::size_t>(i)], card[static_cast<std::size_t>(i)]) << "word " << i;
+    EXPECT_EQ(again[static_cast<std::size_t>(i)], card[static_cast<std::size_t>(i)])
+        << "word " << i;
   EXPECT_EQ(again[word::Transport0], 0xAAAA);
 }
 

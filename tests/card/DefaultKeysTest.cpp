@@ -55,8 +55,10 @@ TEST(DefaultKeys, RejectsBadFilesWithTheFileAndLine) {
       {"lower case", head + "0123456789abcdef\n", expected + "character 11 is lower-case"},
       {"short", head + "0123456789ABCDE\n", expected + "found 15 characters"},
       {"long", head + "0123456789ABCDEF0\n", expected + "found 17 characters"},
-      {"inner blank", head + "01234567 9ABCDEF\n", expected + "character 9 is not a hexadecimal digit"},
-      {"letter G", head + "G123456789ABCDEF\n", expected + "character 1 is not a hexadecimal digit"},
+      {"inner blank", head + "01234567 9ABCDEF\n",
+       expected + "character 9 is not a hexadecimal digit"},
+      {"letter G", head + "G123456789ABCDEF\n",
+       expected + "character 1 is not a hexadecimal digit"},
       {"prefix", head + "0x0123456789ABCD\n", expected + "character 2 is not a hexadecimal digit"},
       {"eleven keys", TenKeys() + "\n# more\n9999999999999999\n",
        "HcsKeys.txt line 13: more than ten keys (five for Key1, then five for Key2)"},
@@ -91,14 +93,17 @@ class DefaultKeysFile : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(DefaultKeysFile, LoadsAGoodFile) { ExpectDemoTable(LoadDefaultKeys(Write(TenKeys("\r\n")))); }
+TEST_F(DefaultKeysFile, LoadsAGoodFile) {
+  ExpectDemoTable(LoadDefaultKeys(Write(TenKeys("\r\n"))));
+}
 
 TEST_F(DefaultKeysFile, NamesTheFileInErrors) {
   const auto file = Write("0123\n");
   const DefaultKeysResult bad = LoadDefaultKeys(file);
   EXPECT_FALSE(bad.table.has_value());
-  EXPECT_EQ(bad.error, file.string() +
-                           " line 1: expected 16 upper-case hexadecimal digits, found 4 characters");
+  EXPECT_EQ(
+      bad.error,
+      file.string() + " line 1: expected 16 upper-case hexadecimal digits, found 4 characters");
 
   const auto missing = dir_ / "NoSuchKeys.txt";
   const DefaultKeysResult none = LoadDefaultKeys(missing);
@@ -111,9 +116,8 @@ TEST_F(DefaultKeysFile, NamesTheFileInErrors) {
 }
 
 TEST(DefaultKeys, ShippedExampleIsAValidKeyFile) {
-  const auto example =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "config" /
-      "HcsKeys.example.txt";
+  const auto example = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                       "config" / "HcsKeys.example.txt";
   const DefaultKeysResult result = LoadDefaultKeys(example);
   EXPECT_TRUE(result.table.has_value()) << result.error;
 }

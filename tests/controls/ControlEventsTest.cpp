@@ -85,8 +85,8 @@ TEST(ControlEvents, KeyPressReachesTheHandlerBeforeTheEdit) {
   std::string seen;
   f.edit.OnKeyPress = [&](char& key) {
     seen += key;
-    if (key == 'q') key = 0;       // consumed
-    if (key == '!') key = kBell;   // refused
+    if (key == 'q') key = 0;      // consumed
+    if (key == '!') key = kBell;  // refused
   };
   f.edit.TypeKey('a');
   f.edit.TypeKey('q');

@@ -32,12 +32,14 @@ std::vector<Fault> Faults() {
   };
   return {
       {"silence", withFaults([](sim::Faults& f) { f.silent = true; }), clearFaults},
-      {"stray byte", withFaults([](sim::Faults& f) { f.strayByteBeforeReply = 0x5A; }), clearFaults},
+      {"stray byte", withFaults([](sim::Faults& f) { f.strayByteBeforeReply = 0x5A; }),
+       clearFaults},
       {"cut short", withFaults([](sim::Faults& f) { f.cutShortBy = 1; }), clearFaults},
       {"modem line", withFaults([](sim::Faults& f) { f.activeModemLines = programmer::kModemDcd; }),
        clearFaults},
       {"read fails", failing(sim::SerialCall::Read, true), failing(sim::SerialCall::Read, false)},
-      {"write fails", failing(sim::SerialCall::Write, true), failing(sim::SerialCall::Write, false)},
+      {"write fails", failing(sim::SerialCall::Write, true),
+       failing(sim::SerialCall::Write, false)},
       {"status fails", failing(sim::SerialCall::GetModemStatus, true),
        failing(sim::SerialCall::GetModemStatus, false)},
   };
@@ -52,11 +54,11 @@ TEST(DeviceFaults, AtEveryStateTheRunEndsInAHaltOrCarriesOnAndRestartRecovers) {
     char request;
   };
   const Path paths[] = {
-      {101, 0},   {103, 0},   {106, 0},   {107, 0},   {108, 0},   {110, 0},   {111, 0},
-      {201, 0},   {202, 0},   {203, 0},   {204, 0},   {205, 0},   {600, 0},   {601, 0},
-      {602, 0},   {300, 'P'}, {301, 'P'}, {302, 'P'}, {303, 'P'}, {310, 'P'}, {320, 'P'},
-      {400, 'D'}, {401, 'D'}, {402, 'D'}, {403, 'D'}, {500, 'M'}, {501, 'M'}, {502, 'M'},
-      {503, 'M'},
+      {101, 0},   {103, 0},   {106, 0},   {107, 0},   {108, 0},   {110, 0},
+      {111, 0},   {201, 0},   {202, 0},   {203, 0},   {204, 0},   {205, 0},
+      {600, 0},   {601, 0},   {602, 0},   {300, 'P'}, {301, 'P'}, {302, 'P'},
+      {303, 'P'}, {310, 'P'}, {320, 'P'}, {400, 'D'}, {401, 'D'}, {402, 'D'},
+      {403, 'D'}, {500, 'M'}, {501, 'M'}, {502, 'M'}, {503, 'M'},
   };
   for (const Fault& fault : Faults()) {
     for (const Path& path : paths) {

@@ -35,7 +35,8 @@ TEST(DiskFaults, AFullDiskWhileRecordingIsShownAndEarlierRecordsStay) {
   s->WriteHook = [](store::WriteStep, const std::filesystem::path&) { return ENOSPC; };
   const int beeps = s.beeper.Count();
   const std::int64_t idle = ProgramCard(s, "2222");
-  EXPECT_NE(s->Pmsg.Caption().find("No space left on device"), std::string::npos) << s->Pmsg.Caption();
+  EXPECT_NE(s->Pmsg.Caption().find("No space left on device"), std::string::npos)
+      << s->Pmsg.Caption();
   EXPECT_EQ(s.beeper.Count(), beeps + 1);
   // The message stands 5 s before the card cycle goes on.
   s.clock.AdvanceTo(idle + 4600 + 4999);
@@ -61,7 +62,8 @@ TEST(DiskFaults, SettingsThatCannotBeWrittenHoldTheExit) {
   RunStory s;
   s.RunToIdle();
   s->WriteHook = [](store::WriteStep step, const std::filesystem::path& target) {
-    return step == store::WriteStep::CreateTemporary && target.filename() == "Settings.txt" ? EACCES : 0;
+    return step == store::WriteStep::CreateTemporary && target.filename() == "Settings.txt" ? EACCES
+                                                                                            : 0;
   };
   s->Bext.Click();
   s.clock.Advance(2000);

@@ -8,7 +8,9 @@ namespace {
 
 using testing::RunStory;
 
-bool Exists(const RunStory& s, const char* name) { return std::filesystem::exists(s.dir.Path() / name); }
+bool Exists(const RunStory& s, const char* name) {
+  return std::filesystem::exists(s.dir.Path() / name);
+}
 
 // Types one key into Key1 word 0, which marks the key table edited.
 void EditKeyTable(RunStory& s) {

@@ -37,7 +37,8 @@ TEST(LoadKeyTable, TakesAMatchingTableDerivesBothKeysAndClearsTheEditedFlag) {
   BuildKeyTableFrame(*w);
   FrameBuffer expected;
   FillKeyTableReply(expected, 0x1000);
-  for (int i = 1; i <= kKeyTableFrameLength; ++i) EXPECT_EQ(w->Frame.Byte(i), expected.Byte(i)) << i;
+  for (int i = 1; i <= kKeyTableFrameLength; ++i)
+    EXPECT_EQ(w->Frame.Byte(i), expected.Byte(i)) << i;
 }
 
 TEST(LoadKeyTable, ABadChecksumTakesTheDefaultKeysFromTheConfigurationFile) {

@@ -145,9 +145,11 @@ TEST(Protocol, IdentityJudgesTextAndVersionApart) {
   };
   const Case cases[] = {
       {"matching", good, true, true},
-      {"case differs", IdentificationReply("Zorvan HCS410 PROGRAMMER.     ", 1033, 293), false, true},
-      {"four blanks and a NUL", IdentificationReply(std::string("ZORVAN HCS410 PROGRAMMER.    ") + '\0', 1033, 293),
-       false, true},
+      {"case differs", IdentificationReply("Zorvan HCS410 PROGRAMMER.     ", 1033, 293), false,
+       true},
+      {"four blanks and a NUL",
+       IdentificationReply(std::string("ZORVAN HCS410 PROGRAMMER.    ") + '\0', 1033, 293), false,
+       true},
       {"version 1033/294", IdentificationReply(right, 1033, 294), true, false},
       {"versions swapped", IdentificationReply(right, 293, 1033), true, false},
       {"both wrong", IdentificationReply("ZORVAN HCS400 PROGRAMMER.     ", 1, 2), false, false},
@@ -162,7 +164,8 @@ TEST(Protocol, IdentityJudgesTextAndVersionApart) {
 
 TEST(Protocol, ProgramFrameCarriesTheTwentyWordsInOrder) {
   std::array<std::uint16_t, 20> words{};
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<std::uint16_t>(0x0100 * i + i);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    words[i] = static_cast<std::uint16_t>(0x0100 * i + i);
   words[5] = card::ParseWordText("12AX");  // Encw ending in the X marker
 
   FrameBuffer frame;
@@ -180,12 +183,13 @@ TEST(Protocol, ProgramFrameCarriesTheTwentyWordsInOrder) {
 TEST(Protocol, DeleteAndModifyFramesAndCardData) {
   FrameBuffer frame;
   BuildDeleteFrame(frame, 0xA1B2, 0xC3D4);
-  EXPECT_EQ(BytesOf(frame, kDeleteFrameLength), (std::vector<std::uint8_t>{0xB2, 0xA1, 0xD4, 0xC3}));
+  EXPECT_EQ(BytesOf(frame, kDeleteFrameLength),
+            (std::vector<std::uint8_t>{0xB2, 0xA1, 0xD4, 0xC3}));
 
   BuildModifyFrame(frame, {0x1110, 0x2221, 0x3332, 0x4443, 0x5554, 0x6665, 0x7776, 0x8887, 0x9998});
   EXPECT_EQ(BytesOf(frame, kModifyFrameLength),
-            (std::vector<std::uint8_t>{0x10, 0x11, 0x21, 0x22, 0x32, 0x33, 0x43, 0x44, 0x54,
-                                       0x55, 0x65, 0x66, 0x76, 0x77, 0x87, 0x88, 0x98, 0x99}));
+            (std::vector<std::uint8_t>{0x10, 0x11, 0x21, 0x22, 0x32, 0x33, 0x43, 0x44, 0x54, 0x55,
+                                       0x65, 0x66, 0x76, 0x77, 0x87, 0x88, 0x98, 0x99}));
 
   const FrameBuffer reply =
       FrameOf({0xA0, 0x12, 0x0F, 0x00, 0x34, 0x12, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0xFF, 0xFF});

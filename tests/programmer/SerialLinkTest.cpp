@@ -118,7 +118,8 @@ TEST_F(SerialLinkTest, ConfigureStopsAtTheFirstFailingStepWithItsMessage) {
     if (c.failingStep >= 1)
       EXPECT_CALL(port, SetLineSettings(_))
           .WillOnce(Return(c.failingStep == 1 ? SystemError() : SerialStatus::Success()));
-    if (c.failingStep >= 2) EXPECT_CALL(port, SetImmediateReadTimeouts()).WillOnce(Return(SystemError()));
+    if (c.failingStep >= 2)
+      EXPECT_CALL(port, SetImmediateReadTimeouts()).WillOnce(Return(SystemError()));
 
     EXPECT_FALSE(fresh.ConfigurePort()) << c.message;
     EXPECT_EQ(shown, std::vector<std::string>{c.message});
@@ -178,7 +179,8 @@ TEST_F(SerialLinkTest, LineCheckIsActiveWhenAnyInputIsOnAndFailureIsNotIdle) {
   }
   EXPECT_TRUE(messages.empty());
 
-  EXPECT_CALL(device, GetModemStatus()).WillOnce(Return(SerialResult<ModemStatus>::Failure(SystemError())));
+  EXPECT_CALL(device, GetModemStatus())
+      .WillOnce(Return(SerialResult<ModemStatus>::Failure(SystemError())));
   const LineCheck failed = link.CheckLines();
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(messages, std::vector<std::string>{"\"GetCommModemStatus\" Error"});
@@ -222,9 +224,9 @@ TEST_F(SerialLinkTest, AClosedLinkFailsWithItsMessagesAndNeverTouchesTheDevice) 
   EXPECT_FALSE(link.RaiseRts());
   EXPECT_FALSE(link.DropRts());
   link.ClosePort(true);
-  EXPECT_EQ(messages, (std::vector<std::string>{"\"WriteFile\" Error", "\"ReadFile\" Error",
-                                                "\"GetCommModemStatus\" Error",
-                                                "\"GetCommState\" Error"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"\"WriteFile\" Error", "\"ReadFile\" Error",
+                                      "\"GetCommModemStatus\" Error", "\"GetCommState\" Error"}));
 }
 
 }  // namespace

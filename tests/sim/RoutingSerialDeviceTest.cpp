@@ -19,12 +19,12 @@ TEST(ParseSimulateArgument, NamesThePortOrTheDefault) {
     SimulateArgument expected;
   };
   const Case cases[] = {
-      {"--simulate", {true, true, 2}},     {"--simulate=COM5", {true, true, 5}},
+      {"--simulate", {true, true, 2}},        {"--simulate=COM5", {true, true, 5}},
       {"--simulate=com16", {true, true, 16}}, {"--simulate=7", {true, true, 7}},
       {"--simulate=COM17", {true, false, 0}}, {"--simulate=COM0", {true, false, 0}},
-      {"--simulate=", {true, false, 0}},    {"--simulate=COMx", {true, false, 0}},
+      {"--simulate=", {true, false, 0}},      {"--simulate=COMx", {true, false, 0}},
       {"--simulate=LPT1", {true, false, 0}},  {"--simulated", {false, false, 0}},
-      {"--sim", {false, false, 0}},         {"COM2", {false, false, 0}},
+      {"--sim", {false, false, 0}},           {"COM2", {false, false, 0}},
   };
   for (const Case& c : cases) {
     const SimulateArgument got = ParseSimulateArgument(c.argument);

@@ -135,7 +135,8 @@ TEST_F(SimulatedProgrammerTest, KeyTableReplyCarriesAValidChecksumUnlessTheFault
   EXPECT_TRUE(programmer::ChecksumMatches(frame, programmer::kKeyTableDataLength));
   FrameBuffer expected;
   int pos = 1;
-  for (const std::uint16_t word : SimulatedProgrammer::kFactoryKeyTable) programmer::PutWord(expected, pos, word);
+  for (const std::uint16_t word : SimulatedProgrammer::kFactoryKeyTable)
+    programmer::PutWord(expected, pos, word);
   for (int p = 1; p <= 80; ++p) EXPECT_EQ(frame.Byte(p), expected.Byte(p)) << "byte " << p;
 
   Faults faults;
@@ -149,7 +150,8 @@ TEST_F(SimulatedProgrammerTest, AStoredKeyTableIsWhatTheNextReadGives) {
   card::ManufacturerKeyTable table;
   table.Entry(card::KeyList::Key1, 0) = "0123456789ABCDEF";
   table.Entry(card::KeyList::Key2, 4) = "FEDCBA9876543210";
-  EXPECT_EQ(Act('S', [&](FrameBuffer& f) { programmer::BuildKeyTableFrame(f, table); }), Bytes{'S'});
+  EXPECT_EQ(Act('S', [&](FrameBuffer& f) { programmer::BuildKeyTableFrame(f, table); }),
+            Bytes{'S'});
 
   Ask('L', 82);
   ASSERT_TRUE(programmer::ChecksumMatches(frame, programmer::kKeyTableDataLength));
@@ -193,7 +195,8 @@ TEST_F(SimulatedProgrammerTest, DeleteAndModifyCheckTheCardsTransportCode) {
   words[card::word::Transport1] = 0xBBBB;
   unit.InsertCard(words);
 
-  EXPECT_EQ(Act('D', [](FrameBuffer& f) { programmer::BuildDeleteFrame(f, 0xAAAA, 0xBBBC); }), Bytes{'T'});
+  EXPECT_EQ(Act('D', [](FrameBuffer& f) { programmer::BuildDeleteFrame(f, 0xAAAA, 0xBBBC); }),
+            Bytes{'T'});
   EXPECT_EQ(unit.Card(), words);
   EXPECT_EQ(Act('M',
                 [](FrameBuffer& f) {
@@ -211,10 +214,12 @@ TEST_F(SimulatedProgrammerTest, DeleteAndModifyCheckTheCardsTransportCode) {
   modified[card::word::Config] = 1;
   modified[card::word::Ser0] = 2;
   modified[card::word::Ser1] = 3;
-  for (std::size_t u = 0; u < 4; ++u) modified[card::word::User0 + u] = static_cast<std::uint16_t>(4 + u);
+  for (std::size_t u = 0; u < 4; ++u)
+    modified[card::word::User0 + u] = static_cast<std::uint16_t>(4 + u);
   EXPECT_EQ(unit.Card(), modified) << "keys, counter, hop, reserved and transport stay";
 
-  EXPECT_EQ(Act('D', [](FrameBuffer& f) { programmer::BuildDeleteFrame(f, 0xAAAA, 0xBBBB); }), Bytes{'S'});
+  EXPECT_EQ(Act('D', [](FrameBuffer& f) { programmer::BuildDeleteFrame(f, 0xAAAA, 0xBBBB); }),
+            Bytes{'S'});
   EXPECT_EQ(unit.Card(), ChipWords{}) << "a deleted card is blank";
 }
 
@@ -310,8 +315,8 @@ TEST_F(SimulatedProgrammerTest, StrayExtraAndMissingBytes) {
 
 TEST_F(SimulatedProgrammerTest, ModemLinesAreIdleUnlessTheFaultSetsThem) {
   EXPECT_EQ(link.CheckLines().active, false);
-  for (const std::uint8_t line :
-       {programmer::kModemCts, programmer::kModemDsr, programmer::kModemRing, programmer::kModemDcd}) {
+  for (const std::uint8_t line : {programmer::kModemCts, programmer::kModemDsr,
+                                  programmer::kModemRing, programmer::kModemDcd}) {
     Faults faults;
     faults.activeModemLines = line;
     unit.SetFaults(faults);
@@ -329,7 +334,8 @@ TEST_F(SimulatedProgrammerTest, TheRtsPulseIsRecordedAndRtsOffHoldsTheDeviceInRe
   clock.Advance(200);
   EXPECT_EQ(Read(1), Bytes{});
   ASSERT_TRUE(link.RaiseRts());
-  EXPECT_EQ(unit.LineHistory(), (std::vector<LineChange>{{0, true, true}, {100, true, false}, {500, true, true}}));
+  EXPECT_EQ(unit.LineHistory(),
+            (std::vector<LineChange>{{0, true, true}, {100, true, false}, {500, true, true}}));
   EXPECT_TRUE(unit.CommandHistory().empty());
 
   // A reply on its way when RTS falls is cut off; what already arrived stays.
@@ -415,7 +421,8 @@ TEST_F(SimulatedProgrammerTest, PortFaultsReachTheLinkAsSystemFailures) {
   port.SetFailing(SerialCall::Read, false);
   port.SetFailing(SerialCall::GetModemStatus, true);
   EXPECT_FALSE(link.CheckLines().ok);
-  EXPECT_EQ(messages, (std::vector<std::string>{"\"ReadFile\" Error", "\"GetCommModemStatus\" Error"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"\"ReadFile\" Error", "\"GetCommModemStatus\" Error"}));
 
   port.SetWriteLimit(0);
   programmer::PutCommand(frame, 'Q');

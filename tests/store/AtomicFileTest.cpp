@@ -45,8 +45,8 @@ TEST(AtomicFile, ReadingWhatCannotBeReadGivesNothing) {
 }
 
 TEST(AtomicFile, AFailedStepLeavesTheTargetAsItWasAndNoTemporary) {
-  for (const WriteStep failing : {WriteStep::CreateTemporary, WriteStep::WriteBytes,
-                                  WriteStep::Flush, WriteStep::Rename}) {
+  for (const WriteStep failing :
+       {WriteStep::CreateTemporary, WriteStep::WriteBytes, WriteStep::Flush, WriteStep::Rename}) {
     SCOPED_TRACE(static_cast<int>(failing));
     TempDir dir;
     const auto existing = dir / "a.kbw";

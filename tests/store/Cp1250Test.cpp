@@ -11,11 +11,22 @@ TEST(Cp1250, HungarianAndGermanLettersMapToTheirBytes) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"ő", "\xF5"},     {"ű", "\xFB"},      {"Ő", "\xD5"},       {"Ű", "\xDB"},
-      {"ä", "\xE4"},     {"ö", "\xF6"},      {"ü", "\xFC"},       {"ß", "\xDF"},
-      {"€", "\x80"},     {"˙", "\xFF"},      {"Š", "\x8A"},       {"\xC2\xA0", "\xA0"},
+      {"ő", "\xF5"},
+      {"ű", "\xFB"},
+      {"Ő", "\xD5"},
+      {"Ű", "\xDB"},
+      {"ä", "\xE4"},
+      {"ö", "\xF6"},
+      {"ü", "\xFC"},
+      {"ß", "\xDF"},
+      {"€", "\x80"},
+      {"˙", "\xFF"},
+      {"Š", "\x8A"},
+      {"\xC2\xA0", "\xA0"},
       {"Árvíztűrő tükörfúrógép", "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p"},
-      {"Größe", "Gr\xF6\xDF" "e"},
+      {"Größe",
+       "Gr\xF6\xDF"
+       "e"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToCp1250(c.utf8), c.bytes) << c.utf8;
@@ -36,9 +47,11 @@ TEST(Cp1250, CharactersWithoutAByteAndMalformedUtf8BecomeQuestionMarks) {
   // õ and ñ are Latin-1 letters that Windows-1250 lacks; Hungarian ő is not õ.
   EXPECT_EQ(Utf8ToCp1250("õñ"), "??");
   EXPECT_EQ(Utf8ToCp1250("a\U0001F600b"), "a?b");
-  EXPECT_EQ(Utf8ToCp1250("\xFF" "a\xC3"), "?a?");            // stray byte, cut sequence
-  EXPECT_EQ(Utf8ToCp1250("\xC0\xAF"), "??");                 // overlong '/'
-  EXPECT_EQ(Utf8ToCp1250("\xED\xA0\x80"), "???");            // a surrogate
+  EXPECT_EQ(Utf8ToCp1250("\xFF"
+                         "a\xC3"),
+            "?a?");                                // stray byte, cut sequence
+  EXPECT_EQ(Utf8ToCp1250("\xC0\xAF"), "??");       // overlong '/'
+  EXPECT_EQ(Utf8ToCp1250("\xED\xA0\x80"), "???");  // a surrogate
   EXPECT_EQ(Utf8ToCp1250(std::string_view("\0\x1A\r\n", 4)), std::string_view("\0\x1A\r\n", 4));
 }
 

@@ -18,8 +18,8 @@ TEST(ClearEntryFields, ZeroesTheColumnButTheKeysAndTheTransportCode) {
   for (const bool autoCheck : {false, true}) {
     TestWindow w;
     w->CBsn.SetChecked(autoCheck);
-    for (controls::Edit* field : {&w->Edsc, &w->Ens0, &w->Ens1, &w->Enu3, &w->Ehop, &w->Eres,
-                                  &w->Ek10, &w->Ek23, &w->Eot0})
+    for (controls::Edit* field :
+         {&w->Edsc, &w->Ens0, &w->Ens1, &w->Enu3, &w->Ehop, &w->Eres, &w->Ek10, &w->Ek23, &w->Eot0})
       field->SetText("ABC1");
     ClearEntryFields(*w);
     EXPECT_EQ(w->Ens0.Text(), autoCheck ? "000X" : "0000");
@@ -66,7 +66,8 @@ TEST(CardIsBlank, OnlyTheLowDigitOfTheConfigurationWordMayBeSet) {
   TestWindow w;
   for (const Case& c : cases) {
     ShowCurrentData(*w, c.current);
-    EXPECT_EQ(CardIsBlank(*w), c.blank) << c.current[0] << c.current[1] << c.current[2] << c.current[6];
+    EXPECT_EQ(CardIsBlank(*w), c.blank)
+        << c.current[0] << c.current[1] << c.current[2] << c.current[6];
   }
 }
 

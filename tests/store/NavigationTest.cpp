@@ -50,13 +50,13 @@ TEST(Navigation, InputFromFileSetsTheMoveButtonsByThePositionOfTheEntrySerial) {
     MoveButtons expected;
   };
   const Case cases[] = {
-      {3, 2, 1, {false, false, true, true}},   // the first card
-      {3, 1, 7, {false, false, true, true}},   // below every card: position 1
-      {3, 4, 1, {true, true, true, true}},     // a middle card
-      {3, 3, 0, {true, true, true, true}},     // between the first and the second
-      {3, 6, 1, {true, true, false, false}},   // the last card
-      {3, 7, 0, {true, true, false, false}},   // above every card
-      {0, 2, 1, {false, false, false, false}}, // an empty workfile
+      {3, 2, 1, {false, false, true, true}},    // the first card
+      {3, 1, 7, {false, false, true, true}},    // below every card: position 1
+      {3, 4, 1, {true, true, true, true}},      // a middle card
+      {3, 3, 0, {true, true, true, true}},      // between the first and the second
+      {3, 6, 1, {true, true, false, false}},    // the last card
+      {3, 7, 0, {true, true, false, false}},    // above every card
+      {0, 2, 1, {false, false, false, false}},  // an empty workfile
   };
   for (const Case& c : cases) {
     TestWindow w;
@@ -98,8 +98,10 @@ TEST(Navigation, PagingShowsEachCardInTurn) {
     MoveButtons after;
   };
   const Step steps[] = {
-      {&w->Bfst, "0002", {false, false, true, true}}, {&w->Bnxt, "0004", {true, true, true, true}},
-      {&w->Blst, "0006", {true, true, false, false}}, {&w->Bprr, "0004", {true, true, true, true}},
+      {&w->Bfst, "0002", {false, false, true, true}},
+      {&w->Bnxt, "0004", {true, true, true, true}},
+      {&w->Blst, "0006", {true, true, false, false}},
+      {&w->Bprr, "0004", {true, true, true, true}},
   };
   for (const Step& s : steps) {
     s.button->Click();
@@ -219,10 +221,10 @@ TEST(Search, FindsTheCardOrBeepsAndShowsTheLastCardBelowThenSwitchesToInputFromF
     const char* shown;
   };
   const Case cases[] = {
-      {5, 4, 1, true, "0004"},    {5, 7, 1, false, "0006"},   // between slots 3 and 4: slot 3
-      {5, 4, 2, false, "0004"},   {5, 1, 1, false, "0002"},   // below every card: slot 1
-      {5, 99, 1, false, "000A"},                              // above every card: the last
-      {50, 0xFFFE, 1, false, "0062"},                         // full: slot 49, never 50
+      {5, 4, 1, true, "0004"},        {5, 7, 1, false, "0006"},  // between slots 3 and 4: slot 3
+      {5, 4, 2, false, "0004"},       {5, 1, 1, false, "0002"},  // below every card: slot 1
+      {5, 99, 1, false, "000A"},                                 // above every card: the last
+      {50, 0xFFFE, 1, false, "0062"},                            // full: slot 49, never 50
       {50, 100, 1, true, "0064"},
   };
   for (const Case& c : cases) {
@@ -252,7 +254,8 @@ TEST(Search, InAnEmptyWorkfileClearsTheFieldsAndDerivesTheKeys) {
   EXPECT_EQ(w.beeper.Count(), beeps + 1);
   EXPECT_EQ(w->Ens0.Text(), "0000");
   EXPECT_EQ(w->Ens1.Text(), "0000");
-  for (controls::Edit* key : {&w->Ek10, &w->Ek13, &w->Ek20, &w->Ek23}) EXPECT_NE(key->Text(), "    ");
+  for (controls::Edit* key : {&w->Ek10, &w->Ek13, &w->Ek20, &w->Ek23})
+    EXPECT_NE(key->Text(), "    ");
   EXPECT_EQ(Buttons(*w), (MoveButtons{false, false, false, false}));
   EXPECT_EQ(w->RGem.ItemIndex(), 0);
 }

@@ -52,8 +52,9 @@ TEST(SettingsFile, BuiltInRecordStandsForTheDefaultChoices) {
   EXPECT_EQ(Part(record, 0, 30), "ZORVAN HCS410 PROGRAMMER.     ");
   EXPECT_EQ(Part(record, 30, 42), kDefaultLine2);
 
-  const SettingsChoices expected{0, 1, 0, 1, 0, 1, 1, false, false,
-                                 {"001X", "0000", "0000", "000X", "0000", "0000", "0000", "0000"}};
+  const SettingsChoices expected{
+      0, 1, 0,     1,     0,
+      1, 1, false, false, {"001X", "0000", "0000", "000X", "0000", "0000", "0000", "0000"}};
   EXPECT_EQ(DecodeSettings(record), expected);
 }
 
@@ -80,8 +81,9 @@ TEST(SettingsFile, AnEmptyStartFileIsReadAsValidWithEveryReplacementValue) {
   ASSERT_TRUE(content);
 
   for (const char c : content->record) EXPECT_EQ(c, '\x1A');
-  const SettingsChoices expected{2, 0, 0, 1, 0, 0, 1, false, false,
-                                 {"0000", "0000", "0000", "0000", "0000", "0000", "0000", "0000"}};
+  const SettingsChoices expected{
+      2, 0, 0,     1,     0,
+      0, 1, false, false, {"0000", "0000", "0000", "0000", "0000", "0000", "0000", "0000"}};
   EXPECT_EQ(DecodeSettings(content->record), expected);
   for (const auto& name : content->key1Names) EXPECT_EQ(name, "");
   for (const auto& name : content->key2Names) EXPECT_EQ(name, "");
@@ -110,9 +112,9 @@ TEST(SettingsFile, EachChoiceTakesItsReplacementOutsideItsRange) {
 }
 
 TEST(SettingsFile, WordCharactersOutsideHexDigitsAndXReadAsZero) {
-  const SettingsRecord record = RecordWith(
-      kBuiltInHeader, std::string("010101100 ") + "a1X?" + "09AF" + " 12A" + "FfXx" + "\x1A\r\n-" +
-                          "ABCD" + "EFGH" + "XXXX");
+  const SettingsRecord record =
+      RecordWith(kBuiltInHeader, std::string("010101100 ") + "a1X?" + "09AF" + " 12A" + "FfXx" +
+                                     "\x1A\r\n-" + "ABCD" + "EFGH" + "XXXX");
   const std::array<std::string, 8> expected = {"01X0", "09AF", "012A", "F0X0",
                                                "0000", "ABCD", "EF00", "XXXX"};
   EXPECT_EQ(DecodeSettings(record).words, expected);
@@ -121,8 +123,9 @@ TEST(SettingsFile, WordCharactersOutsideHexDigitsAndXReadAsZero) {
 TEST(SettingsFile, EncodingWritesChoicesAndWordsAndLeavesHeaderAndSpare) {
   SettingsRecord record;
   record.fill('#');
-  SettingsChoices choices{1, 7, 4, 5, 2, 3, 0, true, false,
-                          {"123X", "0000", "00", "12AX", "FFFF", " 1 2", "0000", "000"}};
+  SettingsChoices choices{
+      1, 7, 4,    5,     2,
+      3, 0, true, false, {"123X", "0000", "00", "12AX", "FFFF", " 1 2", "0000", "000"}};
   EncodeSettings(record, choices);
   EXPECT_EQ(Part(record, 0, 30), std::string(30, '#'));
   EXPECT_EQ(Part(record, 30, 9), "174523010");
@@ -175,8 +178,9 @@ TEST(SettingsFile, ALongHeaderLineIsCutAndPositionsPastTheEndReadAs1A) {
 TEST(SettingsFile, AWellFormedFileReadsAndWritesBackByteForByte) {
   std::string file = std::string("HEADER \xF5\xFB\x81 thirty characters..\r\n") +
                      std::string(kDefaultLine2) + "\r\n";
-  const char* names[] = {"Gy\xF5r", "M\xFCnchen", "", "\x81\x83\x88\x90\x98", "\x1A",
-                         "ZORVAN2", "a b c", "\xC1", "x", "y"};
+  const char* names[] = {"Gy\xF5r", "M\xFCnchen", "",      "\x81\x83\x88\x90\x98",
+                         "\x1A",    "ZORVAN2",    "a b c", "\xC1",
+                         "x",       "y"};
   for (const char* name : names) file += std::string(name) + "\r\n";
   file += "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\r\n";  // 20 characters
   ASSERT_EQ(file.find('\r'), 30u);

@@ -42,7 +42,15 @@ std::string FileText(const fs::path& path) { return ReadWholeFile(path).value_or
 
 TEST(Settings, WithoutAStartFileTheBuiltInRecordApplies) {
   TestWindow w;
-  ExpectRestored(*w, {0, 1, 0, 1, 0, 1, 1, false, false,
+  ExpectRestored(*w, {0,
+                      1,
+                      0,
+                      1,
+                      0,
+                      1,
+                      1,
+                      false,
+                      false,
                       {"001X", "0000", "0000", "000X", "0000", "0000", "0000", "0000"}});
   EXPECT_EQ(w->Sdsn.Value(), 1);
   EXPECT_EQ(w->Cmc1.Items()[0], "ZORVAN1");
@@ -57,7 +65,15 @@ TEST(Settings, AnEmptyStartFileIsValidAndEveryFieldTakesItsReplacement) {
   TestWindow w;
   WriteRawFile(w.dir.Path() / "HcsStart.txt", "");
   w.Start();
-  ExpectRestored(*w, {2, 0, 0, 1, 0, 0, 1, false, false,
+  ExpectRestored(*w, {2,
+                      0,
+                      0,
+                      1,
+                      0,
+                      0,
+                      1,
+                      false,
+                      false,
                       {"0000", "0000", "0000", "0000", "0000", "0000", "0000", "0000"}});
   for (const auto& item : w->Cmc1.Items()) EXPECT_EQ(item, "");
   for (const auto& item : w->Cmc2.Items()) EXPECT_EQ(item, "");
@@ -77,7 +93,15 @@ TEST(Settings, DamagedCharactersTakeTheirReplacementsAndTheBackupIsReadWithoutTh
                    "\r\nK1a\r\nK1b\r\nK1c\r\nK1d\r\nK1e\r\nK2a\r\nK2b\r\nK2c\r\nK2d\r\nK2e\r\n"
                    "Werkstatt\xE1\r\n");
   w.Start();
-  ExpectRestored(*w, {0, 3, 0, 4, 1, 0, 2, true, false,
+  ExpectRestored(*w, {0,
+                      3,
+                      0,
+                      4,
+                      1,
+                      0,
+                      2,
+                      true,
+                      false,
                       {"001X", "0000", "0000", "000X", "01X0", "0000", "0000", "0000"}});
   EXPECT_EQ(w->Cmc1.Items()[4], "K1e");
   EXPECT_EQ(w->Cmc2.Items()[0], "K2a");
@@ -108,14 +132,15 @@ TEST(Settings, SavedPairIsIdenticalLeavesTheStartFileAloneAndRestoresAtTheNextSt
   const std::string saved = FileText(w.dir.Path() / "Settings.txt");
   EXPECT_EQ(saved, FileText(w.dir.Path() / "Settings.bak"));
   EXPECT_EQ(FileText(w.dir.Path() / "HcsStart.txt"), start);
-  const std::string expectedLine2 = "160531101*" + w->Ens0.Text() + "0000" + "12 4" +
-                                    "000X" + "0000" + "BEEF" + "0000" + "0000";
+  const std::string expectedLine2 =
+      "160531101*" + w->Ens0.Text() + "0000" + "12 4" + "000X" + "0000" + "BEEF" + "0000" + "0000";
   EXPECT_EQ(saved.substr(32, 44), expectedLine2 + "\r\n");
   EXPECT_THAT(saved, ::testing::HasSubstr("\r\nGy\xE1rt\xF3\r\n"));
   EXPECT_THAT(saved, ::testing::EndsWith("\r\nD2\r\nE2\r\nShop\r\n"));
 
-  fs::copy_file(w.dir.Path() / "Settings.txt", w.dir.Path() / "HcsStart.txt",
-                fs::copy_options::overwrite_existing);
+  // Removed first: MinGW's copy_file refuses to overwrite even when told to.
+  fs::remove(w.dir.Path() / "HcsStart.txt");
+  fs::copy_file(w.dir.Path() / "Settings.txt", w.dir.Path() / "HcsStart.txt");
   w.Start();
   EXPECT_EQ(w->Ckg1.ItemIndex(), 1);  // User1 is not accepted when read: Simple
   EXPECT_EQ(w->Clan.ItemIndex(), 1);
@@ -144,7 +169,15 @@ TEST(Settings, BoxesFireNoChangeHandlersClicksFireOnRealChangesAndWordsComeLast)
   ApplySettings(*w);
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(changes, 0);
-  ExpectRestored(*w, {2, 3, 4, 4, 3, 2, 0, true, true,
+  ExpectRestored(*w, {2,
+                      3,
+                      4,
+                      4,
+                      3,
+                      2,
+                      0,
+                      true,
+                      true,
                       {"0234", "0000", "0000", "000X", "0000", "0000", "0000", "0000"}});
   // Ticking Auto Chk SER_0 rewrites Ens0 from the decimal box; the stored SER_0 comes after.
   EXPECT_EQ(w->Sdsn.Value(), 0x234);

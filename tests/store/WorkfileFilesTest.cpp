@@ -90,8 +90,8 @@ TEST(WorkfileFiles, ParsingFollowsTheLinesAndFailsOnlyBeforeTheEndLineIsWhole) {
 
   // Cut files fail and leave the table as it was.
   const Workfile before = read;
-  for (const std::string& cut : {std::string(), card + "\r\n" + end.substr(0, 43), card + "\r\n",
-                                 card.substr(0, 10)}) {
+  for (const std::string& cut :
+       {std::string(), card + "\r\n" + end.substr(0, 43), card + "\r\n", card.substr(0, 10)}) {
     EXPECT_FALSE(ParseWorkfile(cut, read)) << cut.size();
     EXPECT_TRUE(SameTable(read, before));
   }
@@ -172,13 +172,14 @@ TEST(WorkfileFiles, AFailedWriteIsReportedAndTheTableKeepsTheChange) {
 }
 
 TEST(WorkfileFiles, NamesThatCouldLeaveTheDirectoryOrNameADeviceAreRefused) {
-  for (const char* name : {"../x", "a/b", "a\\b", "C:x", "C:", "..", "a..b", "CON", "con",
-                           "Con.txt", "NUL ", "aux", "PRN", "COM1", "lpt9", "CONIN$",
-                           "conout$.x", "a\tb", "\x7F", "x\r", "\u0085", "\u009F"}) {
+  for (const char* name :
+       {"../x",      "a/b",     "a\\b", "C:x", "C:",     "..",    "a..b", "CON",
+        "con",       "Con.txt", "NUL ", "aux", "PRN",    "COM1",  "lpt9", "CONIN$",
+        "conout$.x", "a\tb",    "\x7F", "x\r", "\u0085", "\u009F"}) {
     EXPECT_FALSE(IsSafeWorkfileName(name)) << name;
   }
-  for (const char* name : {"", "Newfile", "COM", "COM0", "COM10", "CONSOLE", "LPT", "xCON",
-                           "a.b", ".hidden", "Győr", " ", "?", "\u00A0", "\u0100"}) {
+  for (const char* name : {"", "Newfile", "COM", "COM0", "COM10", "CONSOLE", "LPT", "xCON", "a.b",
+                           ".hidden", "Győr", " ", "?", "\u00A0", "\u0100"}) {
     EXPECT_TRUE(IsSafeWorkfileName(name)) << name;
   }
 
@@ -238,15 +239,20 @@ TEST(WorkfileFiles, ListsKbwFilesByNameCutTo24ThenBeforeTheFirstDot) {
   EXPECT_TRUE(ListWorkfileNames(dir.Path()).empty());
   EXPECT_TRUE(ListWorkfileNames(dir / "missing").empty());
 
-  for (const char* file : {"b.kbw", "a.b.kbw", "A.kbw", "Gy\xF5r.kbw", ".kbw", "notes.txt",
-                           "b.bak", "x.KBW", "x.kbw.tmp", "abcdefghijklmnopqrstuvw.kbw",
+  for (const char* file : {"b.kbw", "a.b.kbw", "A.kbw", "Gy\xF5r.kbw", ".kbw", "notes.txt", "b.bak",
+                           "x.KBW", "x.kbw.tmp", "abcdefghijklmnopqrstuvw.kbw",
                            "abcdefghijklmnopqrstuvwxyz.kbw", "abcdefghijklmnopqrstu.kb.kbw"})
     WriteRawFile(DiskPath(dir.Path(), file), "");  // named in Windows-1250
   fs::create_directory(dir / "folder.kbw");
 
-  const std::vector<std::string> expected = {
-      "",  "A", "Győr", "a", "abcdefghijklmnopqrstu", "abcdefghijklmnopqrstuvw",
-      "abcdefghijklmnopqrstuvwx", "b"};
+  const std::vector<std::string> expected = {"",
+                                             "A",
+                                             "Győr",
+                                             "a",
+                                             "abcdefghijklmnopqrstu",
+                                             "abcdefghijklmnopqrstuvw",
+                                             "abcdefghijklmnopqrstuvwx",
+                                             "b"};
   EXPECT_EQ(ListWorkfileNames(dir.Path()), expected);
 }
 

@@ -240,7 +240,8 @@ TEST(WorkfileStorage, AWorkfileThatCannotBeMadeOrIsNotASafeNameGivesTheAccessErr
 TEST(WorkfileStorage, TheListIsSortedNamesAreCutAndLookedUpIgnoringCase) {
   TestWindow w;
   const std::string empty = SerializeWorkfile(Workfile{});
-  for (const char* file : {"beta.kbw", "Alpha.kbw", "x.y.kbw", "Gamma.bak", "ABCDEFGHIJKLMNOPQRSTUVW.kbw"})
+  for (const char* file :
+       {"beta.kbw", "Alpha.kbw", "x.y.kbw", "Gamma.bak", "ABCDEFGHIJKLMNOPQRSTUVW.kbw"})
     WriteRawFile(w.dir.Path() / file, empty);
   WriteRawFile(w.dir.Path() / "beta.kbw", SerializeWorkfile(testing::TableOf(3)));
   fs::remove(w.dir.Path() / "Newfile.kbw");
@@ -272,12 +273,20 @@ TEST(WorkfileStorage, NamesMatchIgnoringTheCaseOfWindows1250Letters) {
     bool same;
   };
   const Case cases[] = {
-      {"Newfile", "NEWFILE", true},  {"árvíztűrő", "ÁRVÍZTŰRŐ", true}, {"Łódź", "łÓDŹ", true},
-      {"Šťastný", "šŤASTNÝ", true},  {"ß", "ß", true},                 {"a×b", "a÷b", false},
-      {"Newfile", "Newfile2", false}, {"日本", "中国", false},         {"日本", "日本", true},
-      {"?", "日", false},             {"", "", true},
+      {"Newfile", "NEWFILE", true},
+      {"árvíztűrő", "ÁRVÍZTŰRŐ", true},
+      {"Łódź", "łÓDŹ", true},
+      {"Šťastný", "šŤASTNÝ", true},
+      {"ß", "ß", true},
+      {"a×b", "a÷b", false},
+      {"Newfile", "Newfile2", false},
+      {"日本", "中国", false},
+      {"日本", "日本", true},
+      {"?", "日", false},
+      {"", "", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(SameNameIgnoringCase(c.a, c.b), c.same) << c.a << " " << c.b;
+  for (const Case& c : cases)
+    EXPECT_EQ(SameNameIgnoringCase(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 }  // namespace

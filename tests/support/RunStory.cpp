@@ -18,7 +18,8 @@ void RunStory::Attach() {
   shown.clear();
   executed.clear();
   kbrn->Pmsg.Observe([this](const controls::Control&, controls::Property property) {
-    if (property == controls::Property::Caption) shown.push_back({clock.NowMs(), kbrn->Pmsg.Caption()});
+    if (property == controls::Property::Caption)
+      shown.push_back({clock.NowMs(), kbrn->Pmsg.Caption()});
   });
   auto step = kbrn->Tsht.OnTimer;
   kbrn->Tsht.OnTimer = [this, step] {
@@ -40,7 +41,8 @@ std::int64_t RunStory::AdvanceUntilNext(int state, std::int64_t limitMs) {
 
 std::int64_t RunStory::RunToIdle() { return AdvanceUntilNext(600); }
 
-std::optional<std::int64_t> RunStory::WhenShown(const std::string& text, std::int64_t fromMs) const {
+std::optional<std::int64_t> RunStory::WhenShown(const std::string& text,
+                                                std::int64_t fromMs) const {
   for (const Shown& s : shown)
     if (s.atMs >= fromMs && s.text == text) return s.atMs;
   return std::nullopt;

@@ -36,7 +36,8 @@ class RunStory : public TestWindow {
   std::int64_t RunToIdle();
 
   // The first time at or after `fromMs` when the panel showed `text`.
-  [[nodiscard]] std::optional<std::int64_t> WhenShown(const std::string& text, std::int64_t fromMs = 0) const;
+  [[nodiscard]] std::optional<std::int64_t> WhenShown(const std::string& text,
+                                                      std::int64_t fromMs = 0) const;
   // The first time at or after `fromMs` when the run executed `state`.
   [[nodiscard]] std::optional<std::int64_t> WhenExecuted(int state, std::int64_t fromMs = 0) const;
   // Every time at or after `fromMs` when the run executed `state`.

@@ -46,7 +46,8 @@ TEST(InterfaceTexts, SampleEntriesInOrderAndWordForWord) {
       {1, "CBma", TextKind::Caption, 0, "Modify all data", "Minden adat mód.", "Alle Daten abänd."},
       {4, "CBsn", TextKind::Hint, 0, "Generate auto check data for SER_0",
        "Automatikus sorszám ellenőrzőjel generálás", "Autocheck Daten für SER_0 erzeugen"},
-      {5, "RGem", TextKind::RadioItem, 0, "Input from file", "Bevitel fájlból", "Eingeb. aus Datei"},
+      {5, "RGem", TextKind::RadioItem, 0, "Input from file", "Bevitel fájlból",
+       "Eingeb. aus Datei"},
       {6, "RGem", TextKind::RadioItem, 1, "Manual input", "Kézi bevitel", "Manuell Eingebung"},
       {7, "RGem", TextKind::RadioItem, 2, "Modify card", "Kártya módosítás", "Karte abändern"},
       {8, "RGem", TextKind::Hint, 0, "Select mode of data input", "Adatbevitel módja",
@@ -118,13 +119,18 @@ TEST(FixedTexts, LabelsButtonsAndItems) {
     std::string_view text;
   };
   const Case cases[] = {
-      {"Label3", TextKind::Caption, 0, "0"},        {"Label10", TextKind::Caption, 0, "3"},
+      {"Label3", TextKind::Caption, 0, "0"},
+      {"Label10", TextKind::Caption, 0, "3"},
       {"Label11", TextKind::Caption, 0, "Config. word"},
-      {"Label18", TextKind::Caption, 0, "HOP Code"}, {"Label20", TextKind::Caption, 0, "Transport"},
-      {"Label21", TextKind::Caption, 0, "Code"},    {"Label23", TextKind::Caption, 0, "1"},
+      {"Label18", TextKind::Caption, 0, "HOP Code"},
+      {"Label20", TextKind::Caption, 0, "Transport"},
+      {"Label21", TextKind::Caption, 0, "Code"},
+      {"Label23", TextKind::Caption, 0, "1"},
       {"Label26", TextKind::Caption, 0, "Discrim. Cntr."},
-      {"Label34", TextKind::Caption, 0, "Port"},    {"Bext", TextKind::Caption, 0, "E&XIT"},
-      {"Bprr", TextKind::Caption, 0, "PR&IOR"},     {"Bprg", TextKind::Caption, 0, "&PROGRAM"},
+      {"Label34", TextKind::Caption, 0, "Port"},
+      {"Bext", TextKind::Caption, 0, "E&XIT"},
+      {"Bprr", TextKind::Caption, 0, "PR&IOR"},
+      {"Bprg", TextKind::Caption, 0, "&PROGRAM"},
       {"Clan", TextKind::Hint, 0, "Language - Sprache - Nyelv"},
       {"RGem", TextKind::Caption, 0, " "},
   };
@@ -141,8 +147,8 @@ TEST(FixedTexts, LabelsButtonsAndItems) {
             (Items{"ZORVAN1", "ManufAA1", "ManufBB1", "ManufCC1", "ManufDD1"}));
   EXPECT_EQ(FixedComboItems("Cmc2"),
             (Items{"ZORVAN2", "ManufAA2", "ManufBB2", "ManufCC2", "ManufDD2"}));
-  EXPECT_EQ(FixedComboItems("Ckg1"), (Items{"Zero Key", "Simple", "Normal", "Secure XOR",
-                                            "Secure Decrypted", "User1"}));
+  EXPECT_EQ(FixedComboItems("Ckg1"),
+            (Items{"Zero Key", "Simple", "Normal", "Secure XOR", "Secure Decrypted", "User1"}));
   EXPECT_EQ(FixedComboItems("Ckg2"), (Items{"Zero Key", "Simple", "Normal", "User2"}));
   EXPECT_EQ(FixedComboItems("Clan"), (Items{"English", "Magyar", "Deutsch"}));
   EXPECT_TRUE(FixedComboItems("Label3").empty());

@@ -12,7 +12,8 @@ using testing::TestWindow;
 std::string Shown(app::TKbrn& k, const InterfaceText& entry) {
   controls::Control* c = k.FindControl(entry.control);
   if (entry.kind == TextKind::Hint) return c->Hint();
-  if (entry.kind == TextKind::RadioItem) return k.RGem.Items()[static_cast<std::size_t>(entry.item)];
+  if (entry.kind == TextKind::RadioItem)
+    return k.RGem.Items()[static_cast<std::size_t>(entry.item)];
   if (auto* label = dynamic_cast<controls::Captioned*>(c)) return label->Caption();
   if (auto* check = dynamic_cast<controls::CheckBox*>(c)) return check->Caption();
   return "?";

@@ -58,7 +58,8 @@ TEST(RunStatusTexts, SampleTextsWordForWord) {
        "Nicht kompatibeles WINDOWS Programm"},
       {21, "CONNECTION OR POWER ERROR", "CSATLAKOZÁS, VAGY TÁPFESZÜLTSÉG HIBA",
        "FEHLER DES ANSCHLUSSES ODER DES STROMES"},
-      {24, "WRONG OR NO PROGRAMMER", "NINCS, VAGY ROSSZ PROGRAMOZÓ", "KEIN ODER FALSCHER PROGRAMMER"},
+      {24, "WRONG OR NO PROGRAMMER", "NINCS, VAGY ROSSZ PROGRAMOZÓ",
+       "KEIN ODER FALSCHER PROGRAMMER"},
       {29, "DATA READ ERROR", "ADAT OLVASÁS HIBA", "FEHLER BEI DATEN LESUNG"},
       {30, "SERIAL PORT IS USED", "HASZNÁLT SOROS PORT", "SERIAL PORT IST GEBRAUCHEN"},
   };
@@ -76,7 +77,8 @@ TEST(RunStatusTexts, EveryNumberButSixHasATextInEveryLanguage) {
     }
     for (const int pair : {25, 27})
       EXPECT_EQ(RunStatusText(pair, language), RunStatusText(pair + 1, language)) << pair;
-    for (const int unknown : {-1, 31, 100, 920}) EXPECT_TRUE(RunStatusText(unknown, language).empty());
+    for (const int unknown : {-1, 31, 100, 920})
+      EXPECT_TRUE(RunStatusText(unknown, language).empty());
   }
   // Only 0 and 5 are blank; every other text says something.
   for (int number = 1; number <= 30; ++number) {

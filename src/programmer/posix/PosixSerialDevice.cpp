@@ -70,10 +70,8 @@ bool MeansUnavailable(int error) {
     case EACCES:
     case EBUSY:
     case ENODEV:
-    case ENXIO:
-      return true;
-    default:
-      return false;
+    case ENXIO: return true;
+    default: return false;
   }
 }
 

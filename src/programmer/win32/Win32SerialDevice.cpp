@@ -46,11 +46,11 @@ OpenResult Win32SerialDevice::Open(int port) {
     return OpenResult::Unavailable;
   }
   const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     lastOpenError_ = ::GetLastError();
     return lastOpenError_ == 0 || lastOpenError_ == 1 ? OpenResult::Failed
-                                                       : OpenResult::Unavailable;
+                                                      : OpenResult::Unavailable;
   }
   handle_ = handle;
   lastOpenError_ = 0;

@@ -5,13 +5,12 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,7 +132,8 @@ TEST_F(PtyTest, BytesPassUnchangedBothWays) {
   OpenAndConfigure();
   // Carriage return, line feed, ^C, ^D, XON, XOFF, NUL, 0xFF and the top bit: a
   // port not in raw mode would translate, swallow or act on some of them.
-  const std::vector<std::uint8_t> awkward{0x0D, 0x0A, 0x03, 0x04, 0x11, 0x13, 0x00, 0xFF, 0x80, 0x7F};
+  const std::vector<std::uint8_t> awkward{0x0D, 0x0A, 0x03, 0x04, 0x11,
+                                          0x13, 0x00, 0xFF, 0x80, 0x7F};
   FarEndSends(awkward);
   EXPECT_EQ(Read(FrameBuffer::kSize), awkward);
 
@@ -190,7 +190,8 @@ TEST_F(PtyTest, AHeldPortIsUnavailableUntilItsHolderLetsGo) {
 }
 
 TEST_F(PtyTest, AMissingPortIsUnavailableAndAnUnopenablePathFailed) {
-  const std::string missing = (std::filesystem::temp_directory_path() / "keyburn-no-such-port").string();
+  const std::string missing =
+      (std::filesystem::temp_directory_path() / "keyburn-no-such-port").string();
   std::filesystem::remove(missing);
   {
     ScopedEnv port(PortVariable(kTestPort), missing);

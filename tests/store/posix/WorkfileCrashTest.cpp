@@ -25,8 +25,8 @@ using testing::WriteRawFile;
 // Table i of the sequence the saving process writes: sizes and stamps differ from one
 // table to the next, so any mixture of two of them shows.
 Workfile Table(int i) {
-  Workfile workfile = TableOf(i % 7 * 8 + 1, {static_cast<std::uint16_t>(i), 1},
-                              static_cast<std::uint16_t>(i));
+  Workfile workfile =
+      TableOf(i % 7 * 8 + 1, {static_cast<std::uint16_t>(i), 1}, static_cast<std::uint16_t>(i));
   workfile.OpenName = "w";
   return workfile;
 }
