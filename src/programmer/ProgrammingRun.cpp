@@ -1,6 +1,7 @@
 #include "programmer/ProgrammingRun.h"
 
 #include "app/HcsMain.h"
+#include "programmer/RunIo.h"
 #include "texts/MessagePanel.h"
 
 namespace kb::programmer {
@@ -49,6 +50,14 @@ void RunFailure(app::TKbrn& kbrn, int code) {
   kbrn.Link.ClosePort(false);
   kbrn.Pmsg.SetCaption("Program Run Error:" + RightAligned5(code));
   GoTo(kbrn, 920, 3000);
+}
+
+void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, FailureStep fail) {
+  switch (WriteCommand(kbrn.Link, kbrn.Frame, command)) {
+    case Io::Complete: Advance(kbrn, nextDelay); break;
+    case Io::Short: fail(kbrn, shortCode); break;
+    case Io::LinkFailure: WindowsFailure(kbrn); break;
+  }
 }
 
 void ActionFailure(app::TKbrn& kbrn, int statusText) {

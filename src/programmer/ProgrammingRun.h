@@ -38,6 +38,14 @@ void RunFailure(app::TKbrn& kbrn, int code);
 // Beep, status text n, and back to the card cycle after 2 s.
 void ActionFailure(app::TKbrn& kbrn, int statusText);
 
+// How a state fails when the programmer did not take all it was sent: InitFailure
+// during initialisation, RunFailure after it.
+using FailureStep = void (*)(app::TKbrn& kbrn, int code);
+
+// Writes a command letter: all of it written, Advance(nextDelay); fewer bytes,
+// fail(shortCode); the system call failing, WindowsFailure.
+void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, FailureStep fail);
+
 // The number right-aligned in five characters, as the run's diagnostics show it.
 [[nodiscard]] std::string RightAligned5(int number);
 

@@ -23,14 +23,6 @@ void CheckBeforeAction(app::TKbrn& kbrn, int activeCode) {
   Advance(kbrn, 100);
 }
 
-void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay) {
-  switch (WriteCommand(kbrn.Link, kbrn.Frame, command)) {
-    case Io::Complete: Advance(kbrn, nextDelay); break;
-    case Io::Short: RunFailure(kbrn, shortCode); break;
-    case Io::LinkFailure: WindowsFailure(kbrn); break;
-  }
-}
-
 void SendFrame(app::TKbrn& kbrn, int length, int shortCode, int statusText) {
   switch (WriteFrame(kbrn.Link, kbrn.Frame, length)) {
     case Io::Complete:
@@ -108,7 +100,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
   switch (state) {
     // --- program ---
     case 300: CheckBeforeAction(kbrn, 41); return true;
-    case 301: SendCommand(kbrn, command::kProgramCard, 42, 300); return true;
+    case 301: SendCommand(kbrn, command::kProgramCard, 42, 300, RunFailure); return true;
     case 302:
       BuildProgramFrame(kbrn);
       SendFrame(kbrn, kProgramFrameLength, 43, 10);
@@ -125,7 +117,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 321: GoTo(kbrn, 200, 100); return true;
     // --- delete ---
     case 400: CheckBeforeAction(kbrn, 51); return true;
-    case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300); return true;
+    case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300, RunFailure); return true;
     case 402:
       BuildDeleteFrame(kbrn);
       SendFrame(kbrn, kDeleteFrameLength, 53, 13);
@@ -141,7 +133,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
       return true;
     // --- modify ---
     case 500: CheckBeforeAction(kbrn, 61); return true;
-    case 501: SendCommand(kbrn, command::kModifyCard, 62, 200); return true;
+    case 501: SendCommand(kbrn, command::kModifyCard, 62, 200, RunFailure); return true;
     case 502:
       BuildModifyFrame(kbrn);
       SendFrame(kbrn, kModifyFrameLength, 63, 16);

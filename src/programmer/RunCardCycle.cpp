@@ -16,14 +16,6 @@
 namespace kb::programmer {
 namespace {
 
-void Write(app::TKbrn& kbrn, char command, int shortCode, int nextDelay) {
-  switch (WriteCommand(kbrn.Link, kbrn.Frame, command)) {
-    case Io::Complete: Advance(kbrn, nextDelay); break;
-    case Io::Short: RunFailure(kbrn, shortCode); break;
-    case Io::LinkFailure: WindowsFailure(kbrn); break;
-  }
-}
-
 void TakeTransportCodeOfCurrentCard(app::TKbrn& kbrn) {
   store::TakeTransportCode(kbrn, card::ReadWordField(kbrn.Eos0), card::ReadWordField(kbrn.Eos1));
 }
@@ -145,9 +137,9 @@ bool RunCardCycleState(app::TKbrn& kbrn, int state) {
       }
       return true;
     }
-    case 202: Write(kbrn, command::kPollCard, 32, 200); return true;
+    case 202: SendCommand(kbrn, command::kPollCard, 32, 200, RunFailure); return true;
     case 203: TakeCardPresence(kbrn); return true;
-    case 204: Write(kbrn, command::kReadCard, 36, 200); return true;
+    case 204: SendCommand(kbrn, command::kReadCard, 36, 200, RunFailure); return true;
     case 205:
       ReadCard(kbrn, 37, [&kbrn] {
         ShowCurrentData(kbrn);
@@ -156,9 +148,9 @@ bool RunCardCycleState(app::TKbrn& kbrn, int state) {
       return true;
     case 250: CardRead(kbrn); return true;
     case 600: IdleTick(kbrn); return true;
-    case 601: Write(kbrn, command::kPollCard, 72, 200); return true;
+    case 601: SendCommand(kbrn, command::kPollCard, 72, 200, RunFailure); return true;
     case 602: TakeIdlePresence(kbrn); return true;
-    case 603: Write(kbrn, command::kReadCard, 76, 300); return true;
+    case 603: SendCommand(kbrn, command::kReadCard, 76, 300, RunFailure); return true;
     case 604: ReadCard(kbrn, 77, [&kbrn] { Advance(kbrn, 100); }); return true;
     case 605:
       ShowCurrentData(kbrn);

@@ -28,14 +28,6 @@ void CheckLinesOr(app::TKbrn& kbrn, int activeCode, int nextDelay) {
     Advance(kbrn, nextDelay);
 }
 
-void Write(app::TKbrn& kbrn, char command, int shortCode, int nextDelay) {
-  switch (WriteCommand(kbrn.Link, kbrn.Frame, command)) {
-    case Io::Complete: Advance(kbrn, nextDelay); break;
-    case Io::Short: InitFailure(kbrn, shortCode); break;
-    case Io::LinkFailure: WindowsFailure(kbrn); break;
-  }
-}
-
 void Read(app::TKbrn& kbrn, int length, int shortCode) {
   switch (ReadReply(kbrn.Link, kbrn.Frame, length).io) {
     case Io::Complete: Advance(kbrn, 100); break;
@@ -112,10 +104,10 @@ bool RunInitialisationState(app::TKbrn& kbrn, int state) {
         WindowsFailure(kbrn);
       return true;
     case 106: CheckLinesOr(kbrn, 22, 100); return true;
-    case 107: Write(kbrn, command::kIdentify, 23, 200); return true;
+    case 107: SendCommand(kbrn, command::kIdentify, 23, 200, InitFailure); return true;
     case 108: Read(kbrn, kIdentificationReplyLength, 24); return true;
     case 109: Identify(kbrn); return true;
-    case 110: Write(kbrn, command::kReadKeyTable, 27, 300); return true;
+    case 110: SendCommand(kbrn, command::kReadKeyTable, 27, 300, InitFailure); return true;
     case 111: Read(kbrn, kKeyTableFrameLength, 28); return true;
     case 112: TakeKeyTable(kbrn); return true;
     case 113:
