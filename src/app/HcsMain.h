@@ -168,7 +168,6 @@ class TKbrn final : public controls::Window {
   // Consulted before each step of every settings and workfile write; empty in the
   // program. Tests set it to make a write fail as a full or read-only disk would.
   store::WriteStepHook WriteHook;
-  // --- end of settings and workfile storage ---
 
   // --- event handlers ---
   void ClanChange();
