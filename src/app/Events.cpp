@@ -15,15 +15,13 @@ void TKbrn::WireEvents() {
   for (Edit* field : {&Edsc, &Encw, &Ens1, &Enu0, &Enu1, &Enu2, &Enu3, &Ehop, &Eres, &Eot0, &Eot1})
     field->OnKeyPress = [field](char& key) { key = card::EnterWordKey(*field, key); };
   Ens0.OnKeyPress = [this](char& key) { key = card::EnterSer0Key(*this, key); };
-  const std::array key1 = {&Ek10, &Ek11, &Ek12, &Ek13};
-  const std::array key2 = {&Ek20, &Ek21, &Ek22, &Ek23};
-  for (int row = 0; row < 4; ++row) {
-    key1[static_cast<std::size_t>(row)]->OnKeyPress = [this, row](char& key) {
-      key = card::EnterKeyWordKey(*this, card::KeyList::Key1, row, key);
-    };
-    key2[static_cast<std::size_t>(row)]->OnKeyPress = [this, row](char& key) {
-      key = card::EnterKeyWordKey(*this, card::KeyList::Key2, row, key);
-    };
+  for (card::KeyList list : {card::KeyList::Key1, card::KeyList::Key2}) {
+    const auto fields = KeyFields(list);
+    for (int row = 0; row < 4; ++row) {
+      fields[static_cast<std::size_t>(row)]->OnKeyPress = [this, list, row](char& key) {
+        key = card::EnterKeyWordKey(*this, list, row, key);
+      };
+    }
   }
   Ens0.OnChange = [this] { Ens0Change(); };
   Ens1.OnChange = [this] { Ens1Change(); };

@@ -1,6 +1,8 @@
 #include "app/HcsMain.h"
 
 #include "app/StartUp.h"
+#include "controls/Caption.h"
+#include "texts/FixedTexts.h"
 
 namespace kb::app {
 namespace {
@@ -34,13 +36,6 @@ void TKbrn::CreateControls() {
     Place(*box);
     box->SetFont(comboFont);
   }
-  Cpsp.SetItems({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"});
-  Clan.SetItems({"English", "Magyar", "Deutsch"});
-  Cmc1.SetItems({"ZORVAN1", "ManufAA1", "ManufBB1", "ManufCC1", "ManufDD1"});
-  Ckg1.SetItems({"Zero Key", "Simple", "Normal", "Secure XOR", "Secure Decrypted", "User1"});
-  Cmc2.SetItems({"ZORVAN2", "ManufAA2", "ManufBB2", "ManufCC2", "ManufDD2"});
-  Ckg2.SetItems({"Zero Key", "Simple", "Normal", "User2"});
-  Clan.SetHint("Language - Sprache - Nyelv");
 
   Place(Sdsn);
   Sdsn.SetLimits(0, 65534);
@@ -54,21 +49,14 @@ void TKbrn::CreateControls() {
 
   Place(CBsn).SetCaption("Auto Chk SER_0");
   Place(CBma).SetCaption("Modify All Data");
-  Place(RGem).SetCaption(" ");
+  Place(RGem);
   RGem.SetItems({"Input from File", "Manual Entry", "Modify Card"});
 
-  Place(Bprg).SetCaption("&PROGRAM");
+  for (Button* button : {&Bprg, &Bdel, &Bext, &Bfst, &Bprr, &Bnxt, &Blst, &Bopn, &Bsrc})
+    Place(*button);
   Bprg.SetFont(BoldPixels(13));
-  Place(Bdel).SetCaption("&DELETE");
-  Place(Bext).SetCaption("E&XIT");
   Bext.SetCancel(true);
   for (Button* button : {&Bdel, &Bext}) button->SetFont(BoldPixels(11));
-  Place(Bfst).SetCaption("&FIRST");
-  Place(Bprr).SetCaption("PR&IOR");
-  Place(Bnxt).SetCaption("&NEXT");
-  Place(Blst).SetCaption("&LAST");
-  Place(Bopn).SetCaption("&OPEN");
-  Place(Bsrc).SetCaption("&SEARCH");
 
   Place(Pmsg).SetCaption("Messages");
   Pmsg.SetFont(BoldPixels(13));
@@ -77,33 +65,32 @@ void TKbrn::CreateControls() {
   Place(Pcdn).SetCaption("Cards");
   for (Panel* panel : {&Pmsg, &Pdat, &Ptim, &Pcdn}) panel->SetColor(controls::Color::Window);
 
-  const std::pair<Label*, const char*> labels[] = {
+  for (Label* label :
+       {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,  &Label9,
+        &Label10, &Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18,
+        &Label19, &Label20, &Label21, &Label22, &Label23, &Label24, &Label25, &Label26, &Label27,
+        &Label28, &Label29, &Label30, &Label31, &Label32, &Label33, &Label34})
+    Place(*label);
+  Place(Tsht);
+
+  // The texts that are the same in every language: captions, hints, list items.
+  for (const texts::FixedText& entry : texts::FixedTexts()) {
+    Control* control = FindControl(entry.control);
+    if (entry.kind == texts::TextKind::Caption)
+      controls::SetCaption(*control, std::string(entry.text));
+    if (entry.kind == texts::TextKind::Hint) control->SetHint(std::string(entry.text));
+  }
+  for (ComboBox* box : {&Cpsp, &Clan, &Cmc1, &Ckg1, &Cmc2, &Ckg2}) {
+    std::vector<std::string> items;
+    for (std::string_view item : texts::FixedComboItems(box->Name())) items.emplace_back(item);
+    box->SetItems(std::move(items));
+  }
+  // Design captions of the texts that the chosen language replaces at start-up.
+  const std::pair<Label*, const char*> designCaptions[] = {
       {&Label1, "Source for Key1"},
       {&Label2, "Source for Key2"},
-      {&Label3, "0"},
-      {&Label4, "1"},
-      {&Label5, "2"},
-      {&Label6, "3"},
-      {&Label7, "0"},
-      {&Label8, "1"},
-      {&Label9, "2"},
-      {&Label10, "3"},
-      {&Label11, "Config. word"},
-      {&Label12, "SER_0"},
-      {&Label13, "SER_1"},
-      {&Label14, "USR_0"},
-      {&Label15, "USR_1"},
-      {&Label16, "USR_2"},
-      {&Label17, "USR_3"},
-      {&Label18, "HOP Code"},
-      {&Label19, "Reserved"},
-      {&Label20, "Transport"},
-      {&Label21, "Code"},
-      {&Label22, "0"},
-      {&Label23, "1"},
       {&Label24, "DATA TO PROGRAM"},
       {&Label25, "CURRENT DATA"},
-      {&Label26, "Discrim. Cntr."},
       {&Label27, "Gen. Alg. for Key1"},
       {&Label28, "Gen. Alg. for Key2"},
       {&Label29, "Decimal SER_0"},
@@ -111,11 +98,8 @@ void TKbrn::CreateControls() {
       {&Label31, "Date"},
       {&Label32, "Time"},
       {&Label33, "Cards"},
-      {&Label34, "Port"},
   };
-  for (const auto& [label, caption] : labels) Place(*label).SetCaption(caption);
-
-  Place(Tsht);
+  for (const auto& [label, caption] : designCaptions) label->SetCaption(caption);
 
   // Only the workfile box, its open button, Modify All Data and the entry mode
   // buttons take part in the keyboard's tab order.
@@ -135,6 +119,16 @@ std::array<Edit*, 27> TKbrn::WordFields() {
   return {&Eocw, &Eos0, &Eos1, &Eou0, &Eou1, &Eou2, &Eou3, &Eot0, &Eot1,
           &Edsc, &Encw, &Ens0, &Ens1, &Enu0, &Enu1, &Enu2, &Enu3, &Ek10,
           &Ek11, &Ek12, &Ek13, &Ek20, &Ek21, &Ek22, &Ek23, &Ehop, &Eres};
+}
+
+std::array<Edit*, 20> TKbrn::ChipWordFields() {
+  return {&Ek10, &Ek11, &Ek12, &Ek13, &Edsc, &Encw, &Ens0, &Ens1, &Ek20, &Ek21,
+          &Ek22, &Ek23, &Enu0, &Enu1, &Enu2, &Enu3, &Ehop, &Eres, &Eot0, &Eot1};
+}
+
+std::array<Edit*, 4> TKbrn::KeyFields(card::KeyList list) {
+  if (list == card::KeyList::Key1) return {&Ek10, &Ek11, &Ek12, &Ek13};
+  return {&Ek20, &Ek21, &Ek22, &Ek23};
 }
 
 std::array<Edit*, 7> TKbrn::CurrentDataFields() {

@@ -194,6 +194,10 @@ class TKbrn final : public controls::Window {
   // The 27 word fields in the order the window styles them.
   [[nodiscard]] std::array<Edit*, 27> WordFields();
   [[nodiscard]] std::array<Edit*, 7> CurrentDataFields();
+  // The 20 DATA TO PROGRAM fields in the order of the card image and program frame.
+  [[nodiscard]] std::array<Edit*, 20> ChipWordFields();
+  // Key1's or Key2's four fields, word 0 first.
+  [[nodiscard]] std::array<Edit*, 4> KeyFields(card::KeyList list);
 
   // Sets the window caption from the language box.
   void ShowTitle();

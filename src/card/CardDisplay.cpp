@@ -1,5 +1,7 @@
 #include "card/CardDisplay.h"
 
+#include <algorithm>
+
 #include "app/HcsMain.h"
 #include "card/Ser0Twin.h"
 #include "card/StampDisplay.h"
@@ -7,19 +9,18 @@
 #include "card/WordText.h"
 
 namespace kb::card {
-namespace {
 
-std::array<controls::Edit*, kChipWords> ChipWordFields(app::TKbrn& k) {
-  return {&k.Ek10, &k.Ek11, &k.Ek12, &k.Ek13, &k.Edsc, &k.Encw, &k.Ens0, &k.Ens1, &k.Ek20, &k.Ek21,
-          &k.Ek22, &k.Ek23, &k.Enu0, &k.Enu1, &k.Enu2, &k.Enu3, &k.Ehop, &k.Eres, &k.Eot0, &k.Eot1};
+ChipWords ReadChipWords(app::TKbrn& kbrn) {
+  ChipWords words{};
+  const auto fields = kbrn.ChipWordFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) words[i] = ReadWordField(*fields[i]);
+  return words;
 }
-
-}  // namespace
 
 CardImage BuildCardImage(app::TKbrn& kbrn) {
   CardImage image{};
-  const auto fields = ChipWordFields(kbrn);
-  for (std::size_t i = 0; i < fields.size(); ++i) image[i] = ReadWordField(*fields[i]);
+  const ChipWords words = ReadChipWords(kbrn);
+  std::copy(words.begin(), words.end(), image.begin());
   TakeStamp(kbrn);
   image[word::Date] = kbrn.CurrentStamp.date;
   image[word::Time] = kbrn.CurrentStamp.time;

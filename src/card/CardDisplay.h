@@ -9,6 +9,9 @@ class TKbrn;
 
 namespace kb::card {
 
+// The chip's twenty words read from the DATA TO PROGRAM fields (ReadWordField).
+[[nodiscard]] ChipWords ReadChipWords(app::TKbrn& kbrn);
+
 // Words 0..19 read from the DATA TO PROGRAM fields (ReadWordField), then a stamp
 // taken now as words 20 and 21 (which also becomes the current stamp).
 [[nodiscard]] CardImage BuildCardImage(app::TKbrn& kbrn);

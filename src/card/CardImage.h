@@ -29,5 +29,6 @@ inline constexpr int Time = 21;
 
 // The number of chip words (those the program frame carries).
 inline constexpr int kChipWords = 20;
+using ChipWords = std::array<std::uint16_t, kChipWords>;
 
 }  // namespace kb::card

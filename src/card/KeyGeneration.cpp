@@ -43,7 +43,7 @@ void GenerateKey1(app::TKbrn& kbrn) {
   const std::uint64_t key =
       DeriveKey1(method, SelectedManufacturerKey(kbrn, KeyList::Key1), SerialFromEntryFields(kbrn),
                  SelectedManufacturerKey(kbrn, KeyList::Key2));
-  ShowKey({&kbrn.Ek10, &kbrn.Ek11, &kbrn.Ek12, &kbrn.Ek13}, key);
+  ShowKey(kbrn.KeyFields(KeyList::Key1), key);
   app::ApplyKeyWordRule(kbrn, KeyList::Key1);
 }
 
@@ -51,7 +51,7 @@ void GenerateKey2(app::TKbrn& kbrn) {
   const int method = MethodAfterUserFallback(kbrn, kbrn.Ckg2, static_cast<int>(Key2Method::User2));
   const std::uint64_t key =
       DeriveKey2(method, SelectedManufacturerKey(kbrn, KeyList::Key2), SerialFromEntryFields(kbrn));
-  ShowKey({&kbrn.Ek20, &kbrn.Ek21, &kbrn.Ek22, &kbrn.Ek23}, key);
+  ShowKey(kbrn.KeyFields(KeyList::Key2), key);
   app::ApplyKeyWordRule(kbrn, KeyList::Key2);
 }
 

@@ -41,9 +41,7 @@ char EnterSer0Key(app::TKbrn& kbrn, char key) {
 
 char EnterKeyWordKey(app::TKbrn& kbrn, KeyList list, int row, char key) {
   const bool key1 = list == KeyList::Key1;
-  const std::array fields = key1 ? std::array{&kbrn.Ek10, &kbrn.Ek11, &kbrn.Ek12, &kbrn.Ek13}
-                                 : std::array{&kbrn.Ek20, &kbrn.Ek21, &kbrn.Ek22, &kbrn.Ek23};
-  controls::Edit& field = *fields[static_cast<std::size_t>(row)];
+  controls::Edit& field = *kbrn.KeyFields(list)[static_cast<std::size_t>(row)];
   const char result = EnterWordKey(field, key);
   kbrn.Run.KeysEdited = true;
   const int source = (key1 ? kbrn.Cmc1 : kbrn.Cmc2).ItemIndex();

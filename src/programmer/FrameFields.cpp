@@ -1,6 +1,7 @@
 #include "programmer/FrameFields.h"
 
 #include "app/HcsMain.h"
+#include "card/CardDisplay.h"
 #include "card/DefaultKeys.h"
 #include "card/KeyGeneration.h"
 #include "card/WordField.h"
@@ -37,13 +38,7 @@ void BuildKeyTableFrame(app::TKbrn& kbrn) {
 }
 
 void BuildProgramFrame(app::TKbrn& kbrn) {
-  auto& k = kbrn;
-  const std::array fields = {&k.Ek10, &k.Ek11, &k.Ek12, &k.Ek13, &k.Edsc, &k.Encw, &k.Ens0,
-                             &k.Ens1, &k.Ek20, &k.Ek21, &k.Ek22, &k.Ek23, &k.Enu0, &k.Enu1,
-                             &k.Enu2, &k.Enu3, &k.Ehop, &k.Eres, &k.Eot0, &k.Eot1};
-  std::array<std::uint16_t, 20> words{};
-  for (std::size_t i = 0; i < fields.size(); ++i) words[i] = ReadWordField(*fields[i]);
-  programmer::BuildProgramFrame(kbrn.Frame, words);
+  programmer::BuildProgramFrame(kbrn.Frame, card::ReadChipWords(kbrn));
 }
 
 void BuildDeleteFrame(app::TKbrn& kbrn) {

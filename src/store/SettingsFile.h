@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 
+#include "programmer/IdentificationText.h"
 #include "store/AtomicFile.h"
 
 namespace kb::store {
@@ -44,7 +45,8 @@ inline constexpr std::size_t kSettingsHeaderSize = 30;
 using SettingsRecord = std::array<char, kSettingsRecordSize>;
 
 // The built-in header: the identification text the programmer device sends.
-inline constexpr std::string_view kBuiltInHeader = "ZORVAN HCS410 PROGRAMMER.     ";
+// The programmer's identification text: the two are the same text.
+inline constexpr std::string_view kBuiltInHeader = programmer::kIdentificationText;
 static_assert(kBuiltInHeader.size() == kSettingsHeaderSize);
 
 // The record used when no start file can be read: the built-in header, then

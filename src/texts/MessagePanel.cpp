@@ -1,6 +1,7 @@
 #include "texts/MessagePanel.h"
 
 #include "app/HcsMain.h"
+#include "controls/Caption.h"
 #include "texts/InterfaceTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
@@ -14,17 +15,6 @@ Language CurrentLanguage(const app::TKbrn& kbrn) {
   return LanguageFromIndex(kbrn.Clan.ItemIndex());
 }
 
-void SetCaption(controls::Control& control, std::string text) {
-  if (auto* captioned = dynamic_cast<controls::Captioned*>(&control))
-    captioned->SetCaption(std::move(text));
-  else if (auto* check = dynamic_cast<controls::CheckBox*>(&control))
-    check->SetCaption(std::move(text));
-  else if (auto* button = dynamic_cast<controls::Button*>(&control))
-    button->SetCaption(std::move(text));
-  else if (auto* radio = dynamic_cast<controls::RadioGroup*>(&control))
-    radio->SetCaption(std::move(text));
-}
-
 }  // namespace
 
 void ApplyInterfaceTexts(app::TKbrn& kbrn) {
@@ -34,7 +24,7 @@ void ApplyInterfaceTexts(app::TKbrn& kbrn) {
     if (control == nullptr) continue;
     std::string text(entry.In(language));
     switch (entry.kind) {
-      case TextKind::Caption: SetCaption(*control, std::move(text)); break;
+      case TextKind::Caption: controls::SetCaption(*control, std::move(text)); break;
       case TextKind::Hint: control->SetHint(std::move(text)); break;
       case TextKind::RadioItem:
         if (auto* radio = dynamic_cast<controls::RadioGroup*>(control))
