@@ -60,6 +60,15 @@ void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, F
   }
 }
 
+bool LinesIdle(app::TKbrn& kbrn, int activeCode, FailureStep fail) {
+  const LineCheck lines = kbrn.Link.CheckLines();
+  if (!lines.ok)
+    WindowsFailure(kbrn);
+  else if (lines.active)
+    fail(kbrn, activeCode);
+  return lines.ok && !lines.active;
+}
+
 void ActionFailure(app::TKbrn& kbrn, int statusText) {
   kbrn.Beep();
   texts::ShowRunStatus(kbrn, statusText);

@@ -46,6 +46,11 @@ using FailureStep = void (*)(app::TKbrn& kbrn, int code);
 // fail(shortCode); the system call failing, WindowsFailure.
 void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, FailureStep fail);
 
+// Checks the modem-status lines. Idle gives true; otherwise the state's failure is
+// taken (fail(activeCode) for an active input, WindowsFailure for a failing call)
+// and the result is false.
+[[nodiscard]] bool LinesIdle(app::TKbrn& kbrn, int activeCode, FailureStep fail);
+
 // The number right-aligned in five characters, as the run's diagnostics show it.
 [[nodiscard]] std::string RightAligned5(int number);
 

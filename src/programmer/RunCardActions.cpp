@@ -16,9 +16,7 @@ namespace {
 
 // x00: the line check before an action.
 void CheckBeforeAction(app::TKbrn& kbrn, int activeCode) {
-  const LineCheck lines = kbrn.Link.CheckLines();
-  if (!lines.ok) return WindowsFailure(kbrn);
-  if (lines.active) return RunFailure(kbrn, activeCode);
+  if (!LinesIdle(kbrn, activeCode, RunFailure)) return;
   texts::ShowRunStatus(kbrn, 7);
   Advance(kbrn, 100);
 }

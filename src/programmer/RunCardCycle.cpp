@@ -63,9 +63,7 @@ void CardRead(app::TKbrn& kbrn) {
 
 // 600: the idle tick, where the operator's request is taken.
 void IdleTick(app::TKbrn& kbrn) {
-  const LineCheck lines = kbrn.Link.CheckLines();
-  if (!lines.ok) return WindowsFailure(kbrn);
-  if (lines.active) return RunFailure(kbrn, 71);
+  if (!LinesIdle(kbrn, 71, RunFailure)) return;
   store::ActionButtonsFromCardPresence(kbrn);
   const char request = kbrn.Run.Request;
   const int action = request == 'P' ? 300 : request == 'M' ? 500 : request == 'D' ? 400 : 0;
@@ -124,19 +122,13 @@ bool RunCardCycleState(app::TKbrn& kbrn, int state) {
       texts::ShowRunStatus(kbrn, 3);
       Advance(kbrn, 100);
       return true;
-    case 201: {
-      const LineCheck lines = kbrn.Link.CheckLines();
-      if (!lines.ok) {
-        WindowsFailure(kbrn);
-      } else if (lines.active) {
-        RunFailure(kbrn, 31);
-      } else {
+    case 201:
+      if (LinesIdle(kbrn, 31, RunFailure)) {
         kbrn.Run.Request = 'R';
         ClearCurrentData(kbrn);
         Advance(kbrn, 100);
       }
       return true;
-    }
     case 202: SendCommand(kbrn, command::kPollCard, 32, 200, RunFailure); return true;
     case 203: TakeCardPresence(kbrn); return true;
     case 204: SendCommand(kbrn, command::kReadCard, 36, 200, RunFailure); return true;

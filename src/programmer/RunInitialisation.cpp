@@ -18,16 +18,6 @@ namespace {
 // The delay between configuring the port and the first line check.
 inline constexpr int kSettleAfterConfigureMs = 100;
 
-void CheckLinesOr(app::TKbrn& kbrn, int activeCode, int nextDelay) {
-  const LineCheck lines = kbrn.Link.CheckLines();
-  if (!lines.ok)
-    WindowsFailure(kbrn);
-  else if (lines.active)
-    InitFailure(kbrn, activeCode);
-  else
-    Advance(kbrn, nextDelay);
-}
-
 void Read(app::TKbrn& kbrn, int length, int shortCode) {
   switch (ReadReply(kbrn.Link, kbrn.Frame, length).io) {
     case Io::Complete: Advance(kbrn, 100); break;
@@ -90,7 +80,9 @@ bool RunInitialisationState(app::TKbrn& kbrn, int state) {
       else
         WindowsFailure(kbrn);
       return true;
-    case 103: CheckLinesOr(kbrn, 21, 200); return true;
+    case 103:
+      if (LinesIdle(kbrn, 21, InitFailure)) Advance(kbrn, 200);
+      return true;
     case 104:
       if (kbrn.Link.DropRts())
         Advance(kbrn, 200);
@@ -103,7 +95,9 @@ bool RunInitialisationState(app::TKbrn& kbrn, int state) {
       else
         WindowsFailure(kbrn);
       return true;
-    case 106: CheckLinesOr(kbrn, 22, 100); return true;
+    case 106:
+      if (LinesIdle(kbrn, 22, InitFailure)) Advance(kbrn, 100);
+      return true;
     case 107: SendCommand(kbrn, command::kIdentify, 23, 200, InitFailure); return true;
     case 108: Read(kbrn, kIdentificationReplyLength, 24); return true;
     case 109: Identify(kbrn); return true;
