@@ -46,7 +46,7 @@ bool LoadWorkfile(const std::filesystem::path& dir, std::string_view name, Workf
 // see WriteMainAndBackup). Fails with a text naming the file(s) when a write fails, when
 // no workfile is open, or when OpenName is refused by IsSafeWorkfileName. The table in
 // memory is never changed.
-[[nodiscard]] WriteResult SaveWorkfile(const std::filesystem::path& dir, const Workfile& workfile,
+[[nodiscard]] WriteResult WriteWorkfileFiles(const std::filesystem::path& dir, const Workfile& workfile,
                                        const WriteStepHook& hook = {});
 
 // Makes the table empty (see Clear) with this stamp in the end marker, then writes the
@@ -68,7 +68,7 @@ enum class OpenOutcome {
 // stamp for a new end marker is asked of `takeStamp` only when one is needed. On
 // AccessError the caller shows "WORKFILE ACCESS ERROR"; the table is then empty with
 // the end marker in slot 1.
-OpenOutcome OpenSelectedWorkfile(const std::filesystem::path& dir, Workfile& workfile,
+OpenOutcome OpenWorkfileFiles(const std::filesystem::path& dir, Workfile& workfile,
                                  const std::function<StampWords()>& takeStamp,
                                  const WriteStepHook& hook = {});
 

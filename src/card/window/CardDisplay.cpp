@@ -1,11 +1,11 @@
-#include "card/CardDisplay.h"
+#include "card/window/CardDisplay.h"
 
 #include <algorithm>
 
 #include "app/HcsMain.h"
-#include "card/Ser0Twin.h"
-#include "card/StampDisplay.h"
-#include "card/WordField.h"
+#include "card/window/Ser0Twin.h"
+#include "card/window/StampPanels.h"
+#include "card/window/WordField.h"
 #include "card/WordText.h"
 
 namespace kb::card {

@@ -1,10 +1,10 @@
-#include "card/KeyGeneration.h"
+#include "card/window/KeyFields.h"
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/KeyDerivation.h"
-#include "card/WordField.h"
-#include "texts/MessagePanel.h"
+#include "card/window/WordField.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::card {
 namespace {
@@ -16,7 +16,7 @@ const controls::ComboBox& SourceBox(const app::TKbrn& kbrn, KeyList list) {
 // Applies the User fallback and gives the method index to derive with.
 int MethodAfterUserFallback(app::TKbrn& kbrn, controls::ComboBox& methodBox, int userIndex) {
   if (methodBox.ItemIndex() != userIndex) return methodBox.ItemIndex();
-  texts::ShowNotice(kbrn, 'U');
+  texts::ShowNotice(kbrn, texts::Notice::UserMethod);
   methodBox.SetItemIndex(static_cast<int>(Key1Method::Simple));  // by code: no change handling
   return methodBox.ItemIndex();
 }

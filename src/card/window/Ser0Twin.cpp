@@ -1,9 +1,9 @@
-#include "card/Ser0Twin.h"
+#include "card/window/Ser0Twin.h"
 
 #include <algorithm>
 
 #include "app/HcsMain.h"
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 #include "card/WordText.h"
 
 namespace kb::card {

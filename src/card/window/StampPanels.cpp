@@ -1,4 +1,4 @@
-#include "card/StampDisplay.h"
+#include "card/window/StampPanels.h"
 
 #include "app/HcsMain.h"
 

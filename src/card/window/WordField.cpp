@@ -1,4 +1,4 @@
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 
 #include "card/WordText.h"
 

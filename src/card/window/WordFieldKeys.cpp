@@ -1,10 +1,10 @@
-#include "card/WordEntryField.h"
+#include "card/window/WordFieldKeys.h"
 
 #include "app/HcsMain.h"
 #include "card/KeyDerivation.h"
-#include "card/Ser0Twin.h"
+#include "card/window/Ser0Twin.h"
 #include "card/WordEntry.h"
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 
 namespace kb::card {
 namespace {

@@ -1,28 +1,14 @@
 #pragma once
 // The frames of the programmer protocol as they meet the window: the data frames
 // are built from the DATA TO PROGRAM fields (read with ReadWordField, so the
-// markers count), the card data reply fills the CURRENT DATA column, and the key
-// table reply fills the manufacturer key table.
-
-#include <string>
+// markers count) and the key table, and the card data reply fills the CURRENT
+// DATA column.
 
 namespace kb::app {
 class TKbrn;
 }
 
 namespace kb::programmer {
-
-struct KeyTableLoad {
-  bool checksumMatched = false;
-  // When the defaults were needed but the configuration file could not give them:
-  // why. The table then holds key 0 in every entry.
-  std::string defaultsError;
-};
-
-// After an 82-byte 'L' reply in the frame buffer: the table from the frame when
-// its checksum matches, else the ten default keys from the configuration file in
-// the working directory. Then both keys are derived again and KeysEdited clears.
-KeyTableLoad LoadKeyTable(app::TKbrn& kbrn);
 
 // The 82-byte key table frame from the manufacturer key table.
 void BuildKeyTableFrame(app::TKbrn& kbrn);

@@ -1,8 +1,9 @@
-#include "programmer/ProgrammingRun.h"
+#include "programmer/window/ProgrammingRun.h"
 
 #include "app/HcsMain.h"
+#include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
-#include "texts/MessagePanel.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
 
@@ -52,12 +53,39 @@ void RunFailure(app::TKbrn& kbrn, int code) {
   GoTo(kbrn, 920, 3000);
 }
 
-void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, FailureStep fail) {
-  switch (WriteCommand(kbrn.Link, kbrn.Frame, command)) {
-    case Io::Complete: Advance(kbrn, nextDelay); break;
+bool Send(app::TKbrn& kbrn, int n, int shortCode, FailureStep fail) {
+  switch (WriteFrame(kbrn.Link, kbrn.Frame, n)) {
+    case Io::Complete: return true;
     case Io::Short: fail(kbrn, shortCode); break;
     case Io::LinkFailure: WindowsFailure(kbrn); break;
   }
+  return false;
+}
+
+bool SendCommandLetter(app::TKbrn& kbrn, char command, int shortCode, FailureStep fail) {
+  PutCommand(kbrn.Frame, command);
+  return Send(kbrn, kCommandLength, shortCode, fail);
+}
+
+void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, FailureStep fail) {
+  if (SendCommandLetter(kbrn, command, shortCode, fail)) Advance(kbrn, nextDelay);
+}
+
+std::optional<int> Receive(app::TKbrn& kbrn, int n) {
+  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, n);
+  if (read.io == Io::LinkFailure) {
+    WindowsFailure(kbrn);
+    return std::nullopt;
+  }
+  return read.count;
+}
+
+bool ReceiveWhole(app::TKbrn& kbrn, int n, int shortCode, FailureStep fail) {
+  const std::optional<int> count = Receive(kbrn, n);
+  if (!count) return false;
+  if (*count == n) return true;
+  fail(kbrn, shortCode);
+  return false;
 }
 
 bool LinesIdle(app::TKbrn& kbrn, int activeCode, FailureStep fail) {
@@ -69,9 +97,9 @@ bool LinesIdle(app::TKbrn& kbrn, int activeCode, FailureStep fail) {
   return lines.ok && !lines.active;
 }
 
-void ActionFailure(app::TKbrn& kbrn, int statusText) {
+void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status) {
   kbrn.Beep();
-  texts::ShowRunStatus(kbrn, statusText);
+  texts::ShowRunStatus(kbrn, status);
   GoTo(kbrn, 200, 2000);
 }
 

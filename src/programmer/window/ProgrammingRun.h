@@ -11,7 +11,10 @@
 // modify, 700..710 key table store, 900/901 the closing step, 920..922 the
 // run-error halt.
 
+#include <optional>
 #include <string>
+
+#include "texts/RunStatusTexts.h"
 
 namespace kb::app {
 class TKbrn;
@@ -23,9 +26,9 @@ namespace kb::programmer {
 void RunStep(app::TKbrn& kbrn);
 
 // --- steps shared by the states ---
-// tick delay := ms; run state := run state + 1
+// Sets the delay before the next tick and moves to the next state.
 void Advance(app::TKbrn& kbrn, int ms);
-// tick delay := ms; run state := state
+// Sets the delay before the next tick and moves to `state`.
 void GoTo(app::TKbrn& kbrn, int state, int ms);
 // Beep, "Init Error:" with the code, then the initialisation halt after 3 s.
 void InitFailure(app::TKbrn& kbrn, int code);
@@ -35,16 +38,32 @@ void WindowsFailure(app::TKbrn& kbrn);
 // Beep, close the port (RTS unchanged), "Program Run Error:" with the code, then
 // the run-error halt after 3 s.
 void RunFailure(app::TKbrn& kbrn, int code);
-// Beep, status text n, and back to the card cycle after 2 s.
-void ActionFailure(app::TKbrn& kbrn, int statusText);
+// Beep, the status text, and back to the card cycle after 2 s.
+void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status);
 
-// How a state fails when the programmer did not take all it was sent: InitFailure
-// during initialisation, RunFailure after it.
+// How a state fails when the programmer did not take or give all it should:
+// InitFailure during initialisation, RunFailure after it.
 using FailureStep = void (*)(app::TKbrn& kbrn, int code);
 
-// Writes a command letter: all of it written, Advance(nextDelay); fewer bytes,
-// fail(shortCode); the system call failing, WindowsFailure.
+// --- the run's I/O steps ---
+// Every write and read of the run goes through one of these, so each I/O outcome
+// is handled in one place: a failing system call always ends in WindowsFailure.
+
+// Sends bytes 1..n of the frame buffer. True when all of them were written; fewer
+// take fail(shortCode).
+[[nodiscard]] bool Send(app::TKbrn& kbrn, int n, int shortCode, FailureStep fail);
+// Sends a command letter as Send does.
+[[nodiscard]] bool SendCommandLetter(app::TKbrn& kbrn, char command, int shortCode,
+                                     FailureStep fail);
+// Sends a command letter and, when it was written whole, moves on after nextDelay.
 void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, FailureStep fail);
+
+// One read of up to n bytes into the frame buffer: the count that has arrived, or
+// nothing when the call failed.
+[[nodiscard]] std::optional<int> Receive(app::TKbrn& kbrn, int n);
+// A reply that must be there whole: true when all n bytes have arrived; fewer take
+// fail(shortCode).
+[[nodiscard]] bool ReceiveWhole(app::TKbrn& kbrn, int n, int shortCode, FailureStep fail);
 
 // Checks the modem-status lines. Idle gives true; otherwise the state's failure is
 // taken (fail(activeCode) for an active input, WindowsFailure for a failing call)

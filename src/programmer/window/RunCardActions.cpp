@@ -2,14 +2,12 @@
 // "SENDING DATA", the command letter, the data frame one tick later, and one
 // result byte 2 s after the frame. Only programming allows a late result byte.
 #include "app/HcsMain.h"
-#include "programmer/FrameFields.h"
-#include "programmer/ProgrammingRun.h"
+#include "programmer/window/CardFrames.h"
+#include "programmer/window/ProgrammingRun.h"
 #include "programmer/Protocol.h"
-#include "programmer/RunIo.h"
-#include "store/EntryFields.h"
-#include "store/Navigation.h"
-#include "store/WorkfileStorage.h"
-#include "texts/MessagePanel.h"
+#include "store/window/EntryFields.h"
+#include "store/window/WorkfileControls.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
 namespace {
@@ -17,26 +15,21 @@ namespace {
 // x00: the line check before an action.
 void CheckBeforeAction(app::TKbrn& kbrn, int activeCode) {
   if (!LinesIdle(kbrn, activeCode, RunFailure)) return;
-  texts::ShowRunStatus(kbrn, 7);
+  texts::ShowRunStatus(kbrn, texts::RunStatus::SendingData);
   Advance(kbrn, 100);
 }
 
-void SendFrame(app::TKbrn& kbrn, int length, int shortCode, int statusText) {
-  switch (WriteFrame(kbrn.Link, kbrn.Frame, length)) {
-    case Io::Complete:
-      texts::ShowRunStatus(kbrn, statusText);
-      Advance(kbrn, 2000);
-      break;
-    case Io::Short: RunFailure(kbrn, shortCode); break;
-    case Io::LinkFailure: WindowsFailure(kbrn); break;
-  }
+void SendFrame(app::TKbrn& kbrn, int length, int shortCode, texts::RunStatus sent) {
+  if (!Send(kbrn, length, shortCode, RunFailure)) return;
+  texts::ShowRunStatus(kbrn, sent);
+  Advance(kbrn, 2000);
 }
 
 // 303/304: the program result, once more after a further second when late.
 void ReadProgramResult(app::TKbrn& kbrn, bool lastChance) {
-  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kResultReplyLength);
-  if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
-  if (read.count == 1) {
+  const std::optional<int> count = Receive(kbrn, kResultReplyLength);
+  if (!count) return;
+  if (*count == 1) {
     kbrn.Run.Reply = kbrn.Frame.Byte(1);
     return GoTo(kbrn, 310, 100);
   }
@@ -49,14 +42,14 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
   const std::uint8_t reply = kbrn.Run.Reply;
   switch (ClassifyActionResult(command::kProgramCard, reply)) {
     case ActionResult::Done:
-      texts::ShowRunStatus(kbrn, 11);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::ProgramOk);
       store::TransportCodeFromKey2(kbrn);
       GoTo(kbrn, 320, 2000);
       break;
-    case ActionResult::Failed: ActionFailure(kbrn, 12); break;
-    case ActionResult::WrongTransportCode: ActionFailure(kbrn, 19); break;
+    case ActionResult::Failed: ActionFailure(kbrn, texts::RunStatus::ProgramError); break;
+    case ActionResult::WrongTransportCode: ActionFailure(kbrn, texts::RunStatus::WrongTransportCode); break;
     case ActionResult::Integrity:
-      texts::ShowNotice(kbrn, 'I');
+      texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
       GoTo(kbrn, 600, 1000);  // the request stays: the idle tick sends it again
       break;
     case ActionResult::CardProgrammingError:
@@ -69,11 +62,9 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
 }
 
 // 403/503: the delete or modify result, which must be there after 2 s.
-void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, int okText, int failedText,
-                 auto onDone, auto onProtocolError) {
-  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kResultReplyLength);
-  if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
-  if (read.count != 1) return RunFailure(kbrn, missingCode);
+void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, texts::RunStatus okText,
+                 texts::RunStatus failedText, auto onDone, auto onProtocolError) {
+  if (!ReceiveWhole(kbrn, kResultReplyLength, missingCode, RunFailure)) return;
   const std::uint8_t reply = kbrn.Frame.Byte(1);
   switch (ClassifyActionResult(command, reply)) {
     case ActionResult::Done:
@@ -82,9 +73,9 @@ void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, int okText, in
       GoTo(kbrn, 200, 2000);
       break;
     case ActionResult::Failed: ActionFailure(kbrn, failedText); break;
-    case ActionResult::WrongTransportCode: ActionFailure(kbrn, 19); break;
+    case ActionResult::WrongTransportCode: ActionFailure(kbrn, texts::RunStatus::WrongTransportCode); break;
     case ActionResult::Integrity:
-      texts::ShowNotice(kbrn, 'I');
+      texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
       GoTo(kbrn, 600, 100);
       break;
     case ActionResult::CardProgrammingError:
@@ -101,12 +92,12 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 301: SendCommand(kbrn, command::kProgramCard, 42, 300, RunFailure); return true;
     case 302:
       BuildProgramFrame(kbrn);
-      SendFrame(kbrn, kProgramFrameLength, 43, 10);
+      SendFrame(kbrn, kProgramFrameLength, 43, texts::RunStatus::ProgrammingCard);
       return true;
     case 303: ReadProgramResult(kbrn, false); return true;
     case 304: ReadProgramResult(kbrn, true); return true;
     case 310: JudgeProgramResult(kbrn); return true;
-    case 311: ActionFailure(kbrn, 12); return true;
+    case 311: ActionFailure(kbrn, texts::RunStatus::ProgramError); return true;
     case 320:
       store::RecordProgrammedCard(kbrn);
       // A workfile notice (full workfile, ...) stays readable for 5 s.
@@ -118,11 +109,11 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300, RunFailure); return true;
     case 402:
       BuildDeleteFrame(kbrn);
-      SendFrame(kbrn, kDeleteFrameLength, 53, 13);
+      SendFrame(kbrn, kDeleteFrameLength, 53, texts::RunStatus::DeletingCard);
       return true;
     case 403:
       JudgeResult(
-          kbrn, command::kDeleteCard, 54, 14, 15,
+          kbrn, command::kDeleteCard, 54, texts::RunStatus::DeleteOk, texts::RunStatus::DeleteError,
           [&kbrn] {
             const auto remembered = kbrn.Workfile.RememberedSerial;
             store::DeleteCardRecord(kbrn, remembered.ser0, remembered.ser1);
@@ -134,11 +125,12 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 501: SendCommand(kbrn, command::kModifyCard, 62, 200, RunFailure); return true;
     case 502:
       BuildModifyFrame(kbrn);
-      SendFrame(kbrn, kModifyFrameLength, 63, 16);
+      SendFrame(kbrn, kModifyFrameLength, 63, texts::RunStatus::ModifyingCard);
       return true;
     case 503:
       JudgeResult(
-          kbrn, command::kModifyCard, 64, 17, 18, [&kbrn] { store::RecordProgrammedCard(kbrn); },
+          kbrn, command::kModifyCard, 64, texts::RunStatus::ModifyOk, texts::RunStatus::ModifyError,
+          [&kbrn] { store::RecordProgrammedCard(kbrn); },
           [&kbrn](std::uint8_t reply) { RunFailure(kbrn, reply); });
       return true;
     default: return false;

@@ -2,16 +2,14 @@
 // (600..605): watch the card every 500 ms and take the operator's requests.
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
-#include "card/WordField.h"
-#include "programmer/FrameFields.h"
-#include "programmer/ProgrammingRun.h"
+#include "card/window/WordField.h"
+#include "programmer/window/CardFrames.h"
+#include "programmer/window/ProgrammingRun.h"
 #include "programmer/Protocol.h"
-#include "programmer/RunIo.h"
-#include "store/ActionButtons.h"
-#include "store/EntryFields.h"
-#include "store/Navigation.h"
-#include "store/WorkfileStorage.h"
-#include "texts/MessagePanel.h"
+#include "store/window/EntryFields.h"
+#include "store/window/CardPaging.h"
+#include "store/window/WorkfileControls.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
 namespace {
@@ -22,14 +20,12 @@ void TakeTransportCodeOfCurrentCard(app::TKbrn& kbrn) {
 
 // 203: the first answer to 'W' in the card cycle.
 void TakeCardPresence(app::TKbrn& kbrn) {
-  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kCardPresenceReplyLength);
-  if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
-  if (read.count != 1) return RunFailure(kbrn, 33);
+  if (!ReceiveWhole(kbrn, kCardPresenceReplyLength, 33, RunFailure)) return;
   const auto byte = kbrn.Frame.Byte(1);
-  kbrn.Run.CardStatus = static_cast<char>(byte);
+  kbrn.Run.SlotStatus = static_cast<CardStatus>(byte);
   switch (ClassifyCardPresence(byte)) {
     case CardPresence::Absent:
-      texts::ShowRunStatus(kbrn, 4);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::InsertCard);
       GoTo(kbrn, 201, 200);
       break;
     case CardPresence::Present: Advance(kbrn, 100); break;
@@ -39,7 +35,7 @@ void TakeCardPresence(app::TKbrn& kbrn) {
 
 // 250: a card has been read; the first one sets up the entry column.
 void CardRead(app::TKbrn& kbrn) {
-  texts::ShowRunStatus(kbrn, 5);
+  texts::ShowRunStatus(kbrn, texts::RunStatus::CardInserted);
   TakeTransportCodeOfCurrentCard(kbrn);
   const int mode = kbrn.RGem.ItemIndex();
   if (!kbrn.Run.FirstCard) {
@@ -49,56 +45,50 @@ void CardRead(app::TKbrn& kbrn) {
     else if (mode == app::kModeModifyCard)
       store::CopyCardToEntryFields(kbrn);
   }
-  app::ApplyModeRule(kbrn);
-  if (mode == app::kModeModifyCard) {
-    kbrn.Bprg.SetTag(store::kRoleModify);
-    kbrn.Bdel.SetEnabled(true);
-  } else {
-    kbrn.Bprg.SetTag(store::kRoleProgram);
-  }
-  store::ShowProgramCaption(kbrn);
-  kbrn.Bprg.SetEnabled(true);
+  app::ApplyCardReadRule(kbrn);
   GoTo(kbrn, 600, 100);
+}
+
+// A card request starts its action on the card the programmer holds now.
+void TakeCardRequest(app::TKbrn& kbrn, int firstState) {
+  app::ApplyRequestTakenRule(kbrn);
+  store::RememberCardSerial(kbrn);
+  GoTo(kbrn, firstState, 100);
 }
 
 // 600: the idle tick, where the operator's request is taken.
 void IdleTick(app::TKbrn& kbrn) {
   if (!LinesIdle(kbrn, 71, RunFailure)) return;
-  store::ActionButtonsFromCardPresence(kbrn);
-  const char request = kbrn.Run.Request;
-  const int action = request == 'P' ? 300 : request == 'M' ? 500 : request == 'D' ? 400 : 0;
-  if (action != 0) {
-    store::ActionButtonsOff(kbrn);
-    store::RememberCardSerial(kbrn);
-    GoTo(kbrn, action, 100);
-  } else if (request == 'X') {
-    store::ActionButtonsOff(kbrn);
-    GoTo(kbrn, 700, 100);
-  } else {
-    Advance(kbrn, 100);
+  app::ApplyCardPresenceRule(kbrn);
+  switch (kbrn.Run.PendingRequest) {
+    case Request::Program: return TakeCardRequest(kbrn, 300);
+    case Request::Modify: return TakeCardRequest(kbrn, 500);
+    case Request::Delete: return TakeCardRequest(kbrn, 400);
+    case Request::Exit:
+      app::ApplyRequestTakenRule(kbrn);
+      return GoTo(kbrn, 700, 100);
+    case Request::None: return Advance(kbrn, 100);
   }
 }
 
 // 602: the idle poll's answer; only a change of the slot is acted on.
 void TakeIdlePresence(app::TKbrn& kbrn) {
-  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kCardPresenceReplyLength);
-  if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
-  if (read.count != 1) return RunFailure(kbrn, 73);
+  if (!ReceiveWhole(kbrn, kCardPresenceReplyLength, 73, RunFailure)) return;
   const auto byte = kbrn.Frame.Byte(1);
-  if (static_cast<char>(byte) == kbrn.Run.CardStatus) {
+  if (static_cast<CardStatus>(byte) == kbrn.Run.SlotStatus) {
     texts::NoticeTick(kbrn);
     return GoTo(kbrn, 600, 200);
   }
-  kbrn.Run.CardStatus = static_cast<char>(byte);
-  store::ActionButtonsFromCardPresence(kbrn);
+  kbrn.Run.SlotStatus = static_cast<CardStatus>(byte);
+  app::ApplyCardPresenceRule(kbrn);
   switch (ClassifyCardPresence(byte)) {
     case CardPresence::Absent:
-      texts::ShowRunStatus(kbrn, 4);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::InsertCard);
       ClearCurrentData(kbrn);
       GoTo(kbrn, 600, 200);
       break;
     case CardPresence::Present:
-      texts::ShowRunStatus(kbrn, 5);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::CardInserted);
       Advance(kbrn, 200);
       break;
     case CardPresence::ProtocolError: RunFailure(kbrn, 75); break;
@@ -106,12 +96,7 @@ void TakeIdlePresence(app::TKbrn& kbrn) {
 }
 
 void ReadCard(app::TKbrn& kbrn, int shortCode, auto onComplete) {
-  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kCardDataReplyLength);
-  switch (read.io) {
-    case Io::Complete: onComplete(); break;
-    case Io::Short: RunFailure(kbrn, shortCode); break;
-    case Io::LinkFailure: WindowsFailure(kbrn); break;
-  }
+  if (ReceiveWhole(kbrn, kCardDataReplyLength, shortCode, RunFailure)) onComplete();
 }
 
 }  // namespace
@@ -119,12 +104,12 @@ void ReadCard(app::TKbrn& kbrn, int shortCode, auto onComplete) {
 bool RunCardCycleState(app::TKbrn& kbrn, int state) {
   switch (state) {
     case 200:
-      texts::ShowRunStatus(kbrn, 3);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::ReadingCard);
       Advance(kbrn, 100);
       return true;
     case 201:
       if (LinesIdle(kbrn, 31, RunFailure)) {
-        kbrn.Run.Request = 'R';
+        kbrn.Run.PendingRequest = Request::None;
         ClearCurrentData(kbrn);
         Advance(kbrn, 100);
       }

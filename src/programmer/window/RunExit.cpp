@@ -2,42 +2,41 @@
 // allows the programmer up to 4 s for its answer; whatever it answers, or if it
 // answers nothing, the program then closes.
 #include "app/HcsMain.h"
-#include "programmer/FrameFields.h"
-#include "programmer/ProgrammingRun.h"
+#include "programmer/window/CardFrames.h"
+#include "programmer/window/ProgrammingRun.h"
 #include "programmer/Protocol.h"
-#include "programmer/RunIo.h"
-#include "texts/MessagePanel.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
 namespace {
 
 // 702..704: the store result; the last try takes silence as the answer '0'.
 void ReadStoreResult(app::TKbrn& kbrn, int moreCode, bool lastChance) {
-  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, kResultReplyLength);
-  if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
-  if (read.count > 1) return RunFailure(kbrn, moreCode);
-  if (read.count == 1) {
-    kbrn.Run.CardStatus = static_cast<char>(kbrn.Frame.Byte(1));
+  const std::optional<int> count = Receive(kbrn, kResultReplyLength);
+  if (!count) return;
+  if (*count > 1) return RunFailure(kbrn, moreCode);
+  if (*count == 1) {
+    kbrn.Run.Reply = kbrn.Frame.Byte(1);
     return GoTo(kbrn, 710, 100);
   }
   if (!lastChance) return Advance(kbrn, 1000);
-  kbrn.Run.CardStatus = '0';
+  kbrn.Run.Reply = '0';
   GoTo(kbrn, 710, 100);
 }
 
 void JudgeStoreResult(app::TKbrn& kbrn) {
-  switch (ClassifyStoreResult(static_cast<std::uint8_t>(kbrn.Run.CardStatus))) {
+  switch (ClassifyStoreResult(kbrn.Run.Reply)) {
     case StoreResult::Integrity:
-      texts::ShowNotice(kbrn, 'I');
+      texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
       GoTo(kbrn, 900, 5000);
       break;
     case StoreResult::Stored:
-      texts::ShowRunStatus(kbrn, 0);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::Clear);
       GoTo(kbrn, 900, 100);
       break;
     case StoreResult::SavingError:
       kbrn.Beep();
-      texts::ShowRunStatus(kbrn, 9);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::SavingError);
       GoTo(kbrn, 900, 3000);
       break;
   }
@@ -48,22 +47,14 @@ void JudgeStoreResult(app::TKbrn& kbrn) {
 bool RunExitState(app::TKbrn& kbrn, int state) {
   switch (state) {
     case 700:
-      switch (WriteCommand(kbrn.Link, kbrn.Frame, command::kStoreKeyTable)) {
-        case Io::Complete:
-          texts::ShowRunStatus(kbrn, 8);
-          Advance(kbrn, 200);
-          break;
-        case Io::Short: RunFailure(kbrn, 82); break;
-        case Io::LinkFailure: WindowsFailure(kbrn); break;
+      if (SendCommandLetter(kbrn, command::kStoreKeyTable, 82, RunFailure)) {
+        texts::ShowRunStatus(kbrn, texts::RunStatus::SavingData);
+        Advance(kbrn, 200);
       }
       return true;
     case 701:
       BuildKeyTableFrame(kbrn);
-      switch (WriteFrame(kbrn.Link, kbrn.Frame, kKeyTableFrameLength)) {
-        case Io::Complete: Advance(kbrn, 2000); break;
-        case Io::Short: RunFailure(kbrn, 83); break;
-        case Io::LinkFailure: WindowsFailure(kbrn); break;
-      }
+      if (Send(kbrn, kKeyTableFrameLength, 83, RunFailure)) Advance(kbrn, 2000);
       return true;
     case 702: ReadStoreResult(kbrn, 84, false); return true;
     case 703: ReadStoreResult(kbrn, 85, false); return true;

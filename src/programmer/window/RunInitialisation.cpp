@@ -2,15 +2,10 @@
 // lines around an RTS pulse, identify the programmer, read its key table.
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
-#include "programmer/FrameFields.h"
-#include "programmer/ProgrammingRun.h"
 #include "programmer/Protocol.h"
-#include "programmer/RunIo.h"
-#include "store/ActionButtons.h"
-#include "store/EntryFields.h"
-#include "store/Navigation.h"
-#include "texts/MessagePanel.h"
-#include "texts/RunStatusTexts.h"
+#include "programmer/window/KeyTableLoad.h"
+#include "programmer/window/ProgrammingRun.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
 namespace {
@@ -19,11 +14,7 @@ namespace {
 inline constexpr int kSettleAfterConfigureMs = 100;
 
 void Read(app::TKbrn& kbrn, int length, int shortCode) {
-  switch (ReadReply(kbrn.Link, kbrn.Frame, length).io) {
-    case Io::Complete: Advance(kbrn, 100); break;
-    case Io::Short: InitFailure(kbrn, shortCode); break;
-    case Io::LinkFailure: WindowsFailure(kbrn); break;
-  }
+  if (ReceiveWhole(kbrn, length, shortCode, InitFailure)) Advance(kbrn, 100);
 }
 
 void OpenPort(app::TKbrn& kbrn) {
@@ -55,7 +46,7 @@ void TakeKeyTable(app::TKbrn& kbrn) {
     return;
   }
   kbrn.Beep();
-  texts::ShowRunStatus(kbrn, 29);
+  texts::ShowRunStatus(kbrn, texts::RunStatus::DataReadError);
   // Without usable default keys the operator must learn why the keys are zero.
   if (!load.defaultsError.empty())
     kbrn.Pmsg.SetCaption(kbrn.Pmsg.Caption() + " - " + load.defaultsError);
@@ -67,10 +58,10 @@ void TakeKeyTable(app::TKbrn& kbrn) {
 bool RunInitialisationState(app::TKbrn& kbrn, int state) {
   switch (state) {
     case 100:
-      texts::ShowRunStatus(kbrn, 1);
-      store::NavigationOff(kbrn);
-      kbrn.Run.CardStatus = ' ';
-      store::ActionButtonsFromCardPresence(kbrn);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::InitialisingPort);
+      app::ApplyNavigationLockRule(kbrn);
+      kbrn.Run.SlotStatus = CardStatus::Unknown;
+      app::ApplyCardPresenceRule(kbrn);
       Advance(kbrn, 100);
       return true;
     case 101: OpenPort(kbrn); return true;
@@ -105,7 +96,7 @@ bool RunInitialisationState(app::TKbrn& kbrn, int state) {
     case 111: Read(kbrn, kKeyTableFrameLength, 28); return true;
     case 112: TakeKeyTable(kbrn); return true;
     case 113:
-      texts::ShowRunStatus(kbrn, 2);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::InitialisationOk);
       GoTo(kbrn, 200, 2000);
       return true;
     default: return false;
@@ -117,11 +108,11 @@ bool RunHaltState(app::TKbrn& kbrn, int state) {
     case 180:
       kbrn.Link.ClosePort(false);
       app::ApplyErrorRule(kbrn);
-      texts::ShowRunStatus(kbrn, kbrn.Run.InitErrorCode);
+      texts::ShowRunStatus(kbrn, texts::InitErrorStatus(kbrn.Run.InitErrorCode));
       Advance(kbrn, 100);
       return true;
     case 920:
-      texts::ShowRunStatus(kbrn, 27);
+      texts::ShowRunStatus(kbrn, texts::RunStatus::CommunicationError);
       kbrn.Link.ClosePort(true);
       app::ApplyErrorRule(kbrn);
       Advance(kbrn, 3000);

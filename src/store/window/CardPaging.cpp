@@ -1,21 +1,17 @@
-#include "store/Navigation.h"
-
-#include <initializer_list>
+#include "store/window/CardPaging.h"
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
-#include "card/CardDisplay.h"
-#include "card/KeyGeneration.h"
-#include "card/StampDisplay.h"
-#include "card/WordField.h"
+#include "card/window/CardDisplay.h"
+#include "card/window/KeyFields.h"
+#include "card/window/StampPanels.h"
+#include "card/window/WordField.h"
 #include "card/WordText.h"
-#include "store/EntryFields.h"
+#include "store/window/EntryFields.h"
 #include "store/Workfile.h"
 
 namespace kb::store {
 namespace {
-
-using ControlList = std::initializer_list<controls::Control*>;
 
 SerialNumber EntrySerial(const app::TKbrn& kbrn) {
   return {card::ReadWordField(kbrn.Ens0), card::ReadWordField(kbrn.Ens1)};
@@ -23,37 +19,13 @@ SerialNumber EntrySerial(const app::TKbrn& kbrn) {
 
 }  // namespace
 
-void NavigationOn(app::TKbrn& kbrn) {
-  for (controls::Control* c :
-       ControlList{&kbrn.Bfst, &kbrn.Bnxt, &kbrn.Bprr, &kbrn.Blst, &kbrn.Ccdf})
-    c->SetEnabled(true);
-  kbrn.Bsrc.SetEnabled(false);
-}
-
-void NavigationOff(app::TKbrn& kbrn) {
-  for (controls::Control* c :
-       ControlList{&kbrn.Bfst, &kbrn.Bnxt, &kbrn.Bprr, &kbrn.Blst, &kbrn.Bopn, &kbrn.Ccdf})
-    c->SetEnabled(false);
-  kbrn.Bsrc.SetEnabled(true);
-}
-
 void UpdateNavigation(app::TKbrn& kbrn) {
   const int mode = kbrn.RGem.ItemIndex();
-  if (mode == app::kModeManualEntry || mode == app::kModeModifyCard) {
-    NavigationOff(kbrn);
-    return;
+  if (mode != app::kModeManualEntry && mode != app::kModeModifyCard) {
+    const SerialNumber serial = EntrySerial(kbrn);
+    FindPosition(kbrn.Workfile, serial.ser0, serial.ser1);
   }
-  NavigationOn(kbrn);
-  const SerialNumber serial = EntrySerial(kbrn);
-  const int position = FindPosition(kbrn.Workfile, serial.ser0, serial.ser1);
-  if (position < 2) {
-    kbrn.Bfst.SetEnabled(false);
-    kbrn.Bprr.SetEnabled(false);
-  }
-  if (position == 0 || position >= kbrn.Workfile.CardCount) {
-    kbrn.Bnxt.SetEnabled(false);
-    kbrn.Blst.SetEnabled(false);
-  }
+  app::ApplyNavigationRule(kbrn);
 }
 
 void ShowCard(app::TKbrn& kbrn, int p) {

@@ -1,7 +1,7 @@
 #pragma once
-// Paging and searching through the open workfile: the navigation buttons Bfst, Bprr,
-// Bnxt, Blst, the workfile box Ccdf with Bopn, the search button Bsrc, and showing a
-// card of the workfile in the DATA TO PROGRAM column.
+// Paging and searching through the open workfile: which card the navigation buttons
+// Bfst, Bprr, Bnxt, Blst and the search button Bsrc show in the DATA TO PROGRAM
+// column. Their enabled states are the navigation rule's (app/ControlRules.h).
 //
 // "The serial number in the entry fields" is always ReadWordField of Ens0 and Ens1,
 // so an 'X' in the fourth place of Ens0 stands for its check digit.
@@ -14,16 +14,8 @@ class TKbrn;
 
 namespace kb::store {
 
-// Enables Bfst, Bnxt, Bprr, Blst and Ccdf; disables Bsrc.
-void NavigationOn(app::TKbrn& kbrn);
-
-// Disables Bfst, Bnxt, Bprr, Blst, Bopn and Ccdf; enables Bsrc.
-void NavigationOff(app::TKbrn& kbrn);
-
-// In Manual Entry and Modify Card: NavigationOff. In every other case (Input from
-// File): NavigationOn, CurrentPosition := the position of the serial number in the
-// entry fields, then Bfst and Bprr disabled below slot 2, Bnxt and Blst disabled at
-// position 0 or at or above the last card.
+// Outside Manual Entry and Modify Card, CurrentPosition becomes the position of the
+// serial number in the entry fields; then the navigation rule.
 void UpdateNavigation(app::TKbrn& kbrn);
 
 // Slot p holds a card (1 <= p <= CardCount): shows it (ShowCardImage), and its

@@ -1,8 +1,8 @@
-#include "store/EntryFields.h"
+#include "store/window/EntryFields.h"
 
 #include "app/HcsMain.h"
-#include "card/Ser0Twin.h"
-#include "card/WordField.h"
+#include "card/window/Ser0Twin.h"
+#include "card/window/WordField.h"
 #include "card/WordText.h"
 #include "store/Workfile.h"
 

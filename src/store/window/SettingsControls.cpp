@@ -1,10 +1,10 @@
-#include "store/Settings.h"
+#include "store/window/SettingsControls.h"
 
 #include <cstddef>
 
 #include "app/HcsMain.h"
-#include "card/Ser0Twin.h"
-#include "texts/MessagePanel.h"
+#include "card/window/Ser0Twin.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::store {
 namespace {

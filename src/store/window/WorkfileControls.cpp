@@ -1,49 +1,19 @@
-#include "store/WorkfileStorage.h"
+#include "store/window/WorkfileControls.h"
 
 #include <cstdio>
-#include <optional>
 
+#include "app/ControlRules.h"
 #include "app/HcsMain.h"
-#include "card/CardDisplay.h"
-#include "card/StampDisplay.h"
-#include "card/WordField.h"
-#include "store/Cp1250.h"
-#include "store/Navigation.h"
+#include "card/window/CardDisplay.h"
+#include "card/window/StampPanels.h"
+#include "card/window/WordField.h"
+#include "store/window/CardPaging.h"
 #include "store/WorkfileFiles.h"
 #include "store/WorkfileName.h"
-#include "texts/MessagePanel.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::store {
 namespace {
-
-// The lower-case Windows-1250 byte of a letter, or the byte itself.
-unsigned char LowerCp1250(unsigned char b) {
-  if (b >= 'A' && b <= 'Z') return static_cast<unsigned char>(b + 0x20);
-  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<unsigned char>(b + 0x20);
-  switch (b) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8D:
-    case 0x8E:
-    case 0x8F:  // Š Ś Ť Ž Ź
-      return static_cast<unsigned char>(b + 0x10);
-    case 0xA3: return 0xB3;  // Ł
-    case 0xA5: return 0xB9;  // Ą
-    case 0xAA: return 0xBA;  // Ş
-    case 0xAF: return 0xBF;  // Ż
-    case 0xBC: return 0xBE;  // Ľ
-    default: return b;
-  }
-}
-
-// The name in lower-case Windows-1250 bytes; nullopt when it holds a character that
-// Windows-1250 lacks.
-std::optional<std::string> FoldedName(std::string_view name) {
-  std::string bytes = Utf8ToCp1250(name);
-  if (Cp1250ToUtf8(bytes) != name) return std::nullopt;
-  for (char& c : bytes) c = static_cast<char>(LowerCp1250(static_cast<unsigned char>(c)));
-  return bytes;
-}
 
 StampWords TakeStampWords(app::TKbrn& kbrn) {
   card::TakeStamp(kbrn);
@@ -61,7 +31,7 @@ RecordOutcome ReportRecord(app::TKbrn& kbrn, RecordOutcome outcome, card::Stamp 
       break;
     case RecordOutcome::Full:
       kbrn.CurrentStamp = stampBefore;
-      texts::ShowNotice(kbrn, 'F');
+      texts::ShowNotice(kbrn, texts::Notice::WorkfileFull);
       break;
     case RecordOutcome::SerialReserved:
       kbrn.CurrentStamp = stampBefore;
@@ -72,13 +42,6 @@ RecordOutcome ReportRecord(app::TKbrn& kbrn, RecordOutcome outcome, card::Stamp 
 }
 
 }  // namespace
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a == b) return true;
-  const auto foldedA = FoldedName(a);
-  const auto foldedB = FoldedName(b);
-  return foldedA && foldedB && *foldedA == *foldedB;
-}
 
 void ListWorkfiles(app::TKbrn& kbrn) {
   const auto& dir = kbrn.GetHost().workDir;
@@ -107,14 +70,14 @@ void OpenSelectedWorkfile(app::TKbrn& kbrn) {
   }
   kbrn.Ccdf.SetItemIndex(index);
 
-  const OpenOutcome outcome = store::OpenSelectedWorkfile(
+  const OpenOutcome outcome = OpenWorkfileFiles(
       kbrn.GetHost().workDir, kbrn.Workfile, [&kbrn] { return TakeStampWords(kbrn); },
       kbrn.WriteHook);
   if (outcome != OpenOutcome::AlreadyOpen) {
     if (outcome == OpenOutcome::AccessError) kbrn.Pmsg.SetCaption(std::string(kAccessErrorText));
     ShowCardCount(kbrn);
   }
-  kbrn.Bopn.SetEnabled(false);
+  app::ApplyWorkfileOpenedRule(kbrn);
 }
 
 void ShowCardCount(app::TKbrn& kbrn) {
@@ -125,7 +88,7 @@ void ShowCardCount(app::TKbrn& kbrn) {
 
 bool SaveWorkfile(app::TKbrn& kbrn) {
   const WriteResult result =
-      store::SaveWorkfile(kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WriteHook);
+      WriteWorkfileFiles(kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WriteHook);
   if (!result.Ok()) texts::ShowProblem(kbrn, result.error);
   return result.Ok();
 }
@@ -133,18 +96,18 @@ bool SaveWorkfile(app::TKbrn& kbrn) {
 RecordOutcome RecordCard(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
   const card::Stamp before = kbrn.CurrentStamp;
   const card::CardImage image = card::BuildCardImage(kbrn);
-  return ReportRecord(kbrn, store::RecordCard(kbrn.Workfile, ser0, ser1, image), before);
+  return ReportRecord(kbrn, RecordCardInTable(kbrn.Workfile, ser0, ser1, image), before);
 }
 
 RecordOutcome RecordProgrammedCard(app::TKbrn& kbrn) {
   const card::Stamp before = kbrn.CurrentStamp;
   const card::CardImage image = card::BuildCardImage(kbrn);
-  return ReportRecord(kbrn, store::RecordProgrammedCard(kbrn.Workfile, image), before);
+  return ReportRecord(kbrn, RecordProgrammedCardInTable(kbrn.Workfile, image), before);
 }
 
 bool DeleteCardRecord(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
   if (kbrn.Workfile.CardCount == 0) {
-    texts::ShowNotice(kbrn, 'E');
+    texts::ShowNotice(kbrn, texts::Notice::WorkfileEmpty);
     return false;
   }
   if (!DeleteCard(kbrn.Workfile, ser0, ser1)) return false;

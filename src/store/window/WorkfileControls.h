@@ -72,9 +72,4 @@ bool DeleteCardRecord(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
 // CURRENT DATA fields Eos0 and Eos1.
 void RememberCardSerial(app::TKbrn& kbrn);
 
-// Whether two workfile names are the same ignoring letter case: the letters of
-// Windows-1250 (A-Z and the accented ones) in either case are the same; a name with a
-// character outside Windows-1250 matches only itself.
-[[nodiscard]] bool SameNameIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace kb::store

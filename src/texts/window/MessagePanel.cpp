@@ -1,43 +1,24 @@
-#include "texts/MessagePanel.h"
+#include "texts/window/MessagePanel.h"
 
 #include "app/HcsMain.h"
-#include "controls/Caption.h"
-#include "texts/InterfaceTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
 
 namespace kb::texts {
-namespace {
-
-inline constexpr int kNoticePolls = 10;
 
 Language CurrentLanguage(const app::TKbrn& kbrn) {
   return LanguageFromIndex(kbrn.Clan.ItemIndex());
 }
 
+namespace {
+
+inline constexpr int kNoticePolls = 10;
+
 }  // namespace
 
-void ApplyInterfaceTexts(app::TKbrn& kbrn) {
-  const Language language = CurrentLanguage(kbrn);
-  for (const InterfaceText& entry : InterfaceTexts()) {
-    controls::Control* control = kbrn.FindControl(entry.control);
-    if (control == nullptr) continue;
-    std::string text(entry.In(language));
-    switch (entry.kind) {
-      case TextKind::Caption: controls::SetCaption(*control, std::move(text)); break;
-      case TextKind::Hint: control->SetHint(std::move(text)); break;
-      case TextKind::RadioItem:
-        if (auto* radio = dynamic_cast<controls::RadioGroup*>(control))
-          radio->SetItemText(entry.item, std::move(text));
-        break;
-      case TextKind::ComboItem: break;  // combo items are the same in every language
-    }
-  }
-}
-
-void ShowNotice(app::TKbrn& kbrn, char letter) {
+void ShowNotice(app::TKbrn& kbrn, Notice notice) {
   kbrn.Beep();
-  kbrn.Pmsg.SetCaption(std::string(NoticeText(letter, CurrentLanguage(kbrn))));
+  kbrn.Pmsg.SetCaption(std::string(NoticeText(notice, CurrentLanguage(kbrn))));
   kbrn.Run.NoticeCountdown = kNoticePolls;
 }
 
@@ -52,8 +33,8 @@ void NoticeTick(app::TKbrn& kbrn) {
   if (--kbrn.Run.NoticeCountdown == 0) kbrn.Pmsg.SetCaption("   ");
 }
 
-void ShowRunStatus(app::TKbrn& kbrn, int number) {
-  kbrn.Pmsg.SetCaption(std::string(RunStatusText(number, CurrentLanguage(kbrn))));
+void ShowRunStatus(app::TKbrn& kbrn, RunStatus status) {
+  kbrn.Pmsg.SetCaption(std::string(RunStatusText(status, CurrentLanguage(kbrn))));
   kbrn.Run.NoticeCountdown = 0;
 }
 

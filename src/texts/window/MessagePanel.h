@@ -1,10 +1,12 @@
 #pragma once
-// What the window's texts do to the window: the interface texts of the chosen
-// language, the notices and the run status texts in the message panel Pmsg. The
-// language is read from the language box at every call (1 Hungarian, 2 German,
-// anything else English).
+// The message panel Pmsg: the notices, the program's own problem messages and the
+// run status texts. The language is read from the language box at every call.
 
 #include <string>
+
+#include "texts/Language.h"
+#include "texts/Notices.h"
+#include "texts/RunStatusTexts.h"
 
 namespace kb::app {
 class TKbrn;
@@ -12,12 +14,11 @@ class TKbrn;
 
 namespace kb::texts {
 
-// Sets the 51 captions, hints and radio items of the current language, in table
-// order. Radio items change in place: the selection stays and nothing fires.
-void ApplyInterfaceTexts(app::TKbrn& kbrn);
+// The language of the language box: 1 Hungarian, 2 German, anything else English.
+[[nodiscard]] Language CurrentLanguage(const app::TKbrn& kbrn);
 
 // Beeps, shows the notice's text in Pmsg and starts its countdown at 10 polls.
-void ShowNotice(app::TKbrn& kbrn, char letter);
+void ShowNotice(app::TKbrn& kbrn, Notice notice);
 
 // Beeps and shows a message of the program's own (a file that could not be
 // written, a card that cannot be recorded) for as long as a notice stands.
@@ -27,7 +28,7 @@ void ShowProblem(app::TKbrn& kbrn, std::string text);
 // blanks) when it reaches 0.
 void NoticeTick(app::TKbrn& kbrn);
 
-// Shows run status text `number` in Pmsg and cancels a pending notice countdown.
-void ShowRunStatus(app::TKbrn& kbrn, int number);
+// Shows the run status text in Pmsg and cancels a pending notice countdown.
+void ShowRunStatus(app::TKbrn& kbrn, RunStatus status);
 
 }  // namespace kb::texts

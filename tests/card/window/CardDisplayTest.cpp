@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "card/CardDisplay.h"
+#include "card/window/CardDisplay.h"
 #include "card/KeyDerivation.h"
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 #include "card/WordText.h"
 #include "support/TestWindow.h"
 

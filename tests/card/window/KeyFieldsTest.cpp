@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "card/KeyDerivation.h"
-#include "card/KeyGeneration.h"
+#include "card/window/KeyFields.h"
 #include "support/TestWindow.h"
 
 namespace kb::card {

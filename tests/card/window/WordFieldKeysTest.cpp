@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "card/KeyDerivation.h"
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 #include "support/TestWindow.h"
 
 namespace kb::card {
@@ -15,7 +15,7 @@ void Type(controls::Edit& field, int caret, std::string_view keys) {
   for (char key : keys) field.TypeKey(key);
 }
 
-TEST(WordEntryField, TypedKeysGoThroughTheEntryRoutineWithTheFieldsCount) {
+TEST(WordFieldKeys, TypedKeysGoThroughTheEntryRoutineWithTheFieldsCount) {
   TestWindow w;
   w->Enu0.SetEnabled(true);
   w->Enu0.SetText("1234");
@@ -37,7 +37,7 @@ TEST(WordEntryField, TypedKeysGoThroughTheEntryRoutineWithTheFieldsCount) {
   EXPECT_EQ(w->Enu0.Text(), "CD12");
 }
 
-TEST(WordEntryField, Ser0RefusesTheEndMarkerAndKeepsTheDecimalTwinInStep) {
+TEST(WordFieldKeys, Ser0RefusesTheEndMarkerAndKeepsTheDecimalTwinInStep) {
   TestWindow w;
   w->Ens0.SetEnabled(true);
   w->Ens0.SetText(" FFF");

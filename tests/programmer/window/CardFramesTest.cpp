@@ -3,7 +3,8 @@
 #include <fstream>
 
 #include "card/KeyDerivation.h"
-#include "programmer/FrameFields.h"
+#include "programmer/window/CardFrames.h"
+#include "programmer/window/KeyTableLoad.h"
 #include "programmer/Protocol.h"
 #include "support/TestWindow.h"
 
@@ -64,7 +65,7 @@ TEST(LoadKeyTable, ABadChecksumTakesTheDefaultKeysFromTheConfigurationFile) {
   EXPECT_EQ(w->Ek13.Text(), "0000");
 }
 
-TEST(FrameFields, DataFramesCarryTheFieldsWordsWithTheirMarkers) {
+TEST(CardFrames, DataFramesCarryTheFieldsWordsWithTheirMarkers) {
   TestWindow w;
   w->Encw.SetText("12AX");
   w->Ens0.SetText("123X");
@@ -93,7 +94,7 @@ TEST(FrameFields, DataFramesCarryTheFieldsWordsWithTheirMarkers) {
   EXPECT_EQ(w->Frame.Byte(18), 0xCA);
 }
 
-TEST(FrameFields, CardDataFillsAndClearsTheCurrentDataColumn) {
+TEST(CardFrames, CardDataFillsAndClearsTheCurrentDataColumn) {
   TestWindow w;
   int pos = 1;
   for (std::uint16_t word : std::array<std::uint16_t, 7>{0x1234, 0x5678, 0x9ABC, 1, 2, 3, 0xFFFF})

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "card/Stamp.h"
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 #include "card/WordText.h"
 #include "store/AtomicFile.h"
-#include "store/Navigation.h"
+#include "store/window/CardPaging.h"
 #include "store/TestFiles.h"
 #include "store/WorkfileFiles.h"
-#include "store/WorkfileStorage.h"
+#include "store/window/WorkfileControls.h"
 #include "store/WorkfileTestCards.h"
 #include "support/TestWindow.h"
 
@@ -21,7 +21,7 @@ using kb::testing::TestWindow;
 void PutCards(TestWindow& w, int count) {
   for (int i = 1; i <= count; ++i) {
     const auto ser0 = static_cast<std::uint16_t>(2 * i);
-    RecordCard(w->Workfile, ser0, 1, testing::Card(ser0, 1));
+    RecordCardInTable(w->Workfile, ser0, 1, testing::Card(ser0, 1));
   }
 }
 
@@ -114,7 +114,7 @@ TEST(Navigation, OpeningShowsTheFirstCardWithButtonsFromTheSoughtPositionAndPrio
   TestWindow w;
   Workfile other = testing::TableOf(3);
   other.OpenName = "Other";
-  ASSERT_TRUE(SaveWorkfile(w.dir.Path(), other).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(w.dir.Path(), other).Ok());
   w->RGem.SetItemIndex(0);
   UpdateNavigation(*w);
   EnterSerial(*w, 5, 1);

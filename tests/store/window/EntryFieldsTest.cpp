@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/EntryFields.h"
+#include "store/window/EntryFields.h"
 #include "store/WorkfileTestCards.h"
 #include "support/TestWindow.h"
 
@@ -73,8 +73,8 @@ TEST(CardIsBlank, OnlyTheLowDigitOfTheConfigurationWordMayBeSet) {
 
 TEST(TakeTransportCode, ZeroForABlankCardKey2ForAKnownCardUnchangedOtherwise) {
   TestWindow w;
-  RecordCard(w->Workfile, 2, 1, testing::Card(2, 1));
-  RecordCard(w->Workfile, 4, 1, testing::Card(4, 1));
+  RecordCardInTable(w->Workfile, 2, 1, testing::Card(2, 1));
+  RecordCardInTable(w->Workfile, 4, 1, testing::Card(4, 1));
   w->Ek22.SetText("2222");
   w->Ek23.SetText("3333");
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "store/AtomicFile.h"
-#include "store/Settings.h"
+#include "store/window/SettingsControls.h"
 #include "store/TestFiles.h"
 #include "support/TestWindow.h"
 

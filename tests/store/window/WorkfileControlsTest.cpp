@@ -4,12 +4,12 @@
 #include <cerrno>
 
 #include "card/Stamp.h"
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 #include "card/WordText.h"
 #include "store/AtomicFile.h"
 #include "store/TestFiles.h"
 #include "store/WorkfileFiles.h"
-#include "store/WorkfileStorage.h"
+#include "store/window/WorkfileControls.h"
 #include "store/WorkfileTestCards.h"
 #include "support/TestWindow.h"
 
@@ -49,12 +49,12 @@ std::vector<SerialNumber> Serials(const Workfile& workfile) {
 void FillWorkfile(TestWindow& w, int count) {
   for (int i = 1; i <= count; ++i) {
     const auto ser0 = static_cast<std::uint16_t>(2 * i);
-    RecordCard(w->Workfile, ser0, 1, testing::Card(ser0, 1));
+    RecordCardInTable(w->Workfile, ser0, 1, testing::Card(ser0, 1));
   }
   ASSERT_TRUE(SaveWorkfile(*w));
 }
 
-TEST(WorkfileStorage, ANewWorkfileIsItsMainFileAloneUntilTheFirstChange) {
+TEST(WorkfileControls, ANewWorkfileIsItsMainFileAloneUntilTheFirstChange) {
   TestWindow w;
   EXPECT_EQ(w->Ccdf.Items(), std::vector<std::string>{"Newfile"});
   EXPECT_EQ(w->Ccdf.Text(), "Newfile");
@@ -69,7 +69,7 @@ TEST(WorkfileStorage, ANewWorkfileIsItsMainFileAloneUntilTheFirstChange) {
   EXPECT_EQ(w->Pcdn.Caption(), "    1");
 }
 
-TEST(WorkfileStorage, CardsStandInSerialOrderAndARecordedSerialIsReplacedInPlace) {
+TEST(WorkfileControls, CardsStandInSerialOrderAndARecordedSerialIsReplacedInPlace) {
   TestWindow w;
   Enter(*w, 4, 9, 0xAAAA);
   EXPECT_EQ(RecordCard(*w, 4, 9), RecordOutcome::Inserted);
@@ -92,7 +92,7 @@ TEST(WorkfileStorage, CardsStandInSerialOrderAndARecordedSerialIsReplacedInPlace
   EXPECT_EQ(File(w, "Newfile.kbw").size(), 3u * 46 + 2);
 }
 
-TEST(WorkfileStorage, AChangedSerialMovesTheRecordInOneSave) {
+TEST(WorkfileControls, AChangedSerialMovesTheRecordInOneSave) {
   TestWindow w;
   for (const std::uint16_t ser0 : {std::uint16_t{4}, std::uint16_t{5}, std::uint16_t{9}}) {
     Enter(*w, ser0, 1);
@@ -116,7 +116,7 @@ TEST(WorkfileStorage, AChangedSerialMovesTheRecordInOneSave) {
   ExpectSaved(w);
 }
 
-TEST(WorkfileStorage, The51stCardIsRefusedAndNothingIsWritten) {
+TEST(WorkfileControls, The51stCardIsRefusedAndNothingIsWritten) {
   TestWindow w;
   FillWorkfile(w, 50);
   const std::string main = File(w, "Newfile.kbw");
@@ -138,7 +138,7 @@ TEST(WorkfileStorage, The51stCardIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(RecordCard(*w, 2, 1), RecordOutcome::Replaced);
 }
 
-TEST(WorkfileStorage, SerialFFFFIsRefusedWithTheTableAndFilesIntact) {
+TEST(WorkfileControls, SerialFFFFIsRefusedWithTheTableAndFilesIntact) {
   TestWindow w;
   FillWorkfile(w, 2);
   const std::string main = File(w, "Newfile.kbw");
@@ -156,7 +156,7 @@ TEST(WorkfileStorage, SerialFFFFIsRefusedWithTheTableAndFilesIntact) {
   EXPECT_EQ(File(w, "Newfile.kbw"), main);
 }
 
-TEST(WorkfileStorage, DeletingShowsTheNeighbourAndSaves) {
+TEST(WorkfileControls, DeletingShowsTheNeighbourAndSaves) {
   struct Case {
     std::uint16_t deleted;
     const char* shownSer0;
@@ -174,7 +174,7 @@ TEST(WorkfileStorage, DeletingShowsTheNeighbourAndSaves) {
   }
 }
 
-TEST(WorkfileStorage, DeletingTheLastCardEmptiesTheFilesAndAnEmptyWorkfileGivesTheNotice) {
+TEST(WorkfileControls, DeletingTheLastCardEmptiesTheFilesAndAnEmptyWorkfileGivesTheNotice) {
   TestWindow w;
   FillWorkfile(w, 1);
   Enter(*w, 0x0123, 0x0045, 0x6789);
@@ -194,7 +194,7 @@ TEST(WorkfileStorage, DeletingTheLastCardEmptiesTheFilesAndAnEmptyWorkfileGivesT
   EXPECT_EQ(w.beeper.Count(), beeps + 1);
 }
 
-TEST(WorkfileStorage, AFailedSaveIsShownTheTableKeepsTheChangeAndTheProgramGoesOn) {
+TEST(WorkfileControls, AFailedSaveIsShownTheTableKeepsTheChangeAndTheProgramGoesOn) {
   TestWindow w;
   w->WriteHook = [](WriteStep step, const fs::path&) {
     return step == WriteStep::CreateTemporary ? EACCES : 0;
@@ -215,7 +215,7 @@ TEST(WorkfileStorage, AFailedSaveIsShownTheTableKeepsTheChangeAndTheProgramGoesO
   EXPECT_EQ(Serials(w->Workfile), (std::vector<SerialNumber>{{4, 1}, {6, 1}}));
 }
 
-TEST(WorkfileStorage, AWorkfileThatCannotBeMadeOrIsNotASafeNameGivesTheAccessError) {
+TEST(WorkfileControls, AWorkfileThatCannotBeMadeOrIsNotASafeNameGivesTheAccessError) {
   TestWindow w;
   FillWorkfile(w, 2);
   w->RGem.SetItemIndex(0);  // the workfile box stays open for typing in Input from File
@@ -237,7 +237,7 @@ TEST(WorkfileStorage, AWorkfileThatCannotBeMadeOrIsNotASafeNameGivesTheAccessErr
   EXPECT_EQ(fs::file_size(w.dir.Path() / "Newfile.kbw"), 3u * 46 + 2);  // the old one untouched
 }
 
-TEST(WorkfileStorage, TheListIsSortedNamesAreCutAndLookedUpIgnoringCase) {
+TEST(WorkfileControls, TheListIsSortedNamesAreCutAndLookedUpIgnoringCase) {
   TestWindow w;
   const std::string empty = SerializeWorkfile(Workfile{});
   for (const char* file :
@@ -264,29 +264,6 @@ TEST(WorkfileStorage, TheListIsSortedNamesAreCutAndLookedUpIgnoringCase) {
   OpenSelectedWorkfile(*w);
   EXPECT_EQ(w->Workfile.CardCount, 3);
   EXPECT_EQ(w->Pcdn.Caption(), "    3");
-}
-
-TEST(WorkfileStorage, NamesMatchIgnoringTheCaseOfWindows1250Letters) {
-  struct Case {
-    const char* a;
-    const char* b;
-    bool same;
-  };
-  const Case cases[] = {
-      {"Newfile", "NEWFILE", true},
-      {"árvíztűrő", "ÁRVÍZTŰRŐ", true},
-      {"Łódź", "łÓDŹ", true},
-      {"Šťastný", "šŤASTNÝ", true},
-      {"ß", "ß", true},
-      {"a×b", "a÷b", false},
-      {"Newfile", "Newfile2", false},
-      {"日本", "中国", false},
-      {"日本", "日本", true},
-      {"?", "日", false},
-      {"", "", true},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(SameNameIgnoringCase(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 }  // namespace

@@ -1,63 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "support/TestWindow.h"
-#include "texts/InterfaceTexts.h"
-#include "texts/MessagePanel.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::texts {
 namespace {
 
 using testing::TestWindow;
 
-std::string Shown(app::TKbrn& k, const InterfaceText& entry) {
-  controls::Control* c = k.FindControl(entry.control);
-  if (entry.kind == TextKind::Hint) return c->Hint();
-  if (entry.kind == TextKind::RadioItem)
-    return k.RGem.Items()[static_cast<std::size_t>(entry.item)];
-  if (auto* label = dynamic_cast<controls::Captioned*>(c)) return label->Caption();
-  if (auto* check = dynamic_cast<controls::CheckBox*>(c)) return check->Caption();
-  return "?";
-}
-
-TEST(InterfaceTexts, EveryLanguageSwitchReplacesAllEntries) {
-  TestWindow w;
-  w->Clan.SetEnabled(true);
-  for (int language : {1, 2, 0, 2, 1, 0}) {
-    w->Clan.OperatorSelect(language);
-    for (const InterfaceText& entry : InterfaceTexts())
-      EXPECT_EQ(Shown(*w, entry), entry.In(LanguageFromIndex(language))) << entry.control;
-  }
-  EXPECT_EQ(w->Ptim.Hint(), "Time of last modification");
-}
-
-TEST(InterfaceTexts, LanguageChangeTouchesTextsOnlyAndReordersTheDate) {
-  TestWindow w;
-  w->RGem.SetItemIndex(2);
-  w->Bprg.SetTag(1);
-  w->Enu0.SetText("BEEF");
-  w->Clan.SetEnabled(true);
-  std::vector<bool> enabled;
-  for (controls::Control* c : w->Controls()) enabled.push_back(c->Enabled());
-
-  w->Clan.OperatorSelect(1);
-  EXPECT_EQ(w->Caption(), "ZORVAN HCS410 PROGRAMOZÓ       ");
-  EXPECT_EQ(w->RGem.Items()[2], "Kártya módosítás");
-  EXPECT_EQ(w->RGem.ItemIndex(), 2);
-  EXPECT_EQ(w->Bprg.Caption(), "&MODIFY");
-  EXPECT_EQ(w->Pdat.Caption(), "2026. 12. 14.");
-  EXPECT_EQ(w->Enu0.Text(), "BEEF");
-  std::size_t i = 0;
-  for (controls::Control* c : w->Controls()) EXPECT_EQ(c->Enabled(), enabled[i++]) << c->Name();
-}
-
 TEST(Notices, BeepCountDownTenPollsAndClearToThreeBlanks) {
   TestWindow w;
   const int beeps = w.beeper.Count();
-  ShowNotice(*w, 'F');
+  ShowNotice(*w, Notice::WorkfileFull);
   EXPECT_EQ(w.beeper.Count(), beeps + 1);
   EXPECT_EQ(w->Pmsg.Caption(), "WORKING FILE IS FULL");
   for (int i = 0; i < 5; ++i) NoticeTick(*w);
-  ShowNotice(*w, 'E');  // a second notice starts the countdown again
+  ShowNotice(*w, Notice::WorkfileEmpty);  // a second notice starts the countdown again
   for (int i = 0; i < 9; ++i) NoticeTick(*w);
   EXPECT_EQ(w->Pmsg.Caption(), "WORKING FILE IS EMPTY");
   NoticeTick(*w);
@@ -69,8 +27,8 @@ TEST(Notices, BeepCountDownTenPollsAndClearToThreeBlanks) {
 TEST(Notices, ARunStatusTextIsNeverClearedByTheCountdown) {
   TestWindow w;
   const int beeps = w.beeper.Count();
-  ShowNotice(*w, 'I');
-  ShowRunStatus(*w, 3);
+  ShowNotice(*w, Notice::IntegrityError);
+  ShowRunStatus(*w, RunStatus::ReadingCard);
   for (int i = 0; i < 20; ++i) NoticeTick(*w);
   EXPECT_EQ(w->Pmsg.Caption(), "READING CARD");
   EXPECT_EQ(w.beeper.Count(), beeps + 1);  // run status texts make no sound
@@ -79,14 +37,14 @@ TEST(Notices, ARunStatusTextIsNeverClearedByTheCountdown) {
 TEST(Notices, TextsFollowTheLanguageBoxAtEachCall) {
   TestWindow w;
   w->Clan.SetItemIndex(2);
-  ShowNotice(*w, 'I');
+  ShowNotice(*w, Notice::IntegrityError);
   EXPECT_EQ(w->Pmsg.Caption(), "Adat sérült, keresse meg a gyártót");
-  ShowNotice(*w, 'E');
+  ShowNotice(*w, Notice::WorkfileEmpty);
   EXPECT_EQ(w->Pmsg.Caption(), "ARBEITSDATEI IST LEER");
-  ShowRunStatus(*w, 0);
+  ShowRunStatus(*w, RunStatus::Clear);
   EXPECT_EQ(w->Pmsg.Caption(), "   ");
   w->Clan.SetItemIndex(-1);
-  ShowRunStatus(*w, 30);
+  ShowRunStatus(*w, RunStatus::PortInUse);
   EXPECT_EQ(w->Pmsg.Caption(), "SERIAL PORT IS USED");
   w->Clan.SetItemIndex(1);  // the text already shown is not translated
   EXPECT_EQ(w->Pmsg.Caption(), "SERIAL PORT IS USED");
