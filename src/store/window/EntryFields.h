@@ -30,10 +30,11 @@ void CopyCardToEntryFields(app::TKbrn& kbrn);
 // any other card leaves the transport code as it is.
 void TakeTransportCode(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
 
-// Eot0 and Eot1 := "0000".
+// A blank card, or one not taken from the workfile, has the transport code 0.
 void ZeroTransportCode(app::TKbrn& kbrn);
 
-// Eot0 := the text of Ek22, Eot1 := the text of Ek23.
+// After programming, the transport code fields show the code the programmed card
+// carries: Key2's words 2 and 3.
 void TransportCodeFromKey2(app::TKbrn& kbrn);
 
 }  // namespace kb::store
