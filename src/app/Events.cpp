@@ -1,11 +1,11 @@
 // Connects the controls' events to the window's handlers, and the handlers that
 // belong to no other room.
+#include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/window/KeyFields.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordFieldKeys.h"
-#include "app/ControlRules.h"
 #include "texts/window/MessagePanel.h"
 #include "texts/window/WindowTexts.h"
 

@@ -3,8 +3,8 @@
 #include "app/HcsMain.h"
 #include "card/window/WordField.h"
 #include "programmer/window/ProgrammingRun.h"
-#include "store/window/EntryFields.h"
 #include "store/window/CardPaging.h"
+#include "store/window/EntryFields.h"
 #include "store/window/SettingsControls.h"
 
 namespace kb::app {

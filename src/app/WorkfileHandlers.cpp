@@ -3,8 +3,8 @@
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/window/WordField.h"
-#include "store/window/CardPaging.h"
 #include "store/WorkfileName.h"
+#include "store/window/CardPaging.h"
 #include "store/window/WorkfileControls.h"
 
 namespace kb::app {

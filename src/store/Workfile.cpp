@@ -58,7 +58,7 @@ int FindPosition(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1) {
 }
 
 RecordOutcome RecordCardInTable(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1,
-                         const card::CardImage& image) {
+                                const card::CardImage& image) {
   if (ser0 == kEndSerial || Ser0(image) == kEndSerial) return RecordOutcome::SerialReserved;
   if (FindCard(workfile, ser0, ser1)) {
     workfile.Slot(workfile.CurrentPosition) = image;

@@ -92,7 +92,7 @@ enum class RecordOutcome {
 // Full leaves CurrentPosition where the position search put it and the table as it
 // was. SerialReserved (ser0 or the image's SER_0 is FFFF) changes nothing at all.
 RecordOutcome RecordCardInTable(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1,
-                         const card::CardImage& image);
+                                const card::CardImage& image);
 
 // Records a card the programmer has just programmed or modified. `image` is the card
 // built from the entry fields; its words 6 and 7 are the serial number programmed. If

@@ -150,8 +150,7 @@ TEST_F(SimulatedProgrammerTest, AStoredKeyTableIsWhatTheNextReadGives) {
   card::ManufacturerKeyTable table;
   table.Entry(card::KeyList::Key1, 0) = "0123456789ABCDEF";
   table.Entry(card::KeyList::Key2, 4) = "FEDCBA9876543210";
-  EXPECT_EQ(Act('S', [&](FrameBuffer& f) { programmer::FillKeyTableFrame(f, table); }),
-            Bytes{'S'});
+  EXPECT_EQ(Act('S', [&](FrameBuffer& f) { programmer::FillKeyTableFrame(f, table); }), Bytes{'S'});
 
   Ask('L', 82);
   ASSERT_TRUE(programmer::ChecksumMatches(frame, programmer::kKeyTableDataLength));

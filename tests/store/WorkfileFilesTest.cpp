@@ -230,8 +230,7 @@ TEST(WorkfileFiles, OpeningReadsCreatesOrReportsAnAccessError) {
 
   workfile.SelectedName = "full";
   const WriteStepHook diskFull = [](WriteStep, const fs::path&) { return ENOSPC; };
-  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp, diskFull),
-            OpenOutcome::AccessError);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp, diskFull), OpenOutcome::AccessError);
 }
 
 TEST(WorkfileFiles, ListsKbwFilesByNameCutTo24ThenBeforeTheFirstDot) {

@@ -52,7 +52,8 @@ TEST(Workfile, CardsStandInOrderOfSer0ThenSer1Unsigned) {
       {0x0004, 0x0002}, {0x0000, 0x8001}, {0xFFFE, 0xFFFF}, {0x0004, 0x8000},
   };
   for (const auto& s : recorded)
-    EXPECT_EQ(RecordCardInTable(workfile, s.ser0, s.ser1, Card(s.ser0, s.ser1)), RecordOutcome::Inserted);
+    EXPECT_EQ(RecordCardInTable(workfile, s.ser0, s.ser1, Card(s.ser0, s.ser1)),
+              RecordOutcome::Inserted);
 
   const std::vector<SerialNumber> expected = {
       {0x0000, 0x8001}, {0x0004, 0x0002}, {0x0004, 0x0009}, {0x0004, 0x8000},

@@ -18,17 +18,19 @@ TEST(Notices, TextsByLetterAndLanguage) {
   };
   const Case cases[] = {
       {Notice::WorkfileEmpty, "WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"},
-      {Notice::WorkfileFull, "WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT", "ARBEITSDATEI IST GEFÜLLT"},
+      {Notice::WorkfileFull, "WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT",
+       "ARBEITSDATEI IST GEFÜLLT"},
       // German shows the Hungarian text of the integrity notice.
-      {Notice::IntegrityError, "Data integrity error, contact ZORVAN", "Adat sérült, keresse meg a gyártót",
-       "Adat sérült, keresse meg a gyártót"},
+      {Notice::IntegrityError, "Data integrity error, contact ZORVAN",
+       "Adat sérült, keresse meg a gyártót", "Adat sérült, keresse meg a gyártót"},
       {Notice::UserMethod, "for User algorithm contact the manufacturer",
        "User algoritmushoz keresse meg a gyártót",
        "Für User Algorithmus binden Sie mit ZORVAN an!"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NoticeText(c.notice, Language::English), c.english) << static_cast<char>(c.notice);
-    EXPECT_EQ(NoticeText(c.notice, Language::Hungarian), c.hungarian) << static_cast<char>(c.notice);
+    EXPECT_EQ(NoticeText(c.notice, Language::Hungarian), c.hungarian)
+        << static_cast<char>(c.notice);
     EXPECT_EQ(NoticeText(c.notice, Language::German), c.german) << static_cast<char>(c.notice);
   }
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/HcsMain.h"
+#include "card/WordText.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordField.h"
-#include "card/WordText.h"
 
 namespace kb::card {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/HcsMain.h"
-#include "card/window/WordField.h"
 #include "card/WordText.h"
+#include "card/window/WordField.h"
 
 namespace kb::card {
 namespace {

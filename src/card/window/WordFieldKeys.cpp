@@ -2,8 +2,8 @@
 
 #include "app/HcsMain.h"
 #include "card/KeyDerivation.h"
-#include "card/window/Ser0Twin.h"
 #include "card/WordEntry.h"
+#include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
 
 namespace kb::card {

@@ -9,9 +9,7 @@ namespace kb::programmer {
 
 using card::ReadWordField;
 
-void BuildKeyTableFrame(app::TKbrn& kbrn) {
-  FillKeyTableFrame(kbrn.Frame, kbrn.KeyTable);
-}
+void BuildKeyTableFrame(app::TKbrn& kbrn) { FillKeyTableFrame(kbrn.Frame, kbrn.KeyTable); }
 
 void BuildProgramFrame(app::TKbrn& kbrn) {
   FillProgramFrame(kbrn.Frame, card::ReadChipWords(kbrn));

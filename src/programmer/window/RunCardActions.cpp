@@ -2,9 +2,9 @@
 // "SENDING DATA", the command letter, the data frame one tick later, and one
 // result byte 2 s after the frame. Only programming allows a late result byte.
 #include "app/HcsMain.h"
+#include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
-#include "programmer/Protocol.h"
 #include "store/window/EntryFields.h"
 #include "store/window/WorkfileControls.h"
 #include "texts/window/MessagePanel.h"
@@ -47,7 +47,9 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
       GoTo(kbrn, 320, 2000);
       break;
     case ActionResult::Failed: ActionFailure(kbrn, texts::RunStatus::ProgramError); break;
-    case ActionResult::WrongTransportCode: ActionFailure(kbrn, texts::RunStatus::WrongTransportCode); break;
+    case ActionResult::WrongTransportCode:
+      ActionFailure(kbrn, texts::RunStatus::WrongTransportCode);
+      break;
     case ActionResult::Integrity:
       texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
       GoTo(kbrn, 600, 1000);  // the request stays: the idle tick sends it again
@@ -73,7 +75,9 @@ void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, texts::RunStat
       GoTo(kbrn, 200, 2000);
       break;
     case ActionResult::Failed: ActionFailure(kbrn, failedText); break;
-    case ActionResult::WrongTransportCode: ActionFailure(kbrn, texts::RunStatus::WrongTransportCode); break;
+    case ActionResult::WrongTransportCode:
+      ActionFailure(kbrn, texts::RunStatus::WrongTransportCode);
+      break;
     case ActionResult::Integrity:
       texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
       GoTo(kbrn, 600, 100);

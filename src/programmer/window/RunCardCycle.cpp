@@ -3,11 +3,11 @@
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/window/WordField.h"
+#include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
-#include "programmer/Protocol.h"
-#include "store/window/EntryFields.h"
 #include "store/window/CardPaging.h"
+#include "store/window/EntryFields.h"
 #include "store/window/WorkfileControls.h"
 #include "texts/window/MessagePanel.h"
 
@@ -64,9 +64,7 @@ void IdleTick(app::TKbrn& kbrn) {
     case Request::Program: return TakeCardRequest(kbrn, 300);
     case Request::Modify: return TakeCardRequest(kbrn, 500);
     case Request::Delete: return TakeCardRequest(kbrn, 400);
-    case Request::Exit:
-      app::ApplyRequestTakenRule(kbrn);
-      return GoTo(kbrn, 700, 100);
+    case Request::Exit: app::ApplyRequestTakenRule(kbrn); return GoTo(kbrn, 700, 100);
     case Request::None: return Advance(kbrn, 100);
   }
 }

@@ -2,9 +2,9 @@
 // allows the programmer up to 4 s for its answer; whatever it answers, or if it
 // answers nothing, the program then closes.
 #include "app/HcsMain.h"
+#include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
-#include "programmer/Protocol.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {

@@ -2,13 +2,13 @@
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
+#include "card/WordText.h"
 #include "card/window/CardDisplay.h"
 #include "card/window/KeyFields.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordField.h"
-#include "card/WordText.h"
-#include "store/window/EntryFields.h"
 #include "store/Workfile.h"
+#include "store/window/EntryFields.h"
 
 namespace kb::store {
 namespace {

@@ -1,9 +1,9 @@
 #include "store/window/EntryFields.h"
 
 #include "app/HcsMain.h"
+#include "card/WordText.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
-#include "card/WordText.h"
 #include "store/Workfile.h"
 
 namespace kb::store {

@@ -7,9 +7,9 @@
 #include "card/window/CardDisplay.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordField.h"
-#include "store/window/CardPaging.h"
 #include "store/WorkfileFiles.h"
 #include "store/WorkfileName.h"
+#include "store/window/CardPaging.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::store {

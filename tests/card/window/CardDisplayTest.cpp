@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "card/window/CardDisplay.h"
 #include "card/KeyDerivation.h"
-#include "card/window/WordField.h"
 #include "card/WordText.h"
+#include "card/window/CardDisplay.h"
+#include "card/window/WordField.h"
 #include "support/TestWindow.h"
 
 namespace kb::card {

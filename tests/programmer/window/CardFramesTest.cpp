@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "card/KeyDerivation.h"
+#include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/KeyTableLoad.h"
-#include "programmer/Protocol.h"
 #include "support/TestWindow.h"
 
 namespace kb::programmer {

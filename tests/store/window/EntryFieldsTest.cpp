@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "store/window/EntryFields.h"
 #include "store/WorkfileTestCards.h"
+#include "store/window/EntryFields.h"
 #include "support/TestWindow.h"
 
 namespace kb::store {

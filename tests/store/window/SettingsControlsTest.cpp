@@ -4,8 +4,8 @@
 #include <cerrno>
 
 #include "store/AtomicFile.h"
-#include "store/window/SettingsControls.h"
 #include "store/TestFiles.h"
+#include "store/window/SettingsControls.h"
 #include "support/TestWindow.h"
 
 namespace kb::store {

@@ -4,13 +4,13 @@
 #include <cerrno>
 
 #include "card/Stamp.h"
-#include "card/window/WordField.h"
 #include "card/WordText.h"
+#include "card/window/WordField.h"
 #include "store/AtomicFile.h"
 #include "store/TestFiles.h"
 #include "store/WorkfileFiles.h"
-#include "store/window/WorkfileControls.h"
 #include "store/WorkfileTestCards.h"
+#include "store/window/WorkfileControls.h"
 #include "support/TestWindow.h"
 
 namespace kb::store {
