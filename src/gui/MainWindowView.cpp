@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -40,8 +41,9 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 void FitPopupToItems(QComboBox& box) {
   QAbstractItemView* list = box.view();
   list->setTextElideMode(Qt::ElideNone);
-  const int frame = list->window()->width() - list->viewport()->width();
-  list->window()->setMinimumWidth(list->sizeHintForColumn(0) + std::max(frame, 0) + 4);
+  // The list's frame and the popup's own frame and margins, on either side.
+  constexpr int kPopupFrames = 12;
+  list->window()->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + kPopupFrames);
 }
 
 QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
@@ -231,27 +233,41 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
 
   // The keyboard goes to where the operator starts typing or paging, as soon as
   // that control is enabled (the run enables it when it has read the first card),
-  // unless the operator has already chosen a control.
-  for (controls::Control* control : StartFocusCandidates()) {
+  // unless the operator has already chosen a control. The place is chosen once the
+  // handler that changed the controls has finished, from the states it left.
+  for (controls::Control* control : std::initializer_list<controls::Control*>{
+           &model_.Ens0, &model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst, &model_.Ccdf}) {
     control->Observe([this](const controls::Control&, Property p) {
-      if (p == Property::Enabled) PlaceStartFocus();
+      if (p == Property::Enabled) QueueStartFocus();
     });
   }
   model_.RGem.Observe([this](const controls::Control&, Property p) {
-    if (p == Property::ItemIndex) PlaceStartFocus();
+    if (p == Property::ItemIndex) QueueStartFocus();
   });
   model_.Observe([this](const controls::Control&, Property p) {
     if (p == Property::Focus) startFocusPending_ = false;
   });
-  PlaceStartFocus();
+  QueueStartFocus();
 
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
 }
 
 std::vector<controls::Control*> MainWindowView::StartFocusCandidates() {
-  if (model_.RGem.ItemIndex() == app::kModeInputFromFile)
-    return {&model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst};
-  return {&model_.Ens0};
+  if (model_.RGem.ItemIndex() != app::kModeInputFromFile) return {&model_.Ens0};
+  // Once the run has set up the entry column for its first card, a workfile of one
+  // card or none leaves every paging button disabled: the workfile box then takes it.
+  if (model_.Run.FirstCard)
+    return {&model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst, &model_.Ccdf};
+  return {&model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst};
+}
+
+void MainWindowView::QueueStartFocus() {
+  if (!startFocusPending_ || startFocusQueued_) return;
+  startFocusQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    startFocusQueued_ = false;
+    PlaceStartFocus();
+  });
 }
 
 void MainWindowView::PlaceStartFocus() {
@@ -267,10 +283,21 @@ void MainWindowView::PlaceStartFocus() {
 }
 
 void MainWindowView::FitTexts() {
+  // Labels first: they take the size of their texts, and the controls beside them
+  // may only grow up to them.
+  for (const auto& [control, widget] : widgets_)
+    if (As<controls::Label>(*control) != nullptr) widget->adjustSize();
   for (const auto& [control, widget] : widgets_) {
     const auto& b = control->Bounds();
-    if (b.width > 0) FitToText(*widget, QRect(b.left, b.top, b.width, b.height));
+    if (b.width > 0)
+      FitToText(*widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control->GetFont()));
   }
+}
+
+void MainWindowView::showEvent(QShowEvent* event) {
+  // Shown for the first time, the widgets take their style's final metrics.
+  FitTexts();
+  QWidget::showEvent(event);
 }
 
 void MainWindowView::ShowWorkfileHint() {
@@ -315,7 +342,7 @@ void MainWindowView::MirrorCommon(controls::Control& control, QWidget* widget) {
         if (isLabel)
           widget->move(b.left, b.top);
         else
-          FitToText(*widget, QRect(b.left, b.top, b.width, b.height));
+          FitToText(*widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control.GetFont()));
         break;
       }
       case Property::Caption:

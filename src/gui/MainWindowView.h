@@ -23,6 +23,9 @@ class MainWindowView final : public QWidget {
 
   [[nodiscard]] app::TKbrn& Model() { return model_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QWidget* MakeWidget(controls::Control& control);
   void MirrorCommon(controls::Control& control, QWidget* widget);
@@ -33,11 +36,13 @@ class MainWindowView final : public QWidget {
   // SER_0 of the data to program, or the paging buttons in the entry mode Input
   // from File: the first of them that is enabled takes the keyboard at start.
   [[nodiscard]] std::vector<controls::Control*> StartFocusCandidates();
+  void QueueStartFocus();
   void PlaceStartFocus();
 
   app::TKbrn& model_;
   std::vector<std::pair<controls::Control*, QWidget*>> widgets_;
-  bool startFocusPending_ = true;
+  bool startFocusPending_ = true;  // until the keyboard has its first place
+  bool startFocusQueued_ = false;
   TimerDriver* timerDriver_ = nullptr;
 };
 

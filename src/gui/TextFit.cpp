@@ -12,6 +12,8 @@
 #include <QStyleOptionComboBox>
 #include <algorithm>
 
+#include "gui/WidgetStyle.h"
+
 namespace kb::gui {
 namespace {
 
@@ -71,11 +73,19 @@ int FreeRightEdge(const QWidget& widget, const QRect& design) {
   return edge;
 }
 
-void FitToText(QWidget& widget, const QRect& design) {
-  int width = design.width();
-  const int needed = WidthForText(widget);
-  if (needed > width) width = std::clamp(FreeRightEdge(widget, design) - design.left() + 1, width, needed);
-  widget.setGeometry(design.left(), design.top(), width, design.height());
+void FitToText(QWidget& widget, const QRect& design, const QFont& font) {
+  const int widest = std::max(FreeRightEdge(widget, design) - design.left() + 1, design.width());
+  auto fit = [&widget, &design, widest](const QFont& face) {
+    if (widget.font() != face) widget.setFont(face);
+    const int needed = WidthForText(widget);
+    widget.setGeometry(design.left(), design.top(), std::clamp(needed, design.width(), widest),
+                       design.height());
+    return needed <= widest;
+  };
+  if (fit(font) || font.family() != kSansFamily) return;
+  QFont narrow(font);
+  narrow.setFamily(kNarrowSansFamily);
+  fit(narrow);
 }
 
 }  // namespace kb::gui

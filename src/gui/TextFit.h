@@ -3,8 +3,10 @@
 // its design place; the fonts (WidgetStyle) are chosen so that nearly every text of
 // the three languages fits its design width. Where one still does not, its control
 // grows to the right into the free space beside it, never over another control nor
-// past the window's edge, and never shrinks below its design width.
+// past the window's edge, and never shrinks below its design width; where even that
+// is not enough, it shows its text in the narrow face of its font.
 
+#include <QFont>
 #include <QRect>
 
 class QWidget;
@@ -20,8 +22,9 @@ namespace kb::gui {
 // else just before the window's right edge.
 [[nodiscard]] int FreeRightEdge(const QWidget& widget, const QRect& design);
 
-// Gives `widget` its design place and height and the width its text needs, as far as
-// the free space allows.
-void FitToText(QWidget& widget, const QRect& design);
+// Gives `widget` its design place and height, the width its text needs as far as
+// the free space allows, and `font`, or its narrow face where the text would not
+// fit otherwise.
+void FitToText(QWidget& widget, const QRect& design, const QFont& font);
 
 }  // namespace kb::gui

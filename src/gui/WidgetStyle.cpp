@@ -25,11 +25,11 @@ QFont ToQFont(const controls::Font& font) {
   // with the fonts-liberation package.
   QFont q;
   if (font.family == "Courier") {
-    q.setFamily("Liberation Mono");
+    q.setFamily(kMonoFamily);
     q.setStyleHint(QFont::TypeWriter);
     q.setFixedPitch(true);
   } else {
-    q.setFamily("Liberation Sans");
+    q.setFamily(kSansFamily);
     q.setStyleHint(QFont::SansSerif);
   }
   if (font.unit == controls::FontSizeUnit::Pixels)
