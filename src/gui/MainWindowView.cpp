@@ -43,7 +43,8 @@ void FitPopupToItems(QComboBox& box) {
   list->setTextElideMode(Qt::ElideNone);
   // The list's frame and the popup's own frame and margins, on either side.
   constexpr int kPopupFrames = 12;
-  list->window()->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + kPopupFrames);
+  list->window()->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                                  kPopupFrames);
 }
 
 QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
@@ -223,6 +224,8 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
 
   LinkCaptions(model_, *this);
   FitTexts();
+  // The workfile box's hint is brought up to date whenever the box or the card count
+  // changes, and again just before it is shown (an OPEN may change neither).
   ShowWorkfileHint();
   for (controls::Control* control : {static_cast<controls::Control*>(&model_.Ccdf),
                                      static_cast<controls::Control*>(&model_.Pcdn)}) {
@@ -230,6 +233,7 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
       if (p == Property::Hint || p == Property::Text || p == Property::Caption) ShowWorkfileHint();
     });
   }
+  if (QWidget* box = WidgetOf(model_.Ccdf)) box->installEventFilter(this);
 
   // The keyboard goes to where the operator starts typing or paging, as soon as
   // that control is enabled (the run enables it when it has read the first card),
@@ -300,6 +304,11 @@ void MainWindowView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && watched == WidgetOf(model_.Ccdf)) ShowWorkfileHint();
+  return QWidget::eventFilter(watched, event);
+}
+
 void MainWindowView::ShowWorkfileHint() {
   // The box's hint names the folder the program works in and the workfile it has
   // open, so that the operator can find the file outside the program.
@@ -308,7 +317,8 @@ void MainWindowView::ShowWorkfileHint() {
   const std::filesystem::path& dir = model_.GetHost().workDir;
   QString where = QString::fromStdU16String(dir.u16string());
   if (model_.Workfile.OpenName)
-    where = QString::fromStdU16String((dir / "").u16string()) + Q(*model_.Workfile.OpenName) + ".kbw";
+    where =
+        QString::fromStdU16String((dir / "").u16string()) + Q(*model_.Workfile.OpenName) + ".kbw";
   QString hint = Q(model_.Ccdf.Hint());
   if (!hint.isEmpty()) hint += '\n';
   box->setToolTip(hint + where);

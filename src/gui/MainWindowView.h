@@ -25,6 +25,7 @@ class MainWindowView final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* MakeWidget(controls::Control& control);

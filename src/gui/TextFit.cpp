@@ -24,7 +24,8 @@ int PushButtonWidth(const QPushButton& button) {
   QStyleOptionButton option;
   option.initFrom(&button);
   option.text = button.text();
-  const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+  const QRect contents =
+      button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
   const int text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width();
   return button.width() - contents.width() + text;
 }
@@ -44,9 +45,11 @@ int ComboBoxWidth(const QComboBox& box) {
 }  // namespace
 
 int WidthForText(const QWidget& widget) {
-  if (const auto* button = qobject_cast<const QPushButton*>(&widget)) return PushButtonWidth(*button);
+  if (const auto* button = qobject_cast<const QPushButton*>(&widget))
+    return PushButtonWidth(*button);
   if (qobject_cast<const QCheckBox*>(&widget) != nullptr ||
-      qobject_cast<const QRadioButton*>(&widget) != nullptr || qobject_cast<const QGroupBox*>(&widget))
+      qobject_cast<const QRadioButton*>(&widget) != nullptr ||
+      qobject_cast<const QGroupBox*>(&widget))
     return widget.sizeHint().width();
   if (const auto* box = qobject_cast<const QComboBox*>(&widget)) {
     // An editable box holds names typed by the operator: no width is enough for all.

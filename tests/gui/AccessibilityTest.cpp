@@ -126,7 +126,7 @@ TEST(Accessibility, EveryControlReadsAsTheWindowShowsIt) {
     }
     // Each caption is the label of the control it names.
     const std::map<std::string, std::string> labelled = {
-        {"Ens0", "Label12"}, {"Ek12", "Label5"}, {"Eot0", "Label22"}, {"Cpsp", "Label34"},
+        {"Ens0", "Label12"}, {"Ek12", "Label5"},  {"Eot0", "Label22"}, {"Cpsp", "Label34"},
         {"Clan", "Label30"}, {"Ckg2", "Label28"}, {"Sdsn", "Label29"}, {"Pcdn", "Label33"}};
     for (const auto& [control, label] : labelled) {
       const auto* caption = dynamic_cast<controls::Label*>(w->FindControl(label));

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,10 +68,23 @@ TEST(WorkfileHint, NamesThePathOfTheOpenWorkfile) {
   kb::testing::RunStory s;
   MainWindowView view(*s);
   ASSERT_TRUE(s->Workfile.OpenName.has_value());
-  const QString path = QString::fromStdString((s.dir.Path() / (*s->Workfile.OpenName + ".kbw")).string());
+  const QString path =
+      QString::fromStdString((s.dir.Path() / (*s->Workfile.OpenName + ".kbw")).string());
   const QString hint = view.findChild<QComboBox*>("Ccdf")->toolTip();
   EXPECT_TRUE(hint.startsWith(QString::fromStdString(s->Ccdf.Hint()) + "\n")) << hint.toStdString();
   EXPECT_TRUE(hint.endsWith(path)) << hint.toStdString() << " / " << path.toStdString();
+
+  // Another workfile opened: the hint names it when it is next shown.
+  s->Ccdf.OperatorType("Other");
+  s->Bopn.SetEnabled(true);
+  s->Bopn.Click();
+  ASSERT_EQ(s->Workfile.OpenName, std::optional<std::string>("Other"));
+  auto* box = view.findChild<QComboBox*>("Ccdf");
+  QHelpEvent show(QEvent::ToolTip, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+  QCoreApplication::sendEvent(box, &show);
+  EXPECT_TRUE(
+      box->toolTip().endsWith(QString::fromStdString((s.dir.Path() / "Other.kbw").string())))
+      << box->toolTip().toStdString();
 }
 
 TEST(WindowPlacement, BesideTheMainWindowWhereThereIsRoomElseBelowAboveOrOver) {

@@ -59,24 +59,29 @@ std::vector<TextRoom> TextsOf(const QWidget& widget) {
     const QRect area = ButtonTextArea(*radio, QStyle::SE_RadioButtonContents);
     // The item's own area, as far as its group box shows it.
     const int clipped = radio->parentWidget()->contentsRect().right() - radio->geometry().right();
-    return {{radio->text(), MnemonicWidth(*radio, radio->text()), area.width() + std::min(0, clipped)}};
+    return {
+        {radio->text(), MnemonicWidth(*radio, radio->text()), area.width() + std::min(0, clipped)}};
   }
   if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
     const QRect area = ButtonTextArea(*button, QStyle::SE_PushButtonContents);
     return {{button->text(), MnemonicWidth(*button, button->text()), area.width()}};
   }
-  if (const auto* box = qobject_cast<const QComboBox*>(&widget); box != nullptr && !box->isEditable()) {
+  if (const auto* box = qobject_cast<const QComboBox*>(&widget);
+      box != nullptr && !box->isEditable()) {
     QStyleOptionComboBox option;
     option.initFrom(box);
-    const QRect field =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
     std::vector<TextRoom> items;
     for (int i = 0; i < box->count(); ++i)
-      items.push_back({box->itemText(i), box->fontMetrics().horizontalAdvance(box->itemText(i)), field.width()});
+      items.push_back({box->itemText(i), box->fontMetrics().horizontalAdvance(box->itemText(i)),
+                       field.width()});
     return items;
   }
-  if (const auto* panel = qobject_cast<const QLabel*>(&widget); panel != nullptr && panel->frameWidth() > 0)
-    return {{panel->text(), panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width()}};
+  if (const auto* panel = qobject_cast<const QLabel*>(&widget);
+      panel != nullptr && panel->frameWidth() > 0)
+    return {{panel->text(), panel->fontMetrics().horizontalAdvance(panel->text()),
+             panel->contentsRect().width()}};
   return {};
 }
 
@@ -89,7 +94,8 @@ void ExpectTextsFit(const QWidget& widget, const std::string& where) {
   for (const TextRoom& t : TextsOf(widget))
     EXPECT_LE(t.needed, t.room) << where << " " << widget.objectName().toStdString() << ": \""
                                 << t.text.toStdString() << "\"";
-  for (const QRadioButton* radio : widget.findChildren<QRadioButton*>()) ExpectTextsFit(*radio, where);
+  for (const QRadioButton* radio : widget.findChildren<QRadioButton*>())
+    ExpectTextsFit(*radio, where);
 }
 
 TEST(TextFit, EveryControlShowsItsWholeTextInEveryLanguage) {
@@ -142,9 +148,11 @@ TEST(TextFit, EveryControlShowsItsWholeTextInEveryLanguage) {
 std::vector<std::string> MessageTexts(texts::Language language) {
   std::vector<std::string> all;
   for (int number = 0; number < 100; ++number)
-    if (const auto text = texts::RunStatusText(number, language); !text.empty()) all.emplace_back(text);
+    if (const auto text = texts::RunStatusText(number, language); !text.empty())
+      all.emplace_back(text);
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (const auto text = texts::NoticeText(letter, language); !text.empty()) all.emplace_back(text);
+    if (const auto text = texts::NoticeText(letter, language); !text.empty())
+      all.emplace_back(text);
   namespace m = programmer::link_message;
   for (const char* text : {m::kCreateFile, m::kGetCommState, m::kSetCommState, m::kSetCommTimeouts,
                            m::kReadFile, m::kWriteFile, m::kGetCommModemStatus})

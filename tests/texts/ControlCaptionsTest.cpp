@@ -17,7 +17,8 @@ TEST(ControlCaptions, NameEveryWordFieldByLabelsOfTheWindow) {
   for (const ControlCaption& entry : ControlCaptions()) {
     EXPECT_TRUE(fields.insert(entry.control).second) << entry.control << " appears twice";
     EXPECT_NE(w->FindControl(entry.control), nullptr) << entry.control;
-    EXPECT_NE(dynamic_cast<controls::Label*>(w->FindControl(entry.label)), nullptr) << entry.control;
+    EXPECT_NE(dynamic_cast<controls::Label*>(w->FindControl(entry.label)), nullptr)
+        << entry.control;
     if (!entry.column.empty()) {
       EXPECT_TRUE(entry.column == "Label24" || entry.column == "Label25") << entry.control;
     }
