@@ -14,7 +14,7 @@
 #include "gui/ApplicationSetup.h"
 #include "gui/MainWindowView.h"
 #include "gui/WindowLanguages.h"
-#include "programmer/ProgrammingRun.h"
+#include "programmer/window/ProgrammingRun.h"
 #include "support/RunStory.h"
 
 namespace kb::gui {

@@ -38,7 +38,7 @@ TEST(StartFocus, InputFromFileStartsOnTheFirstPagingButtonThatWorks) {
   for (const std::uint16_t serial : {std::uint16_t{5}, std::uint16_t{9}}) {
     card::CardImage image{};
     image[6] = serial;
-    ASSERT_TRUE(store::TableChanged(store::RecordCard(s->Workfile, serial, 0, image)));
+    ASSERT_TRUE(store::TableChanged(store::RecordCardInTable(s->Workfile, serial, 0, image)));
   }
   MainWindowView view(*s);
   view.show();

@@ -19,7 +19,7 @@
 #include "gui/MainWindowView.h"
 #include "gui/WindowLanguages.h"
 #include "programmer/SerialLink.h"
-#include "store/WorkfileStorage.h"
+#include "store/window/WorkfileControls.h"
 #include "support/TestWindow.h"
 #include "texts/FixedTexts.h"
 #include "texts/Notices.h"
@@ -151,7 +151,8 @@ std::vector<std::string> MessageTexts(texts::Language language) {
     if (const auto text = texts::RunStatusText(number, language); !text.empty())
       all.emplace_back(text);
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (const auto text = texts::NoticeText(letter, language); !text.empty())
+    if (const auto text = texts::NoticeText(static_cast<texts::Notice>(letter), language);
+        !text.empty())
       all.emplace_back(text);
   namespace m = programmer::link_message;
   for (const char* text : {m::kCreateFile, m::kGetCommState, m::kSetCommState, m::kSetCommTimeouts,
