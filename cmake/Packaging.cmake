@@ -10,7 +10,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/keyburn.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/keyburn.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/config/HcsKeys.example.txt
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/keyburn)
 
 # Debian keeps manual pages compressed; the page's date and version come from here.
 string(TIMESTAMP KEYBURN_MAN_DATE "%Y-%m-%d" UTC)
@@ -32,11 +32,11 @@ set(CPACK_PACKAGE_VENDOR "Keyburn")
 # No public address yet: .invalid says so to anyone who reads the control file.
 set(CPACK_PACKAGE_CONTACT "Keyburn maintainers <maintainers@keyburn.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Programs HCS410 code-hopping chips through a serial programmer")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Keyburn programs HCS410 code-hopping chips in cards through a programmer device on a\n"
-    "serial port: the chip's twenty words, two keys derived with the KeeLoq learning\n"
-    "schemes, program, modify or delete the card, and a workfile of the programmed\n"
-    "cards ordered by serial number. English, Hungarian and German.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Keyburn programs HCS410 code-hopping chips in cards through a programmer device\n"
+       "on a serial port: the chip's twenty words, two keys derived with the KeeLoq\n"
+       "learning schemes, program, modify or delete the card, and a workfile of the\n"
+       "programmed cards ordered by serial number. English, Hungarian and German.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
