@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/HcsMain.h"
