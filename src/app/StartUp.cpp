@@ -1,5 +1,9 @@
 #include "app/StartUp.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/HcsMain.h"
 #include "card/window/StampPanels.h"
 #include "store/window/SettingsControls.h"
@@ -30,9 +34,22 @@ void RunStartUp(TKbrn& kbrn) {
   card::TakeStamp(kbrn);
   card::ShowStamp(kbrn, kbrn.Clan.ItemIndex());
 
+  // Each port item's hint says which device it opens.
+  std::vector<std::string> portDevices;
+  for (int port = 1; port <= static_cast<int>(kbrn.Cpsp.Items().size()); ++port)
+    portDevices.push_back(kbrn.GetHost().serial.DeviceName(port));
+  kbrn.Cpsp.SetItemHints(std::move(portDevices));
+
   // The first tick of Tsht starts the programming run.
   kbrn.Tsht.SetInterval(100);
   kbrn.Run.State = 100;
+}
+
+void ShowStartNotice(TKbrn& kbrn, const std::string& summary, const std::string& details) {
+  kbrn.Beep();
+  kbrn.Pmsg.SetCaption(summary);
+  kbrn.Pmsg.SetHint(details);
+  kbrn.Tsht.SetInterval(3000);
 }
 
 }  // namespace kb::app

@@ -22,6 +22,11 @@ void ComboBox::SetItemText(int index, std::string text) {
   Notify(Property::Items);
 }
 
+void ComboBox::SetItemHints(std::vector<std::string> hints) {
+  itemHints_ = std::move(hints);
+  Notify(Property::Items);
+}
+
 void ComboBox::AddItem(std::string text) {
   items_.push_back(std::move(text));
   Notify(Property::Items);

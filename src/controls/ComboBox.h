@@ -25,6 +25,10 @@ class ComboBox final : public Control {
   void SetItems(std::vector<std::string> items);  // clears the selection
   void SetItemText(int index, std::string text);  // keeps the selection
   void AddItem(std::string text);
+  // A hint for each item (its tooltip in the list), by item index; an item without
+  // one has none.
+  [[nodiscard]] const std::vector<std::string>& ItemHints() const { return itemHints_; }
+  void SetItemHints(std::vector<std::string> hints);
   void ClearItems() { SetItems({}); }
 
   // -1: no selection.
@@ -48,6 +52,7 @@ class ComboBox final : public Control {
  private:
   ComboStyle style_;
   std::vector<std::string> items_;
+  std::vector<std::string> itemHints_;
   int itemIndex_ = -1;
   std::string editText_;
 };

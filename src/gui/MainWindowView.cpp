@@ -66,6 +66,13 @@ QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
       box->addItems(items);
       FitPopupToItems(*box);
     }
+    const auto& hints = model.ItemHints();
+    for (int i = 0; i < box->count(); ++i) {
+      const auto hint = static_cast<std::size_t>(i) < hints.size()
+                            ? Q(hints[static_cast<std::size_t>(i)])
+                            : QString();
+      box->setItemData(i, hint, Qt::ToolTipRole);
+    }
     box->setCurrentIndex(model.ItemIndex());
     if (box->isEditable() && box->currentText() != Q(model.Text()))
       box->setEditText(Q(model.Text()));

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <utility>
 
 namespace kb::programmer {
@@ -120,6 +121,11 @@ class SerialDevice {
 
   // Closes the port if one is open; otherwise does nothing. Never fails.
   virtual void Close() = 0;
+
+  // For the operator: the device that port n opens (such as /dev/ttyUSB0), and why
+  // the last open failed (the system's text), each empty when there is nothing to say.
+  [[nodiscard]] virtual std::string DeviceName(int /*port*/) const { return {}; }
+  [[nodiscard]] virtual std::string LastOpenFailure() const { return {}; }
 };
 
 }  // namespace kb::programmer

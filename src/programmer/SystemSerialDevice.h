@@ -5,11 +5,14 @@
 
 #include <memory>
 
+#include "programmer/PortMap.h"
 #include "programmer/SerialDevice.h"
 
 namespace kb::programmer {
 
-// A new, closed port handle of the system's own kind.
-[[nodiscard]] std::unique_ptr<SerialDevice> MakeSystemSerialDevice();
+// A new, closed port handle of the system's own kind. devices (the port map file)
+// points port numbers at other devices where the system names its ports by path
+// (POSIX); Windows names its ports COMn itself and leaves the map aside.
+[[nodiscard]] std::unique_ptr<SerialDevice> MakeSystemSerialDevice(PortMap devices = {});
 
 }  // namespace kb::programmer

@@ -1,7 +1,5 @@
 #include "sim/RoutingSerialDevice.h"
 
-#include <cctype>
-
 namespace kb::sim {
 
 namespace {
@@ -10,32 +8,7 @@ using programmer::SerialError;
 using programmer::SerialResult;
 using programmer::SerialStatus;
 
-constexpr std::string_view kOption = "--simulate";
-
-bool StartsWithComIgnoringCase(std::string_view text) {
-  return text.size() >= 3 && std::toupper(static_cast<unsigned char>(text[0])) == 'C' &&
-         std::toupper(static_cast<unsigned char>(text[1])) == 'O' &&
-         std::toupper(static_cast<unsigned char>(text[2])) == 'M';
-}
-
 }  // namespace
-
-SimulateArgument ParseSimulateArgument(std::string_view argument) {
-  if (!argument.starts_with(kOption)) return {};
-  std::string_view rest = argument.substr(kOption.size());
-  if (rest.empty()) return {true, true, kDefaultSimulatedPort};
-  if (rest.front() != '=') return {};  // some other option, such as --simulated
-  rest.remove_prefix(1);
-  if (StartsWithComIgnoringCase(rest)) rest.remove_prefix(3);
-  if (rest.empty() || rest.size() > 2) return {true, false, 0};
-  int port = 0;
-  for (const char c : rest) {
-    if (c < '0' || c > '9') return {true, false, 0};
-    port = port * 10 + (c - '0');
-  }
-  if (port < 1 || port > 16) return {true, false, 0};
-  return {true, true, port};
-}
 
 RoutingSerialDevice::RoutingSerialDevice(int simulatedPort, programmer::SerialDevice& simulated,
                                          programmer::SerialDevice& system)
@@ -46,6 +19,7 @@ RoutingSerialDevice::~RoutingSerialDevice() { Close(); }
 programmer::OpenResult RoutingSerialDevice::Open(int port) {
   if (IsOpen()) return programmer::OpenResult::Failed;
   programmer::SerialDevice& target = port == simulatedPort_ ? simulated_ : system_;
+  lastOpened_ = &target;
   const programmer::OpenResult result = target.Open(port);
   if (result == programmer::OpenResult::Opened) active_ = &target;
   return result;
@@ -84,6 +58,14 @@ SerialStatus RoutingSerialDevice::SetRts(bool on) {
 SerialResult<programmer::ModemStatus> RoutingSerialDevice::GetModemStatus() {
   if (!active_) return SerialResult<programmer::ModemStatus>::Failure(SerialError::NotOpen);
   return active_->GetModemStatus();
+}
+
+std::string RoutingSerialDevice::DeviceName(int port) const {
+  return port == simulatedPort_ ? simulated_.DeviceName(port) : system_.DeviceName(port);
+}
+
+std::string RoutingSerialDevice::LastOpenFailure() const {
+  return lastOpened_ != nullptr ? lastOpened_->LastOpenFailure() : std::string();
 }
 
 void RoutingSerialDevice::Close() {

@@ -8,25 +8,13 @@
 // the system's device otherwise; every later call goes to the device that was
 // opened, until Close. While nothing is open every call fails with NotOpen.
 
-#include <optional>
-#include <string_view>
+#include <string>
 
 #include "programmer/SerialDevice.h"
 
 namespace kb::sim {
 
 inline constexpr int kDefaultSimulatedPort = 2;
-
-// The meaning of one command-line argument for the simulator.
-struct SimulateArgument {
-  bool matches = false;  // the argument is --simulate or --simulate=...
-  bool valid = false;    // and it names a port 1..16 (or none: the default)
-  int port = 0;          // the simulated port when valid
-};
-// "--simulate" -> port 2; "--simulate=COM5", "--simulate=com5" or "--simulate=5"
-// -> port 5; another port text or a number outside 1..16 -> matches, not valid;
-// anything else -> does not match.
-[[nodiscard]] SimulateArgument ParseSimulateArgument(std::string_view argument);
 
 class RoutingSerialDevice final : public programmer::SerialDevice {
  public:
@@ -46,6 +34,8 @@ class RoutingSerialDevice final : public programmer::SerialDevice {
   programmer::SerialStatus SetRts(bool on) override;
   programmer::SerialResult<programmer::ModemStatus> GetModemStatus() override;
   void Close() override;
+  [[nodiscard]] std::string DeviceName(int port) const override;
+  [[nodiscard]] std::string LastOpenFailure() const override;
 
   [[nodiscard]] int SimulatedPort() const { return simulatedPort_; }
   // Whether the open port is the simulated one.
@@ -56,6 +46,7 @@ class RoutingSerialDevice final : public programmer::SerialDevice {
   programmer::SerialDevice& simulated_;
   programmer::SerialDevice& system_;
   programmer::SerialDevice* active_ = nullptr;
+  programmer::SerialDevice* lastOpened_ = nullptr;  // the device of the last Open
 };
 
 }  // namespace kb::sim

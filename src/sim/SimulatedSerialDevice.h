@@ -54,6 +54,9 @@ class SimulatedSerialDevice final : public programmer::SerialDevice {
   programmer::SerialStatus SetRts(bool on) override;
   programmer::SerialResult<programmer::ModemStatus> GetModemStatus() override;
   void Close() override;
+  [[nodiscard]] std::string DeviceName(int /*port*/) const override {
+    return "simulated programmer";
+  }
 
   // The port that is open, 0 while closed.
   [[nodiscard]] int OpenPort() const { return openPort_; }

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "app/StartUp.h"
 #include "support/RunStory.h"
 
 namespace kb {
@@ -139,6 +140,20 @@ TEST(Initialisation, APortChangeByTheProgramDoesNotRestart) {
   if (s->Cpsp.OnChange) s->Cpsp.OnChange();  // as if the box fired without the focus
   s.clock.Advance(1000);
   EXPECT_FALSE(s.WhenExecuted(100, now).has_value());
+}
+
+TEST(Initialisation, AStartNoticeStandsThreeSecondsAndKeepsItsDetailsAsTheHint) {
+  RunStory s;
+  const int beeps = s.beeper.Count();
+  app::ShowStartNotice(*s, "Ports.txt: line 2 ignored", "Ports.txt: line 2 ignored\nline 2: x");
+  EXPECT_EQ(s.beeper.Count(), beeps + 1);
+  EXPECT_EQ(s->Pmsg.Caption(), "Ports.txt: line 2 ignored");
+  s.clock.Advance(2999);
+  EXPECT_EQ(s->Pmsg.Caption(), "Ports.txt: line 2 ignored");
+  s.RunToIdle();
+  EXPECT_EQ(s.WhenShown("INIT SERIAL PORT"), 3000);
+  EXPECT_EQ(s.WhenShown("INIT OK."), 4900);
+  EXPECT_EQ(s->Pmsg.Hint(), "Ports.txt: line 2 ignored\nline 2: x");
 }
 
 }  // namespace

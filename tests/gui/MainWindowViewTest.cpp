@@ -47,7 +47,11 @@ TEST(MainWindowView, FollowsTheModel) {
   w->Ens0.SetText("123X");
   w->Clan.SetItemIndex(1);
   w->ShowTitle();
+  w->Cpsp.SetItemHints({"/dev/ttyS0", "/dev/ttyUSB0"});
   EXPECT_EQ(view.findChild<QLabel*>("Pmsg")->text(), QString("INIT SERIAL PORT"));
+  auto* ports = view.findChild<QComboBox*>("Cpsp");
+  EXPECT_EQ(ports->itemData(1, Qt::ToolTipRole).toString(), QString("/dev/ttyUSB0"));
+  EXPECT_EQ(ports->itemData(2, Qt::ToolTipRole).toString(), QString());
   EXPECT_TRUE(view.findChild<QPushButton*>("Bdel")->isEnabled());
   EXPECT_EQ(view.findChild<QLineEdit*>("Ens0")->text(), QString("123X"));
   EXPECT_EQ(view.windowTitle(), QString::fromUtf8("ZORVAN HCS410 PROGRAMOZÓ       "));

@@ -13,27 +13,6 @@ namespace {
 
 using programmer::OpenResult;
 
-TEST(ParseSimulateArgument, NamesThePortOrTheDefault) {
-  struct Case {
-    const char* argument;
-    SimulateArgument expected;
-  };
-  const Case cases[] = {
-      {"--simulate", {true, true, 2}},        {"--simulate=COM5", {true, true, 5}},
-      {"--simulate=com16", {true, true, 16}}, {"--simulate=7", {true, true, 7}},
-      {"--simulate=COM17", {true, false, 0}}, {"--simulate=COM0", {true, false, 0}},
-      {"--simulate=", {true, false, 0}},      {"--simulate=COMx", {true, false, 0}},
-      {"--simulate=LPT1", {true, false, 0}},  {"--simulated", {false, false, 0}},
-      {"--sim", {false, false, 0}},           {"COM2", {false, false, 0}},
-  };
-  for (const Case& c : cases) {
-    const SimulateArgument got = ParseSimulateArgument(c.argument);
-    EXPECT_EQ(got.matches, c.expected.matches) << c.argument;
-    EXPECT_EQ(got.valid, c.expected.valid) << c.argument;
-    EXPECT_EQ(got.port, c.expected.port) << c.argument;
-  }
-}
-
 class RoutingTest : public ::testing::Test {
  protected:
   controls::VirtualClock clock;

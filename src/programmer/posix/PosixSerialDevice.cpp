@@ -10,16 +10,15 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
+#include "programmer/PortNames.h"
 #include "programmer/SystemSerialDevice.h"
 
 namespace kb::programmer {
 
 namespace {
-
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 16;
 
 // How long a write may make no progress at all before it gives up. At 9600 baud
 // the driver takes bytes about once a millisecond, so this only ends a write to a
@@ -84,23 +83,30 @@ SerialStatus NotOpen() { return SerialStatus::Failure(SerialError::NotOpen); }
 
 }  // namespace
 
-std::string PosixPortPath(int port) {
+std::string PosixPortPath(int port, const PortMap& devices) {
   if (port < kFirstPort || port > kLastPort) return {};
   const std::string variable = "KEYBURN_COM" + std::to_string(port);
   if (const char* path = std::getenv(variable.c_str()); path != nullptr && *path != '\0')
     return path;
+  if (const auto mapped = devices.find(port); mapped != devices.end()) return mapped->second;
   return "/dev/ttyS" + std::to_string(port - 1);
 }
 
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice() {
-  return std::make_unique<PosixSerialDevice>();
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice(PortMap devices) {
+  return std::make_unique<PosixSerialDevice>(std::move(devices));
+}
+
+std::string PosixSerialDevice::DeviceName(int port) const { return PosixPortPath(port, devices_); }
+
+std::string PosixSerialDevice::LastOpenFailure() const {
+  return lastOpenError_ == 0 ? std::string() : std::strerror(lastOpenError_);
 }
 
 PosixSerialDevice::~PosixSerialDevice() { Close(); }
 
 OpenResult PosixSerialDevice::Open(int port) {
   if (IsOpen()) return OpenResult::Failed;
-  const std::string path = PosixPortPath(port);
+  const std::string path = PosixPortPath(port, devices_);
   if (path.empty()) {
     lastOpenError_ = ENOENT;
     return OpenResult::Unavailable;

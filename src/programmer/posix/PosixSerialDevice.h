@@ -2,7 +2,8 @@
 // A serial port on Linux and other POSIX systems, through termios and ioctl.
 //
 // Port n (COMn) is the path in the environment variable KEYBURN_COM<n> when that is
-// set and not empty, else /dev/ttyS<n-1>. The port is opened non-blocking and
+// set and not empty, else the device the port map gives it (PortMap.h), else
+// /dev/ttyS<n-1>. The port is opened non-blocking and
 // locked with flock(LOCK_EX | LOCK_NB) for exclusive use: a port that is missing,
 // refused (permissions), busy, or locked by another program (a second Keyburn, or a
 // terminal program that locks its port) is Unavailable; any other refusal is
@@ -19,17 +20,19 @@
 // wires. HasModemLines() tells which kind of port is open.
 
 #include <string>
+#include <utility>
 
+#include "programmer/PortMap.h"
 #include "programmer/SerialDevice.h"
 
 namespace kb::programmer {
 
 // The path COMn maps to, as described above; empty for n outside 1..16.
-[[nodiscard]] std::string PosixPortPath(int port);
+[[nodiscard]] std::string PosixPortPath(int port, const PortMap& devices = {});
 
 class PosixSerialDevice final : public SerialDevice {
  public:
-  PosixSerialDevice() = default;
+  explicit PosixSerialDevice(PortMap devices = {}) : devices_(std::move(devices)) {}
   ~PosixSerialDevice() override;
   PosixSerialDevice(const PosixSerialDevice&) = delete;
   PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
@@ -45,6 +48,9 @@ class PosixSerialDevice final : public SerialDevice {
   SerialResult<ModemStatus> GetModemStatus() override;
   void Close() override;
 
+  [[nodiscard]] std::string DeviceName(int port) const override;
+  [[nodiscard]] std::string LastOpenFailure() const override;
+
   // False once a modem ioctl has shown that the open port has no modem lines.
   [[nodiscard]] bool HasModemLines() const { return hasModemLines_; }
   // errno of the last failed open, 0 after a successful one.
@@ -54,6 +60,7 @@ class PosixSerialDevice final : public SerialDevice {
   // Sets (on) or clears (off) the given TIOCM_* bits.
   SerialStatus SetModemBits(int bits, bool on);
 
+  PortMap devices_;
   int fd_ = -1;
   bool hasModemLines_ = true;
   bool dtrOn_ = true;  // the levels asked for, reported where no modem lines exist

@@ -8,14 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "programmer/PortNames.h"
 #include "programmer/SystemSerialDevice.h"
 
 namespace kb::programmer {
 
 namespace {
-
-constexpr int kFirstPort = 1;
-constexpr int kLastPort = 16;
 
 HANDLE AsHandle(void* handle) { return static_cast<HANDLE>(handle); }
 
@@ -32,9 +30,11 @@ std::string Win32PortName(int port) {
   return "\\\\.\\COM" + std::to_string(port);
 }
 
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice() {
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice(PortMap /*devices*/) {
   return std::make_unique<Win32SerialDevice>();
 }
+
+std::string Win32SerialDevice::DeviceName(int port) const { return Win32PortName(port); }
 
 Win32SerialDevice::~Win32SerialDevice() { Close(); }
 

@@ -38,6 +38,7 @@ class Win32SerialDevice final : public SerialDevice {
   SerialStatus SetRts(bool on) override;
   SerialResult<ModemStatus> GetModemStatus() override;
   void Close() override;
+  [[nodiscard]] std::string DeviceName(int port) const override;
 
   // GetLastError() of the last failed open, 0 after a successful one.
   [[nodiscard]] unsigned long LastOpenError() const { return lastOpenError_; }

@@ -1,7 +1,10 @@
 // Initialisation (100..113): open and configure the port, check the modem-status
 // lines around an RTS pulse, identify the programmer, read its key table.
+#include <string>
+
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
+#include "programmer/PortNames.h"
 #include "programmer/Protocol.h"
 #include "programmer/window/KeyTableLoad.h"
 #include "programmer/window/ProgrammingRun.h"
@@ -17,8 +20,22 @@ void Read(app::TKbrn& kbrn, int length, int shortCode) {
   if (ReceiveWhole(kbrn, length, shortCode, InitFailure)) Advance(kbrn, 100);
 }
 
+// The panel's hint names the device a port that would not open stands for, and
+// the system's reason, so that a wrong path in the port map shows; the panel's text
+// stays the run's own.
+void ShowPortFailureHint(app::TKbrn& kbrn, int port) {
+  const programmer::SerialDevice& device = kbrn.GetHost().serial;
+  std::string hint = PortName(port);
+  if (const std::string name = device.DeviceName(port); !name.empty()) hint += ": " + name;
+  if (const std::string reason = device.LastOpenFailure(); !reason.empty()) hint += ": " + reason;
+  kbrn.Pmsg.SetHint(hint);
+}
+
 void OpenPort(app::TKbrn& kbrn) {
-  switch (kbrn.Link.OpenPort(kbrn.Cpsp.ItemIndex() + 1)) {
+  const int port = kbrn.Cpsp.ItemIndex() + 1;
+  const OpenResult result = kbrn.Link.OpenPort(port);
+  if (result != OpenResult::Opened) ShowPortFailureHint(kbrn, port);
+  switch (result) {
     case OpenResult::Opened: Advance(kbrn, 100); break;
     case OpenResult::Unavailable:
       InitFailure(kbrn, 30);

@@ -12,7 +12,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -221,21 +223,35 @@ TEST_F(PtyTest, AfterCloseWritesAndReadsFail) {
   EXPECT_EQ(device_.Write(frame_.First(1)).error, SerialError::NotOpen);
 }
 
-TEST(PosixPortPath, TheEnvironmentOverridesTheDefaultTtySPath) {
+TEST(PosixPortPath, TheEnvironmentOverridesThePortMapWhichOverridesTheDefaultTtySPath) {
+  const PortMap devices{{3, "/dev/serial/by-id/usb-adapter"}, {5, "/dev/ttyACM0"}};
   {
     ScopedEnv port(PortVariable(3), "/dev/ttyUSB0");
     EXPECT_EQ(PosixPortPath(3), "/dev/ttyUSB0");
+    EXPECT_EQ(PosixPortPath(3, devices), "/dev/ttyUSB0");
   }
   {
     ScopedEnv port(PortVariable(3), "");
     EXPECT_EQ(PosixPortPath(3), "/dev/ttyS2") << "an empty variable counts as unset";
+    EXPECT_EQ(PosixPortPath(3, devices), "/dev/serial/by-id/usb-adapter");
   }
   {
     ScopedEnv port(PortVariable(16), "");
     EXPECT_EQ(PosixPortPath(16), "/dev/ttyS15");
+    EXPECT_EQ(PosixPortPath(16, devices), "/dev/ttyS15");
   }
   EXPECT_EQ(PosixPortPath(0), "");
   EXPECT_EQ(PosixPortPath(17), "");
+}
+
+TEST(PosixSerialDevice, NamesTheDeviceOfEachPortAndWhyTheLastOpenFailed) {
+  ScopedEnv port(PortVariable(kTestPort), "");
+  const std::string missing = "/nonexistent-keyburn-test/ttyUSB7";
+  PosixSerialDevice device({{kTestPort, missing}});
+  EXPECT_EQ(device.DeviceName(kTestPort), missing);
+  EXPECT_EQ(device.LastOpenFailure(), "");
+  EXPECT_EQ(device.Open(kTestPort), OpenResult::Unavailable);
+  EXPECT_EQ(device.LastOpenFailure(), std::strerror(ENOENT));
 }
 
 }  // namespace

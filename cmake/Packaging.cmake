@@ -1,0 +1,50 @@
+# Installation and the Debian package (scripts/package): the program in bin, a
+# desktop entry and an SVG icon so that Keyburn appears in the desktop's menu, the
+# manual page keyburn(1), and the README with the example default keys as its
+# documentation. CPack's DEB generator builds keyburn_<version>_<arch>.deb.
+include(GNUInstallDirs)
+
+install(TARGETS keyburn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/keyburn.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/keyburn.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/config/HcsKeys.example.txt
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/keyburn)
+
+# Debian keeps manual pages compressed; the page's date and version come from here.
+string(TIMESTAMP KEYBURN_MAN_DATE "%Y-%m-%d" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/keyburn.1.in ${PROJECT_BINARY_DIR}/man/keyburn.1 @ONLY)
+find_program(GZIP_PROGRAM gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/man/keyburn.1.gz
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_BINARY_DIR}/man/keyburn.1 >
+          ${PROJECT_BINARY_DIR}/man/keyburn.1.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/man/keyburn.1
+  COMMENT "Compressing the manual page")
+add_custom_target(keyburn_man ALL DEPENDS ${PROJECT_BINARY_DIR}/man/keyburn.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/man/keyburn.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME keyburn)
+set(CPACK_PACKAGE_VERSION ${KEYBURN_VERSION})
+set(CPACK_PACKAGE_VENDOR "Keyburn")
+# No public address yet: .invalid says so to anyone who reads the control file.
+set(CPACK_PACKAGE_CONTACT "Keyburn maintainers <maintainers@keyburn.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Programs HCS410 code-hopping chips through a serial programmer")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Keyburn programs HCS410 code-hopping chips in cards through a programmer device\n"
+       "on a serial port: the chip's twenty words, two keys derived with the KeeLoq\n"
+       "learning schemes, program, modify or delete the card, and a workfile of the\n"
+       "programmed cards ordered by serial number. English, Hungarian and German.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The shared libraries come from dpkg-shlibdeps. What is loaded otherwise: the
+# fonts the word fields and panels ask for, and Qt's platform plugins (X11's is in
+# libqt6gui6, found by dpkg-shlibdeps; Wayland's is a package of its own).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation, qt6-wayland")
+include(CPack)

@@ -1,0 +1,113 @@
+#include "programmer/PortMap.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "programmer/PortNames.h"
+
+namespace kb::programmer {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+// Why the line cannot be used, or empty when it gives port -> path.
+std::string ParseLine(std::string_view line, int& port, std::string& path) {
+  const auto blank = line.find_first_of(kBlanks);
+  const std::string_view name = line.substr(0, blank);
+  const auto parsed = ParsePortName(name);
+  if (!parsed) return "not a port name COM1..COM16";
+  if (blank == std::string_view::npos || Trimmed(line.substr(blank)).empty())
+    return "no device after the port name";
+  const std::string_view device = Trimmed(line.substr(blank));
+  if (device.front() != '/') return "the device is not an absolute path";
+  port = *parsed;
+  path = std::string(device);
+  return {};
+}
+
+}  // namespace
+
+PortMapFile ParsePortMap(std::string_view text) {
+  PortMapFile file;
+  int number = 0;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::string_view content = Trimmed(line);
+    if (content.empty() || content.front() == '#') continue;
+    int port = 0;
+    std::string path;
+    std::string reason = ParseLine(content, port, path);
+    if (reason.empty() && file.devices.contains(port))
+      reason = PortName(port) + " is already given on an earlier line";
+    if (!reason.empty()) {
+      file.ignored.push_back({number, std::string(line), std::move(reason)});
+      continue;
+    }
+    file.devices.emplace(port, std::move(path));
+  }
+  return file;
+}
+
+PortMapFile ReadPortMapFile(const std::filesystem::path& dir) {
+  const std::filesystem::path path = dir / kPortMapFileName;
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  PortMapFile failed;
+  if (error) {
+    failed.readError = error.message();
+    return failed;
+  }
+  if (status.type() != std::filesystem::file_type::regular) {
+    failed.readError = "not a file";
+    return failed;
+  }
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    failed.readError = errno != 0 ? std::strerror(errno) : "cannot be opened";
+    return failed;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) {
+    failed.readError = "read error";
+    return failed;
+  }
+  return ParsePortMap(content.str());
+}
+
+std::string PortMapFile::Summary() const {
+  const std::string name = kPortMapFileName;
+  if (!readError.empty()) return name + " cannot be read: " + readError;
+  if (ignored.empty()) return {};
+  std::string text = name + (ignored.size() == 1 ? ": line " : ": lines ");
+  for (std::size_t i = 0; i < ignored.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(ignored[i].line);
+  }
+  return text + " ignored";
+}
+
+std::string PortMapFile::Details() const {
+  std::string text = Summary();
+  for (const PortMapLineError& error : ignored)
+    text += "\nline " + std::to_string(error.line) + ": " + error.text + " (" + error.reason + ")";
+  return text;
+}
+
+}  // namespace kb::programmer
