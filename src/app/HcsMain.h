@@ -27,6 +27,7 @@
 #include "store/AtomicFile.h"
 #include "store/SettingsFile.h"
 #include "store/Workfile.h"
+#include "store/WorkfileLock.h"
 
 namespace kb::app {
 
@@ -165,6 +166,9 @@ class TKbrn final : public controls::Window {
   store::SettingsRecord SettingsRecord = store::BuiltInSettingsRecord();
   // The open workfile, held whole in memory.
   store::Workfile Workfile;
+  // The lock on the open workfile: held while it is open, so no other Keyburn records
+  // into it.
+  store::WorkfileLock WorkfileHold;
   // Consulted before each step of every settings and workfile write; empty in the
   // program. Tests set it to make a write fail as a full or read-only disk would.
   store::WriteStepHook WriteHook;

@@ -107,9 +107,10 @@ void OpenSelectedWorkfile(app::TKbrn& kbrn) {
   }
   kbrn.Ccdf.SetItemIndex(index);
 
-  const OpenOutcome outcome = store::OpenSelectedWorkfile(
-      kbrn.GetHost().workDir, kbrn.Workfile, [&kbrn] { return TakeStampWords(kbrn); },
-      kbrn.WriteHook);
+  const OpenOutcome outcome =
+      store::OpenSelectedWorkfile(kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WorkfileHold,
+                                  [&kbrn] { return TakeStampWords(kbrn); }, kbrn.WriteHook)
+          .outcome;
   if (outcome != OpenOutcome::AlreadyOpen) {
     if (outcome == OpenOutcome::AccessError) kbrn.Pmsg.SetCaption(std::string(kAccessErrorText));
     ShowCardCount(kbrn);

@@ -18,6 +18,8 @@
 // clearing RTS or DTR succeeds without effect, as though nothing drove those
 // wires. HasModemLines() tells which kind of port is open.
 
+#include <termios.h>
+
 #include <string>
 
 #include "programmer/SerialDevice.h"
@@ -59,6 +61,8 @@ class PosixSerialDevice final : public SerialDevice {
   bool dtrOn_ = true;  // the levels asked for, reported where no modem lines exist
   bool rtsOn_ = true;
   int lastOpenError_ = 0;
+  termios savedSettings_{};  // the terminal's settings before Open changed them
+  bool savedSettingsValid_ = false;
 };
 
 }  // namespace kb::programmer
