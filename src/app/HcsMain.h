@@ -184,6 +184,9 @@ class TKbrn final : public controls::Window {
   void BprgClick();
   void BdelClick();
   void BextClick();
+  // Leaving the program: EXIT, Escape, the window manager's close and the termination
+  // signals all come here.
+  void RequestExit();
   void CpspChange();
   void TshtTimer();
   // Workfile box, open button, paging and search.

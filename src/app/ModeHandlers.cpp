@@ -36,6 +36,8 @@ void TKbrn::BprgClick() {
 
 void TKbrn::BdelClick() { Run.Request = 'D'; }
 
+void TKbrn::RequestExit() { BextClick(); }
+
 void TKbrn::BextClick() {
   if (Run.FirstCard) {
     store::CaptureSettings(*this);

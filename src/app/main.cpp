@@ -10,6 +10,7 @@
 
 #include "app/HcsMain.h"
 #include "controls/SystemClock.h"
+#include "gui/ExitSignals.h"
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
 #include "gui/SimulatorWindow.h"
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
   }
 
   kb::app::TKbrn kbrn(kb::app::Host{clock, beeper, *ports, std::filesystem::current_path(),
-                                    [] { QCoreApplication::quit(); }});
+                                    [] { QCoreApplication::exit(0); }});
+  const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
   kb::gui::MainWindowView view(kbrn);
   view.show();
   if (startupProbe) {

@@ -1,6 +1,8 @@
 #include "gui/MainWindowView.h"
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -28,6 +30,26 @@ Model* As(controls::Control& control) {
 }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Keeps the access keys of disabled buttons out of the text fields. A button's access
+// key (Alt+F for &FIRST) is a shortcut only while the button is enabled; otherwise Qt
+// hands the key press to the focused field, which would type the letter: Alt+F would
+// turn a user word 0000 into 000F. Keys with Alt (without Ctrl, since Ctrl+Alt is AltGr
+// on Windows keyboards, which types characters such as '@') never type.
+class AccessKeyGuard final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+      if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
   auto* box = new QComboBox(parent);
@@ -195,7 +217,19 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
         button->Click();
   });
 
+  auto* guard = new AccessKeyGuard(this);
+  // Key presses reach a spin box or an editable combo box before their line edit.
+  for (QWidget* field : findChildren<QWidget*>())
+    if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QAbstractSpinBox*>(field) ||
+        qobject_cast<QComboBox*>(field) != nullptr)
+      field->installEventFilter(guard);
+
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  model_.RequestExit();
 }
 
 QWidget* MainWindowView::MakeWidget(controls::Control& control) {
