@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "gui/DecimalSpinBox.h"
+#include "store/WorkfileName.h"
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
@@ -58,7 +59,11 @@ QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
       "QComboBox { padding: 0px 1px 0px 3px; } QComboBox::drop-down { width: 13px; }");
   const bool editable = model.Style() == controls::ComboStyle::DropDown;
   box->setEditable(editable);
-  if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+  if (editable) {
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // The workfile box takes no more than a name may hold.
+    box->lineEdit()->setMaxLength(static_cast<int>(store::kWorkfileNameLength));
+  }
   auto show = [box, &model] {
     const QSignalBlocker block(box);
     QStringList items;

@@ -14,6 +14,9 @@ using card::ReadWordField;
 KeyTableLoad LoadKeyTable(app::TKbrn& kbrn) {
   KeyTableLoad load;
   load.checksumMatched = ChecksumMatches(kbrn.Frame, kKeyTableDataLength);
+  kbrn.KeyTableStandIn = false;
+  kbrn.KeyTableStandInReason.clear();
+  kbrn.KeysTyped = {};
   if (load.checksumMatched) {
     kbrn.KeyTable = ReadKeyTableFrame(kbrn.Frame);
   } else {
@@ -24,6 +27,8 @@ KeyTableLoad LoadKeyTable(app::TKbrn& kbrn) {
       kbrn.KeyTable = *defaults.table;
     } else {
       kbrn.KeyTable = card::ManufacturerKeyTable{};
+      kbrn.KeyTableStandIn = true;
+      kbrn.KeyTableStandInReason = defaults.error;
       load.defaultsError = defaults.error;
     }
   }

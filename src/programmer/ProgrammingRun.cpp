@@ -2,11 +2,29 @@
 
 #include "app/HcsMain.h"
 #include "programmer/RunIo.h"
+#include "store/ActionButtons.h"
 #include "texts/MessagePanel.h"
 
 namespace kb::programmer {
 
+bool CardActionUnderWay(int state) {
+  return (state >= 300 && state <= 321) || (state >= 400 && state <= 403) ||
+         (state >= 500 && state <= 503);
+}
+
 void RunStep(app::TKbrn& kbrn) {
+  // A leave that waited for a card action: the action has ended (its card recorded, or
+  // failed), so the leave goes ahead now, as EXIT does.
+  if (kbrn.Run.ExitPending && !CardActionUnderWay(kbrn.Run.State)) {
+    kbrn.RequestExit();
+    // The edited key table goes to the programmer now: a request left for the idle loop
+    // would be lost in the card cycle that follows every action.
+    if (kbrn.Run.Request == 'X') {
+      kbrn.Run.Request = 'R';
+      store::ActionButtonsOff(kbrn);
+      GoTo(kbrn, 700, 100);
+    }
+  }
   const int state = kbrn.Run.State;
   if (RunInitialisationState(kbrn, state)) return;
   if (RunHaltState(kbrn, state)) return;

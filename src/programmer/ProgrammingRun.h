@@ -19,8 +19,13 @@ class TKbrn;
 
 namespace kb::programmer {
 
-// Executes the state named by the run state.
+// Executes the state named by the run state. A leave that waited for a card action
+// (Run.ExitPending) goes ahead first, once no card action is under way.
 void RunStep(app::TKbrn& kbrn);
+
+// Whether `state` is one of the program, delete or modify states: the card may already
+// be changed and its record not yet written.
+[[nodiscard]] bool CardActionUnderWay(int state);
 
 // --- steps shared by the states ---
 // tick delay := ms; run state := run state + 1

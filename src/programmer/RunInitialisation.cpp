@@ -9,7 +9,9 @@
 #include "store/ActionButtons.h"
 #include "store/EntryFields.h"
 #include "store/Navigation.h"
+#include "texts/Language.h"
 #include "texts/MessagePanel.h"
+#include "texts/StorageNotices.h"
 #include "texts/RunStatusTexts.h"
 
 namespace kb::programmer {
@@ -56,9 +58,14 @@ void TakeKeyTable(app::TKbrn& kbrn) {
   }
   kbrn.Beep();
   texts::ShowRunStatus(kbrn, 29);
-  // Without usable default keys the operator must learn why the keys are zero.
-  if (!load.defaultsError.empty())
-    kbrn.Pmsg.SetCaption(kbrn.Pmsg.Caption() + " - " + load.defaultsError);
+  // Without usable default keys the operator must learn why the keys are zero: the
+  // reason is in the panel's hint, and PROGRAM says so while the keys stand in.
+  if (!load.defaultsError.empty()) {
+    kbrn.PanelDetail = texts::HintText(texts::HintSentence::DefaultKeysWhy,
+                                       texts::LanguageFromIndex(kbrn.Clan.ItemIndex())) +
+                       " " + load.defaultsError;
+    kbrn.Pmsg.SetHint(kbrn.PanelDetail);
+  }
   Advance(kbrn, 3000);
 }
 

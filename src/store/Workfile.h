@@ -91,6 +91,7 @@ enum class RecordOutcome {
   Inserted,        // a new record was inserted in order; CardCount grew by one
   Full,            // the table holds 50 cards: nothing was recorded
   SerialReserved,  // SER_0 FFFF cannot be held as a card: nothing was changed
+  Refused,         // the workfile takes no records (damaged or held): nothing was changed
 };
 
 // Whether the table changed, so that it has to be saved.

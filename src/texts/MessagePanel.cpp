@@ -5,6 +5,7 @@
 #include "texts/InterfaceTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
+#include "texts/StorageNotices.h"
 
 namespace kb::texts {
 namespace {
@@ -25,7 +26,11 @@ void ApplyInterfaceTexts(app::TKbrn& kbrn) {
     std::string text(entry.In(language));
     switch (entry.kind) {
       case TextKind::Caption: controls::SetCaption(*control, std::move(text)); break;
-      case TextKind::Hint: control->SetHint(std::move(text)); break;
+      case TextKind::Hint:
+        // The panel's hint keeps the detail of the last message in any language.
+        if (control == &kbrn.Pmsg && !kbrn.PanelDetail.empty()) break;
+        control->SetHint(std::move(text));
+        break;
       case TextKind::RadioItem:
         if (auto* radio = dynamic_cast<controls::RadioGroup*>(control))
           radio->SetItemText(entry.item, std::move(text));
@@ -36,25 +41,61 @@ void ApplyInterfaceTexts(app::TKbrn& kbrn) {
 }
 
 void ShowNotice(app::TKbrn& kbrn, char letter) {
-  kbrn.Beep();
-  kbrn.Pmsg.SetCaption(std::string(NoticeText(letter, CurrentLanguage(kbrn))));
-  kbrn.Run.NoticeCountdown = kNoticePolls;
+  ShowProblem(kbrn, std::string(NoticeText(letter, CurrentLanguage(kbrn))));
 }
 
-void ShowProblem(app::TKbrn& kbrn, std::string text) {
+void ShowProblem(app::TKbrn& kbrn, std::string text, std::string detail) {
   kbrn.Beep();
+  kbrn.PanelDetail = detail.empty() ? text : std::move(detail);
+  kbrn.Pmsg.SetHint(kbrn.PanelDetail);
   kbrn.Pmsg.SetCaption(std::move(text));
   kbrn.Run.NoticeCountdown = kNoticePolls;
 }
 
+std::string StandingMessage(app::TKbrn& kbrn) {
+  const Language language = CurrentLanguage(kbrn);
+  const store::Workfile& workfile = kbrn.Workfile;
+  if (workfile.UnsavedCards > 0)
+    return StorageNoticeText(StorageNotice::CardsNotSaved, language, workfile.UnsavedCards);
+  switch (workfile.Blocked) {
+    case store::RecordBlock::Damaged:
+      return StorageNoticeText(StorageNotice::WorkfileDamaged, language);
+    case store::RecordBlock::InUse: return StorageNoticeText(StorageNotice::WorkfileInUse, language);
+    case store::RecordBlock::None: break;
+  }
+  if (kbrn.KeyTableStandIn) return StorageNoticeText(StorageNotice::DefaultKeysUnusable, language);
+  return {};
+}
+
+namespace {
+
+// What the panel shows when the run has nothing to say.
+void ShowBlankOrStanding(app::TKbrn& kbrn, std::string blank) {
+  const std::string standing = StandingMessage(kbrn);
+  kbrn.Pmsg.SetCaption(standing.empty() ? std::move(blank) : standing);
+}
+
+}  // namespace
+
 void NoticeTick(app::TKbrn& kbrn) {
   if (kbrn.Run.NoticeCountdown <= 0) return;
-  if (--kbrn.Run.NoticeCountdown == 0) kbrn.Pmsg.SetCaption("   ");
+  if (--kbrn.Run.NoticeCountdown == 0) ShowBlankOrStanding(kbrn, "   ");
 }
 
 void ShowRunStatus(app::TKbrn& kbrn, int number) {
-  kbrn.Pmsg.SetCaption(std::string(RunStatusText(number, CurrentLanguage(kbrn))));
+  std::string text(RunStatusText(number, CurrentLanguage(kbrn)));
   kbrn.Run.NoticeCountdown = 0;
+  if (number != 0 && number != 5) {
+    kbrn.Pmsg.SetCaption(std::move(text));
+    return;
+  }
+  if (kbrn.PendingNotice) {
+    auto [notice, detail] = std::move(*kbrn.PendingNotice);
+    kbrn.PendingNotice.reset();
+    ShowProblem(kbrn, std::move(notice), std::move(detail));
+    return;
+  }
+  ShowBlankOrStanding(kbrn, std::move(text));
 }
 
 }  // namespace kb::texts

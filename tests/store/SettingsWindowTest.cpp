@@ -194,8 +194,9 @@ TEST(Settings, AWriteFailureIsShownAndTheOtherFileStillWritten) {
   };
   CaptureSettings(*w);
   EXPECT_FALSE(SaveSettings(*w));
-  EXPECT_THAT(w->Pmsg.Caption(), ::testing::HasSubstr("\"Settings.txt\""));
-  EXPECT_THAT(w->Pmsg.Caption(), ::testing::Not(::testing::HasSubstr("Settings.bak")));
+  EXPECT_EQ(w->Pmsg.Caption(), "SETTINGS NOT SAVED");
+  EXPECT_THAT(w->Pmsg.Hint(), ::testing::HasSubstr("\"Settings.txt\""));
+  EXPECT_THAT(w->Pmsg.Hint(), ::testing::Not(::testing::HasSubstr("Settings.bak")));
   EXPECT_FALSE(fs::exists(w.dir.Path() / "Settings.txt"));
   EXPECT_TRUE(fs::exists(w.dir.Path() / "Settings.bak"));
   EXPECT_FALSE(fs::exists(w.dir.Path() / "HcsStart.txt"));
