@@ -1,6 +1,7 @@
 // The handlers of the entry mode, Modify All Data and the run's buttons.
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
+#include "card/KeyGeneration.h"
 #include "card/WordField.h"
 #include "programmer/ProgrammingRun.h"
 #include "store/ActionButtons.h"
@@ -8,7 +9,6 @@
 #include "store/Navigation.h"
 #include "store/Settings.h"
 #include "store/WorkfileStorage.h"
-#include "card/KeyGeneration.h"
 #include "texts/Language.h"
 #include "texts/MessagePanel.h"
 #include "texts/StorageNotices.h"

@@ -4,11 +4,11 @@
 #include "card/DefaultKeys.h"
 #include "card/StampDisplay.h"
 #include "store/FileAccess.h"
-#include "texts/Language.h"
-#include "texts/StorageNotices.h"
 #include "store/Settings.h"
 #include "store/WorkfileStorage.h"
+#include "texts/Language.h"
 #include "texts/MessagePanel.h"
+#include "texts/StorageNotices.h"
 
 namespace kb::app {
 namespace {

@@ -20,9 +20,9 @@ void TKbrn::CcdfChange() {
 void TKbrn::BopnClick() {
   const texts::Language language = texts::LanguageFromIndex(Clan.ItemIndex());
   if (!store::IsValidWorkfileName(Workfile.SelectedName)) {
-    texts::ShowProblem(*this, texts::StorageNoticeText(texts::StorageNotice::NameRefused, language),
-                       texts::HintText(texts::HintSentence::NameRule, language,
-                                       Workfile.SelectedName));
+    texts::ShowProblem(
+        *this, texts::StorageNoticeText(texts::StorageNotice::NameRefused, language),
+        texts::HintText(texts::HintSentence::NameRule, language, Workfile.SelectedName));
     return;
   }
   // Cards only in memory must reach their workfile before another one replaces it.

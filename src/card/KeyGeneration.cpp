@@ -2,12 +2,11 @@
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
+#include "card/KeyDerivation.h"
+#include "card/WordField.h"
 #include "texts/Language.h"
 #include "texts/MessagePanel.h"
 #include "texts/StorageNotices.h"
-#include "card/KeyDerivation.h"
-#include "card/WordField.h"
-#include "texts/MessagePanel.h"
 
 namespace kb::card {
 namespace {

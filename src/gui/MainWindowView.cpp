@@ -2,8 +2,8 @@
 
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 #include "gui/DecimalSpinBox.h"
-#include "store/WorkfileName.h"
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
+#include "store/WorkfileName.h"
 
 namespace kb::gui {
 namespace {

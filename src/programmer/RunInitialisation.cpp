@@ -11,8 +11,8 @@
 #include "store/Navigation.h"
 #include "texts/Language.h"
 #include "texts/MessagePanel.h"
-#include "texts/StorageNotices.h"
 #include "texts/RunStatusTexts.h"
+#include "texts/StorageNotices.h"
 
 namespace kb::programmer {
 namespace {

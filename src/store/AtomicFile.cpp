@@ -116,8 +116,8 @@ std::error_code Injected(const WriteStepHook& hook, WriteStep step, const fs::pa
 }
 
 // Runs the four steps; on failure returns the error with the temporary file removed.
-std::error_code ReplaceFile(const fs::path& path, std::string_view bytes,
-                            const WriteStepHook& hook, NewFileAccess access) {
+std::error_code ReplaceFile(const fs::path& path, std::string_view bytes, const WriteStepHook& hook,
+                            NewFileAccess access) {
   fs::path temporary = path;
   temporary += ".tmp";
 

@@ -82,8 +82,7 @@ struct ReadResult {
 // every file that failed, joined by "; ".
 [[nodiscard]] WriteResult WriteMainAndBackup(const std::filesystem::path& main,
                                              const std::filesystem::path& backup,
-                                             std::string_view bytes,
-                                             const WriteStepHook& hook = {},
+                                             std::string_view bytes, const WriteStepHook& hook = {},
                                              NewFileAccess access = NewFileAccess::Everyone);
 
 // The error text for a file that could not be written, in the form shown above; the

@@ -95,7 +95,8 @@ bool SaveSettings(app::TKbrn& kbrn) {
   const WriteResult result = SaveSettingsFiles(kbrn.GetHost().workDir, content, kbrn.WriteHook);
   if (!result.Ok()) {
     const texts::Language language = texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
-    texts::ShowProblem(kbrn, texts::StorageNoticeText(texts::StorageNotice::SettingsNotSaved, language),
+    texts::ShowProblem(kbrn,
+                       texts::StorageNoticeText(texts::StorageNotice::SettingsNotSaved, language),
                        result.error);
   }
   return result.Ok();

@@ -52,7 +52,9 @@ std::string SerializeWorkfile(const Workfile& workfile) {
 }
 
 FileCheck ParseWorkfile(std::string_view bytes, Workfile& workfile) {
-  const auto damaged = [](WorkfileDamage damage, int line) { return FileCheck{false, damage, line}; };
+  const auto damaged = [](WorkfileDamage damage, int line) {
+    return FileCheck{false, damage, line};
+  };
   if (bytes.size() > kMaxWorkfileBytes) return damaged(WorkfileDamage::TooLarge, 0);
   std::array<card::CardImage, kWorkfileSlots> slots{};
   std::size_t pos = 0;
@@ -75,8 +77,8 @@ FileCheck ParseWorkfile(std::string_view bytes, Workfile& workfile) {
       const card::CardImage& before = slots[static_cast<std::size_t>(k - 2)];
       const SerialNumber previous{before[card::word::Ser0], before[card::word::Ser1]};
       const SerialNumber here{slot[card::word::Ser0], slot[card::word::Ser1]};
-      const bool ascending = previous.ser0 < here.ser0 ||
-                             (previous.ser0 == here.ser0 && previous.ser1 < here.ser1);
+      const bool ascending =
+          previous.ser0 < here.ser0 || (previous.ser0 == here.ser0 && previous.ser1 < here.ser1);
       if (!ascending) return damaged(WorkfileDamage::OutOfOrder, k);
     }
   }

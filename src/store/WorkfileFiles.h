@@ -67,8 +67,8 @@ FileCheck ParseWorkfile(std::string_view bytes, Workfile& workfile);
 
 // What reading a workfile's two files gave.
 struct WorkfileLoad {
-  FileCheck main;        // name + ".kbw"
-  FileCheck backup;      // name + ".bak"; not examined (missing) when the main file is whole
+  FileCheck main;    // name + ".kbw"
+  FileCheck backup;  // name + ".bak"; not examined (missing) when the main file is whole
   bool fromBackup = false;
 
   // Whether the table was read, from either file.

@@ -20,9 +20,9 @@
 namespace kb::store {
 
 enum class LockResult {
-  Held,          // this object now holds the lock
-  HeldElsewhere, // another program (or window) holds it
-  Failed,        // the lock file could not be made or locked (read-only folder, say)
+  Held,           // this object now holds the lock
+  HeldElsewhere,  // another program (or window) holds it
+  Failed,         // the lock file could not be made or locked (read-only folder, say)
 };
 
 class WorkfileLock {

@@ -19,19 +19,19 @@ inline constexpr std::size_t kWorkfileNameLength = 20;
 
 // Why a name cannot be a workfile name.
 enum class NameProblem {
-  None,               // the name is a good workfile name
-  Empty,              // its files would be the hidden ".kbw" and ".bak"
-  TooLong,            // more than kWorkfileNameLength characters
-  ForbiddenCharacter, // < > : " / \ | ? * '.' or a control character: Windows forbids
-                      // the first nine in file names, '.' would hide the name from the
-                      // workfile list (which cuts names at their first '.'), and control
-                      // characters are invisible
-  OuterBlank,         // a blank at the start or the end (Windows drops trailing ones)
-  LeadingDash,        // would read as an option to command-line tools
-  NotInCodePage,      // a character Windows-1250 lacks: the settings file could not
-                      // hold the name, and two names would end up as one
-  SettingsFile,       // its ".bak" or ".kbw" is one of the settings files
-  DeviceName,         // CON, PRN, AUX, NUL, COM1..9, LPT1..9, CONIN$, CONOUT$ (any case)
+  None,                // the name is a good workfile name
+  Empty,               // its files would be the hidden ".kbw" and ".bak"
+  TooLong,             // more than kWorkfileNameLength characters
+  ForbiddenCharacter,  // < > : " / \ | ? * '.' or a control character: Windows forbids
+                       // the first nine in file names, '.' would hide the name from the
+                       // workfile list (which cuts names at their first '.'), and control
+                       // characters are invisible
+  OuterBlank,          // a blank at the start or the end (Windows drops trailing ones)
+  LeadingDash,         // would read as an option to command-line tools
+  NotInCodePage,       // a character Windows-1250 lacks: the settings file could not
+                       // hold the name, and two names would end up as one
+  SettingsFile,        // its ".bak" or ".kbw" is one of the settings files
+  DeviceName,          // CON, PRN, AUX, NUL, COM1..9, LPT1..9, CONIN$, CONOUT$ (any case)
 };
 
 [[nodiscard]] NameProblem CheckWorkfileName(std::string_view name);

@@ -8,10 +8,10 @@
 #include "card/StampDisplay.h"
 #include "card/WordField.h"
 #include "store/Cp1250.h"
+#include "store/DiskName.h"
 #include "store/Navigation.h"
 #include "store/WorkfileFiles.h"
 #include "store/WorkfileName.h"
-#include "store/DiskName.h"
 #include "texts/Language.h"
 #include "texts/MessagePanel.h"
 #include "texts/StorageNotices.h"
@@ -81,8 +81,7 @@ std::string DamageDetail(app::TKbrn& kbrn, const WorkfileLoad& load) {
   for (const auto& [check, extension] : files) {
     if (check->missing || check->damage == WorkfileDamage::None) continue;
     detail += DiskNameText(WorkfilePath(dir, name, extension)) + ": " +
-              texts::DamageDescription(DamageTextOf(check->damage), LanguageOf(kbrn),
-                                       check->line) +
+              texts::DamageDescription(DamageTextOf(check->damage), LanguageOf(kbrn), check->line) +
               ". ";
   }
   return detail;
@@ -157,9 +156,9 @@ void OpenSelectedWorkfile(app::TKbrn& kbrn) {
   }
   kbrn.Ccdf.SetItemIndex(index);
 
-  const OpenReport report =
-      store::OpenSelectedWorkfile(kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WorkfileHold,
-                                  [&kbrn] { return TakeStampWords(kbrn); }, kbrn.WriteHook);
+  const OpenReport report = store::OpenSelectedWorkfile(
+      kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WorkfileHold,
+      [&kbrn] { return TakeStampWords(kbrn); }, kbrn.WriteHook);
   if (report.outcome != OpenOutcome::AlreadyOpen) {
     ShowOpenReport(kbrn, report);
     ShowCardCount(kbrn);
@@ -180,10 +179,10 @@ void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report) {
     case OpenOutcome::Created: return;
     case OpenOutcome::AccessError: kbrn.Pmsg.SetCaption(std::string(kAccessErrorText)); return;
     case OpenOutcome::BackupUsed:
-      RaiseNotice(kbrn, texts::StorageNoticeText(StorageNotice::BackupUsed, language),
-                  DamageDetail(kbrn, report.load) +
-                      texts::HintText(texts::HintSentence::MainKeptAs, language,
-                                      DiskNameText(report.keptAs)));
+      RaiseNotice(
+          kbrn, texts::StorageNoticeText(StorageNotice::BackupUsed, language),
+          DamageDetail(kbrn, report.load) + texts::HintText(texts::HintSentence::MainKeptAs,
+                                                            language, DiskNameText(report.keptAs)));
       return;
     case OpenOutcome::Damaged:
       RaiseNotice(kbrn, texts::StorageNoticeText(StorageNotice::WorkfileDamaged, language),
@@ -224,10 +223,11 @@ bool SaveWorkfile(app::TKbrn& kbrn) {
     return true;
   }
   const texts::Language language = LanguageOf(kbrn);
-  texts::ShowProblem(kbrn,
-                     texts::StorageNoticeText(texts::StorageNotice::CardsNotSaved, language,
-                                              kbrn.Workfile.UnsavedCards),
-                     result.error + ". " + texts::HintText(texts::HintSentence::NotSavedRetry, language));
+  texts::ShowProblem(
+      kbrn,
+      texts::StorageNoticeText(texts::StorageNotice::CardsNotSaved, language,
+                               kbrn.Workfile.UnsavedCards),
+      result.error + ". " + texts::HintText(texts::HintSentence::NotSavedRetry, language));
   return false;
 }
 

@@ -60,7 +60,8 @@ std::string StandingMessage(app::TKbrn& kbrn) {
   switch (workfile.Blocked) {
     case store::RecordBlock::Damaged:
       return StorageNoticeText(StorageNotice::WorkfileDamaged, language);
-    case store::RecordBlock::InUse: return StorageNoticeText(StorageNotice::WorkfileInUse, language);
+    case store::RecordBlock::InUse:
+      return StorageNoticeText(StorageNotice::WorkfileInUse, language);
     case store::RecordBlock::None: break;
   }
   if (kbrn.KeyTableStandIn) return StorageNoticeText(StorageNotice::DefaultKeysUnusable, language);

@@ -40,7 +40,8 @@ Row NoticeRow(StorageNotice notice) {
       return {"EXIT AGAIN LOSES %d CARDS", "ÚJABB KILÉPÉS: %d KÁRTYA ELVÉSZ",
               "NOCHMAL BEENDEN: %d KARTEN WEG"};
     case StorageNotice::SettingsNotSaved:
-      return {"SETTINGS NOT SAVED", "BEÁLLÍTÁSOK NINCSENEK MENTVE", "EINSTELLUNGEN NICHT GESICHERT"};
+      return {"SETTINGS NOT SAVED", "BEÁLLÍTÁSOK NINCSENEK MENTVE",
+              "EINSTELLUNGEN NICHT GESICHERT"};
     case StorageNotice::ExitLosesSettings:
       return {"EXIT AGAIN: NO SETTINGS SAVED", "ÚJABB KILÉPÉS MENTÉS NÉLKÜL",
               "NOCHMAL BEENDEN: OHNE SICHERN"};
@@ -60,7 +61,8 @@ Row DamageRow(DamageText damage) {
   switch (damage) {
     case DamageText::Unreadable: return {"cannot be read", "nem olvasható", "nicht lesbar"};
     case DamageText::TooLarge:
-      return {"too large for a workfile", "túl nagy egy munkafájlhoz", "zu groß für eine Arbeitsdatei"};
+      return {"too large for a workfile", "túl nagy egy munkafájlhoz",
+              "zu groß für eine Arbeitsdatei"};
     case DamageText::Cut:
       return {"cut off in line %d", "a(z) %d. sorban megszakad", "in Zeile %d abgeschnitten"};
     case DamageText::BadLineEnd:
@@ -81,54 +83,59 @@ Row DamageRow(DamageText damage) {
 Row HintRow(HintSentence sentence) {
   switch (sentence) {
     case HintSentence::DamagedKept:
-      return {"The files are kept as they are and nothing is recorded into this workfile: open "
-              "another one.",
-              "A fájlok változatlanok maradnak, ebbe a munkafájlba nem kerül rekord: nyisson "
-              "másikat.",
-              "Die Dateien bleiben unverändert, in diese Arbeitsdatei wird nichts eingetragen: "
-              "öffnen Sie eine andere."};
+      return {
+          "The files are kept as they are and nothing is recorded into this workfile: open "
+          "another one.",
+          "A fájlok változatlanok maradnak, ebbe a munkafájlba nem kerül rekord: nyisson "
+          "másikat.",
+          "Die Dateien bleiben unverändert, in diese Arbeitsdatei wird nichts eingetragen: "
+          "öffnen Sie eine andere."};
     case HintSentence::MainKeptAs:
       return {"The damaged main file is kept as %s.", "A sérült fő fájl megmaradt: %s.",
               "Die defekte Hauptdatei bleibt als %s erhalten."};
     case HintSentence::InUseElsewhere:
-      return {"Another Keyburn has this workfile open; nothing is recorded into it here. Open "
-              "another workfile.",
-              "Egy másik Keyburn használja ezt a munkafájlt; itt nem kerül bele rekord. Nyisson "
-              "másik munkafájlt.",
-              "Ein anderes Keyburn hat diese Arbeitsdatei offen; hier wird nichts eingetragen. "
-              "Öffnen Sie eine andere Arbeitsdatei."};
+      return {
+          "Another Keyburn has this workfile open; nothing is recorded into it here. Open "
+          "another workfile.",
+          "Egy másik Keyburn használja ezt a munkafájlt; itt nem kerül bele rekord. Nyisson "
+          "másik munkafájlt.",
+          "Ein anderes Keyburn hat diese Arbeitsdatei offen; hier wird nichts eingetragen. "
+          "Öffnen Sie eine andere Arbeitsdatei."};
     case HintSentence::NotSavedRetry:
-      return {"The cards stay in memory; the save is tried again at the next card action, OPEN "
-              "and EXIT.",
-              "A kártyák a memóriában maradnak; a mentés a következő kártyaműveletnél, "
-              "megnyitásnál és kilépésnél újra megtörténik.",
-              "Die Karten bleiben im Speicher; das Speichern wird bei der nächsten Kartenaktion, "
-              "beim Öffnen und beim Beenden wiederholt."};
+      return {
+          "The cards stay in memory; the save is tried again at the next card action, OPEN "
+          "and EXIT.",
+          "A kártyák a memóriában maradnak; a mentés a következő kártyaműveletnél, "
+          "megnyitásnál és kilépésnél újra megtörténik.",
+          "Die Karten bleiben im Speicher; das Speichern wird bei der nächsten Kartenaktion, "
+          "beim Öffnen und beim Beenden wiederholt."};
     case HintSentence::ExitAgain:
       return {"Press EXIT again to leave anyway.", "Kilépéshez nyomja meg újra az EXIT gombot.",
               "Zum Beenden EXIT noch einmal drücken."};
     case HintSentence::DefaultKeysWhy:
-      return {"The default keys could not be loaded, so no card is programmed with a key from "
-              "the key table. Choose Zero Key or type the keys. Reason:",
-              "Az alapkulcsok nem tölthetők be, ezért kártya nem programozható a kulcstábla "
-              "kulcsával. Válassza a Zero Key módot, vagy írja be a kulcsokat. Ok:",
-              "Die Standardschlüssel konnten nicht geladen werden; keine Karte wird mit einem "
-              "Schlüssel aus der Tabelle programmiert. Zero Key wählen oder Schlüssel eingeben. "
-              "Grund:"};
+      return {
+          "The default keys could not be loaded, so no card is programmed with a key from "
+          "the key table. Choose Zero Key or type the keys. Reason:",
+          "Az alapkulcsok nem tölthetők be, ezért kártya nem programozható a kulcstábla "
+          "kulcsával. Válassza a Zero Key módot, vagy írja be a kulcsokat. Ok:",
+          "Die Standardschlüssel konnten nicht geladen werden; keine Karte wird mit einem "
+          "Schlüssel aus der Tabelle programmiert. Zero Key wählen oder Schlüssel eingeben. "
+          "Grund:"};
     case HintSentence::KeysFileShared:
       return {"HcsKeys.txt holds secret keys: make it readable by its owner only.",
               "A HcsKeys.txt titkos kulcsokat tartalmaz: csak a tulajdonosa olvashassa.",
               "HcsKeys.txt enthält geheime Schlüssel: nur für den Eigentümer lesbar machen."};
     case HintSentence::NameRule:
-      return {"\"%s\": a workfile name has 1 to 20 characters, no < > : \" / \\ | ? * or '.', no "
-              "blank at its start or end, does not start with '-', is not HcsStart or Settings, "
-              "and uses only Central European letters.",
-              "\"%s\": a munkafájl neve 1-20 karakter, nincs benne < > : \" / \\ | ? * vagy '.', "
-              "nem kezdődik és nem végződik szóközzel, nem kezdődik '-' jellel, nem HcsStart vagy "
-              "Settings, és csak közép-európai betűket tartalmaz.",
-              "\"%s\": ein Arbeitsdateiname hat 1 bis 20 Zeichen, kein < > : \" / \\ | ? * oder "
-              "'.', kein Leerzeichen am Anfang oder Ende, beginnt nicht mit '-', ist nicht "
-              "HcsStart oder Settings und enthält nur mitteleuropäische Buchstaben."};
+      return {
+          "\"%s\": a workfile name has 1 to 20 characters, no < > : \" / \\ | ? * or '.', no "
+          "blank at its start or end, does not start with '-', is not HcsStart or Settings, "
+          "and uses only Central European letters.",
+          "\"%s\": a munkafájl neve 1-20 karakter, nincs benne < > : \" / \\ | ? * vagy '.', "
+          "nem kezdődik és nem végződik szóközzel, nem kezdődik '-' jellel, nem HcsStart vagy "
+          "Settings, és csak közép-európai betűket tartalmaz.",
+          "\"%s\": ein Arbeitsdateiname hat 1 bis 20 Zeichen, kein < > : \" / \\ | ? * oder "
+          "'.', kein Leerzeichen am Anfang oder Ende, beginnt nicht mit '-', ist nicht "
+          "HcsStart oder Settings und enthält nur mitteleuropäische Buchstaben."};
   }
   return {};
 }

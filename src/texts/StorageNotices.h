@@ -13,17 +13,17 @@
 namespace kb::texts {
 
 enum class StorageNotice {
-  WorkfileDamaged,     // no record is taken until another workfile opens
-  BackupUsed,          // the main file is damaged; the backup's cards are open
-  WorkfileInUse,       // another Keyburn holds the workfile
-  RecordsRefused,      // PROGRAM, MODIFY or DELETE while the workfile takes no records
-  CardsNotSaved,       // "%d": cards only in memory because a save failed
-  ExitLosesCards,      // "%d": a second EXIT leaves without them
-  SettingsNotSaved,    // the settings file could not be written
-  ExitLosesSettings,   // a second EXIT leaves without writing the settings
-  NameRefused,         // a workfile name that breaks the name rule
-  DefaultKeysUnusable, // PROGRAM refused: a key would come from the stand-in key table
-  KeysFileReadable,    // HcsKeys.txt can be read by other users
+  WorkfileDamaged,      // no record is taken until another workfile opens
+  BackupUsed,           // the main file is damaged; the backup's cards are open
+  WorkfileInUse,        // another Keyburn holds the workfile
+  RecordsRefused,       // PROGRAM, MODIFY or DELETE while the workfile takes no records
+  CardsNotSaved,        // "%d": cards only in memory because a save failed
+  ExitLosesCards,       // "%d": a second EXIT leaves without them
+  SettingsNotSaved,     // the settings file could not be written
+  ExitLosesSettings,    // a second EXIT leaves without writing the settings
+  NameRefused,          // a workfile name that breaks the name rule
+  DefaultKeysUnusable,  // PROGRAM refused: a key would come from the stand-in key table
+  KeysFileReadable,     // HcsKeys.txt can be read by other users
 };
 
 // The panel text in `language`; `number` replaces "%d" (a card count). No panel text
@@ -47,16 +47,16 @@ enum class DamageText {
 
 // Sentences for the panel's hint, after the file names and reasons.
 enum class HintSentence {
-  DamagedKept,      // "Nothing is recorded into this workfile; open another one."
-  MainKeptAs,       // "%s" is where the damaged main file was kept
-  InUseElsewhere,   // "It is open in another Keyburn; open another workfile."
-  NotSavedRetry,    // "The cards stay in memory; the save is tried again at the next
-                    //  card action, OPEN and EXIT."
-  ExitAgain,        // "Press EXIT again to leave without them."
-  DefaultKeysWhy,   // "The default keys could not be loaded; choose Zero Key or type the
-                    //  keys. Reason:"
-  KeysFileShared,   // "HcsKeys.txt holds secret keys; make it readable by its owner only."
-  NameRule,         // the name rule in a sentence
+  DamagedKept,     // "Nothing is recorded into this workfile; open another one."
+  MainKeptAs,      // "%s" is where the damaged main file was kept
+  InUseElsewhere,  // "It is open in another Keyburn; open another workfile."
+  NotSavedRetry,   // "The cards stay in memory; the save is tried again at the next
+                   //  card action, OPEN and EXIT."
+  ExitAgain,       // "Press EXIT again to leave without them."
+  DefaultKeysWhy,  // "The default keys could not be loaded; choose Zero Key or type the
+                   //  keys. Reason:"
+  KeysFileShared,  // "HcsKeys.txt holds secret keys; make it readable by its owner only."
+  NameRule,        // the name rule in a sentence
 };
 
 [[nodiscard]] std::string HintText(HintSentence sentence, Language language,

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "store/TestFiles.h"
 #include "store/WorkfileFiles.h"
 #include "support/RunStory.h"
-#include "store/TestFiles.h"
 
 namespace kb {
 namespace {

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using kb::testing::TestWindow;
 using ::testing::HasSubstr;
-using texts::StandingMessage;
 using testing::WriteRawFile;
+using texts::StandingMessage;
 
 // The serial number and a user word that tells cards apart, in the entry fields.
 void Enter(app::TKbrn& k, std::uint16_t ser0, std::uint16_t ser1, std::uint16_t user0 = 0) {
