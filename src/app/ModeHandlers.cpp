@@ -38,6 +38,8 @@ namespace {
 bool CardActionMayStart(TKbrn& kbrn) {
   if (!store::WorkfileTakesRecords(kbrn)) return false;
   store::SaveUnsavedCards(kbrn);
+  // Work goes on: a warning given at an earlier EXIT no longer covers what may be lost.
+  kbrn.Run.ExitWarned = false;
   return true;
 }
 
