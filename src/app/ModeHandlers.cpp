@@ -1,17 +1,16 @@
 // The handlers of the entry mode, Modify All Data and the run's buttons.
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
-#include "card/KeyGeneration.h"
-#include "card/WordField.h"
-#include "programmer/ProgrammingRun.h"
-#include "store/ActionButtons.h"
-#include "store/EntryFields.h"
-#include "store/Navigation.h"
-#include "store/Settings.h"
-#include "store/WorkfileStorage.h"
+#include "card/window/KeyFields.h"
+#include "card/window/WordField.h"
+#include "programmer/window/ProgrammingRun.h"
+#include "store/window/CardPaging.h"
+#include "store/window/EntryFields.h"
+#include "store/window/SettingsControls.h"
+#include "store/window/WorkfileControls.h"
 #include "texts/Language.h"
-#include "texts/MessagePanel.h"
 #include "texts/StorageNotices.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::app {
 
@@ -47,19 +46,20 @@ bool CardActionMayStart(TKbrn& kbrn) {
 
 void TKbrn::BprgClick() {
   switch (Bprg.Tag()) {
-    case store::kRoleProgram:
-      if (CardActionMayStart(*this) && card::KeysMayBeProgrammed(*this)) Run.Request = 'P';
+    case kRoleProgram:
+      if (CardActionMayStart(*this) && card::KeysMayBeProgrammed(*this))
+        Run.PendingRequest = programmer::Request::Program;
       break;
-    case store::kRoleModify:
-      if (CardActionMayStart(*this)) Run.Request = 'M';
+    case kRoleModify:
+      if (CardActionMayStart(*this)) Run.PendingRequest = programmer::Request::Modify;
       break;
-    case store::kRoleRestart: programmer::GoTo(*this, 100, 100); break;
+    case kRoleRestart: programmer::GoTo(*this, 100, 100); break;
     default: break;
   }
 }
 
 void TKbrn::BdelClick() {
-  if (CardActionMayStart(*this)) Run.Request = 'D';
+  if (CardActionMayStart(*this)) Run.PendingRequest = programmer::Request::Delete;
 }
 
 void TKbrn::BextClick() { RequestExit(); }
@@ -101,8 +101,9 @@ void TKbrn::RequestExit() {
   if (Run.FirstCard && Run.KeysEdited) {
     // The edited key table goes back to the programmer first: from the next idle
     // tick when the run talks to a card slot, else at once.
-    if (Run.CardStatus == 'Y' || Run.CardStatus == 'N')
-      Run.Request = 'X';
+    if (Run.SlotStatus == programmer::CardStatus::Present ||
+        Run.SlotStatus == programmer::CardStatus::Absent)
+      Run.PendingRequest = programmer::Request::Exit;
     else
       programmer::GoTo(*this, 700, 100);
     return;

@@ -2,13 +2,14 @@
 
 #include "app/HcsMain.h"
 #include "card/DefaultKeys.h"
-#include "card/StampDisplay.h"
+#include "card/window/StampPanels.h"
 #include "store/FileAccess.h"
-#include "store/Settings.h"
-#include "store/WorkfileStorage.h"
+#include "store/window/SettingsControls.h"
+#include "store/window/WorkfileControls.h"
 #include "texts/Language.h"
-#include "texts/MessagePanel.h"
 #include "texts/StorageNotices.h"
+#include "texts/window/MessagePanel.h"
+#include "texts/window/WindowTexts.h"
 
 namespace kb::app {
 namespace {

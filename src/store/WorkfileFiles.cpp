@@ -134,7 +134,8 @@ WorkfileLoad LoadWorkfile(const fs::path& dir, std::string_view name, Workfile& 
   return load;
 }
 
-WriteResult SaveWorkfile(const fs::path& dir, const Workfile& workfile, const WriteStepHook& hook) {
+WriteResult WriteWorkfileFiles(const fs::path& dir, const Workfile& workfile,
+                               const WriteStepHook& hook) {
   if (!workfile.OpenName) return {"No workfile is open"};
   const std::string& name = *workfile.OpenName;
   const fs::path main = WorkfilePath(dir, name, ".kbw");
@@ -156,9 +157,9 @@ WriteResult CreateEmptyWorkfile(const fs::path& dir, std::string_view name, Stam
   return WriteFileAtomically(main, SerializeWorkfile(workfile), hook, NewFileAccess::OwnerOnly);
 }
 
-OpenReport OpenSelectedWorkfile(const fs::path& dir, Workfile& workfile, WorkfileLock& lock,
-                                const std::function<StampWords()>& takeStamp,
-                                const WriteStepHook& hook) {
+OpenReport OpenWorkfileFiles(const fs::path& dir, Workfile& workfile, WorkfileLock& lock,
+                             const std::function<StampWords()>& takeStamp,
+                             const WriteStepHook& hook) {
   OpenReport report;
   if (workfile.OpenName == workfile.SelectedName && workfile.Blocked == RecordBlock::None)
     return report;

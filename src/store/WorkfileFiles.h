@@ -87,8 +87,9 @@ WorkfileLoad LoadWorkfile(const std::filesystem::path& dir, std::string_view nam
 // a text naming the file(s) when a write fails, when no workfile is open, when OpenName
 // is refused by IsValidWorkfileName, or when the workfile takes no records (Blocked):
 // its files on disk are then never touched. The table in memory is never changed.
-[[nodiscard]] WriteResult SaveWorkfile(const std::filesystem::path& dir, const Workfile& workfile,
-                                       const WriteStepHook& hook = {});
+[[nodiscard]] WriteResult WriteWorkfileFiles(const std::filesystem::path& dir,
+                                             const Workfile& workfile,
+                                             const WriteStepHook& hook = {});
 
 // Makes the table empty (see Clear) with this stamp in the end marker, then writes the
 // main file of `name` only (48 bytes); the backup is not written. The table is emptied
@@ -127,9 +128,9 @@ struct OpenReport {
 // creates it empty and loads it again. A workfile whose files exist but are damaged is
 // never created anew or written: see OpenOutcome. The stamp for a new end marker is
 // asked of `takeStamp` only when one is needed. Blocked and UnsavedCards start afresh.
-OpenReport OpenSelectedWorkfile(const std::filesystem::path& dir, Workfile& workfile,
-                                WorkfileLock& lock, const std::function<StampWords()>& takeStamp,
-                                const WriteStepHook& hook = {});
+OpenReport OpenWorkfileFiles(const std::filesystem::path& dir, Workfile& workfile,
+                             WorkfileLock& lock, const std::function<StampWords()>& takeStamp,
+                             const WriteStepHook& hook = {});
 
 // The names of the workfiles in `dir`: every regular file whose name ends in ".kbw"
 // (exactly: on a case-sensitive file system "X.KBW" is not listed, since it could not

@@ -6,27 +6,28 @@ namespace kb::texts {
 
 namespace {
 
-struct Notice {
-  char letter;
+struct NoticeEntry {
+  Notice notice;
   std::array<std::string_view, kLanguageCount> texts;  // English, Hungarian, German
 };
 
-constexpr std::array<Notice, 4> kNotices{{
-    {'E', {"WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"}},
-    {'F', {"WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT", "ARBEITSDATEI IST GEFÜLLT"}},
-    {'I',
+constexpr std::array<NoticeEntry, 4> kNotices{{
+    {Notice::WorkfileEmpty, {"WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"}},
+    {Notice::WorkfileFull,
+     {"WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT", "ARBEITSDATEI IST GEFÜLLT"}},
+    {Notice::IntegrityError,
      {"Data integrity error, contact ZORVAN", "Adat sérült, keresse meg a gyártót",
       "Adat sérült, keresse meg a gyártót"}},
-    {'U',
+    {Notice::UserMethod,
      {"for User algorithm contact the manufacturer", "User algoritmushoz keresse meg a gyártót",
       "Für User Algorithmus binden Sie mit ZORVAN an!"}},
 }};
 
 }  // namespace
 
-std::string_view NoticeText(char letter, Language language) {
-  for (const Notice& notice : kNotices) {
-    if (notice.letter == letter) return notice.texts[LanguageColumn(language)];
+std::string_view NoticeText(Notice notice, Language language) {
+  for (const NoticeEntry& entry : kNotices) {
+    if (entry.notice == notice) return entry.texts[LanguageColumn(language)];
   }
   return {};
 }

@@ -113,7 +113,8 @@ TEST(OneStation, ASecondWindowOnTheSameWorkfileRecordsNothingIntoIt) {
   EXPECT_EQ(second.Pmsg.Caption(), "WORKFILE IN USE") << "the blank status shows it";
   second.Ens0.SetText("2222");
   second.Bprg.Click();
-  EXPECT_EQ(second.Run.Request, 'R') << "no card is programmed without its record";
+  EXPECT_EQ(second.Run.PendingRequest, programmer::Request::None)
+      << "no card is programmed without its record";
   EXPECT_EQ(second.Pmsg.Caption(), "OPEN ANOTHER WORKFILE");
   clock.Advance(5000);
   EXPECT_FALSE(programmer.Card() != std::nullopt && (*programmer.Card())[6] == 0x2222);
@@ -133,7 +134,7 @@ TEST(DamagedWorkfiles, ADamagedWorkfileIsReportedAndNeverOverwritten) {
   for (std::uint16_t ser = 1; ser <= 3; ++ser) {
     card::CardImage image{};
     image[card::word::Ser0] = ser;
-    (void)store::RecordCard(three, ser, 0, image);
+    (void)store::RecordCardInTable(three, ser, 0, image);
   }
   const std::string whole = store::SerializeWorkfile(three);
 
@@ -193,7 +194,7 @@ TEST(DefaultKeys, KeysNobodyChoseAreNeverProgrammed) {
   EXPECT_EQ(s->Pmsg.Hint().find(s.dir.Path().string()), std::string::npos) << "no folder path";
 
   s->Bprg.Click();
-  EXPECT_EQ(s->Run.Request, 'R');
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::None);
   EXPECT_EQ(s->Pmsg.Caption(), "NO DEFAULT KEYS: NOT PROGRAMMED");
   EXPECT_NE(s->Pmsg.Hint().find("HcsKeys.txt: file not found"), std::string::npos);
 
@@ -201,18 +202,18 @@ TEST(DefaultKeys, KeysNobodyChoseAreNeverProgrammed) {
   s->Ckg1.SetItemIndex(0);
   s->Ckg2.SetItemIndex(0);
   s->Bprg.Click();
-  EXPECT_EQ(s->Run.Request, 'P');
-  s->Run.Request = 'R';
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::Program);
+  s->Run.PendingRequest = programmer::Request::None;
 
   s->Ckg1.SetItemIndex(1);  // Simple: Key1 is the entry itself
   s->Bprg.Click();
-  EXPECT_EQ(s->Run.Request, 'R');
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::None);
   s->Ek10.SetEnabled(true);
   s->Ek10.SetCaret(4);
   s->Ek10.TypeKey('\b');
   s->Ek10.TypeKey('5');
   s->Bprg.Click();
-  EXPECT_EQ(s->Run.Request, 'P');
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::Program);
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST(WorkfileFiles, RawBytesThatLookLikeLineEndsReadBackUnchanged) {
   card[0] = 0x0D0A;
   card[1] = 0x0A0D;
   card[card::word::Time] = 0x0D0D;  // the last byte of the record is a CR
-  RecordCard(workfile, 0x0A0D, 0x1A1A, card);
-  RecordCard(workfile, 0x0D0A, 0x0A0D, Card(0x0D0A, 0x0A0D));
+  RecordCardInTable(workfile, 0x0A0D, 0x1A1A, card);
+  RecordCardInTable(workfile, 0x0D0A, 0x0A0D, Card(0x0D0A, 0x0A0D));
 
   Workfile read;
   ASSERT_TRUE(ParseWorkfile(SerializeWorkfile(workfile), read));
@@ -129,7 +129,7 @@ TEST(WorkfileFiles, ANewEmptyWorkfileIsA48ByteMainFileWithoutBackup) {
 TEST(WorkfileFiles, SavingWritesMainAndBackupAlikeAndLoadingReadsThemBack) {
   TempDir dir;
   const Workfile saved = OpenAs(TableOf(5), "Győr");
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), saved).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), saved).Ok());
   const auto main = ReadWholeFile(WorkfilePath(dir.Path(), "Győr", ".kbw"));
   ASSERT_TRUE(main);
   EXPECT_EQ(main, SerializeWorkfile(saved));
@@ -149,7 +149,7 @@ TEST(WorkfileFiles, ACutOrMissingMainFileIsReplacedByTheBackup) {
   TempDir dir;
   const Workfile older = OpenAs(TableOf(2), "w");
   const Workfile newer = OpenAs(TableOf(4), "w");
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), newer).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), newer).Ok());
   const std::string full = SerializeWorkfile(older);
   WriteRawFile(dir / "w.kbw", full.substr(0, full.size() - 10));  // cut inside the end line
 
@@ -173,19 +173,19 @@ TEST(WorkfileFiles, ACutOrMissingMainFileIsReplacedByTheBackup) {
 TEST(WorkfileFiles, AFailedWriteIsReportedAndTheTableKeepsTheChange) {
   TempDir dir;
   Workfile workfile = OpenAs(TableOf(2), "w");
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), workfile).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
   const std::string before = *ReadWholeFile(dir / "w.kbw");
 
-  ASSERT_EQ(RecordCard(workfile, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
+  ASSERT_EQ(RecordCardInTable(workfile, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
   const WriteStepHook backupFails = [](WriteStep step, const fs::path& target) {
     return step == WriteStep::Flush && target.extension() == ".bak" ? ENOSPC : 0;
   };
-  EXPECT_EQ(SaveWorkfile(dir.Path(), workfile, backupFails).error,
+  EXPECT_EQ(WriteWorkfileFiles(dir.Path(), workfile, backupFails).error,
             "Cannot write \"w.bak\": No space left on device");
   EXPECT_EQ(ReadWholeFile(dir / "w.kbw"), SerializeWorkfile(workfile));
   EXPECT_EQ(ReadWholeFile(dir / "w.bak"), before);
   EXPECT_EQ(workfile.CardCount, 3);
-  EXPECT_EQ(SaveWorkfile(dir.Path(), Workfile{}).error, "No workfile is open");
+  EXPECT_EQ(WriteWorkfileFiles(dir.Path(), Workfile{}).error, "No workfile is open");
 }
 
 TEST(WorkfileFiles, OneNameRuleForEveryWorkfileName) {
@@ -234,15 +234,15 @@ TEST(WorkfileFiles, OneNameRuleForEveryWorkfileName) {
   EXPECT_EQ(workfile.CardCount, 0);
   WriteRawFile(dir / "escape.kbw", SerializeWorkfile(TableOf(2)));
   EXPECT_FALSE(LoadWorkfile(dir / "inner", "../escape", workfile));
-  EXPECT_FALSE(SaveWorkfile(dir / "inner", OpenAs(TableOf(1), "../escape")).Ok());
-  EXPECT_FALSE(SaveWorkfile(dir.Path(), OpenAs(TableOf(1), "HcsStart")).Ok());
+  EXPECT_FALSE(WriteWorkfileFiles(dir / "inner", OpenAs(TableOf(1), "../escape")).Ok());
+  EXPECT_FALSE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(1), "HcsStart")).Ok());
   EXPECT_FALSE(fs::exists(dir / "HcsStart.bak"));
   EXPECT_EQ(ReadWholeFile(dir / "escape.kbw"), SerializeWorkfile(TableOf(2)));
 }
 
 TEST(WorkfileFiles, NamesOnDiskAreUtf8AndFilesOfEarlierInstallationsStillOpen) {
   TempDir dir;
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(1), "Győr")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(1), "Győr")).Ok());
   EXPECT_TRUE(WorkfilePath(dir.Path(), "Győr", ".kbw").filename().u8string() == u8"Győr.kbw");
   EXPECT_EQ(ListWorkfileNames(dir.Path()), std::vector<std::string>{"Győr"});
 
@@ -252,7 +252,7 @@ TEST(WorkfileFiles, NamesOnDiskAreUtf8AndFilesOfEarlierInstallationsStillOpen) {
   Workfile loaded;
   ASSERT_TRUE(LoadWorkfile(dir.Path(), "Ügyfél", loaded));
   EXPECT_EQ(loaded.CardCount, 3);
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(4), "Ügyfél")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(4), "Ügyfél")).Ok());
   EXPECT_EQ(ReadWholeFile(DiskPath(dir.Path(), "\xDCgyf\xE9l.kbw")), SerializeWorkfile(TableOf(4)));
 #endif
 }
@@ -268,21 +268,21 @@ TEST(WorkfileFiles, OpeningReadsCreatesOrReportsAnAccessError) {
   WorkfileLock lock;
 
   workfile.SelectedName = "Newfile";
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp), OpenOutcome::Created);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp), OpenOutcome::Created);
   EXPECT_EQ(workfile.OpenName, "Newfile");
   EXPECT_EQ(ReadWholeFile(dir / "Newfile.kbw")->size(), 48u);
   EXPECT_FALSE(fs::exists(dir / "Newfile.bak"));
   EXPECT_EQ(stamps, 1);
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp), OpenOutcome::AlreadyOpen);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp), OpenOutcome::AlreadyOpen);
 
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(3), "Cards")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(3), "Cards")).Ok());
   workfile.SelectedName = "Cards";
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp), OpenOutcome::Opened);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp), OpenOutcome::Opened);
   EXPECT_TRUE(SameTable(workfile, TableOf(3)));
   EXPECT_EQ(stamps, 1);
 
   workfile.SelectedName = "CON";
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp), OpenOutcome::AccessError);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp), OpenOutcome::AccessError);
   EXPECT_EQ(workfile.OpenName, "CON");
   EXPECT_EQ(workfile.CardCount, 0);
   EXPECT_EQ(workfile.CurrentPosition, 0);
@@ -290,7 +290,7 @@ TEST(WorkfileFiles, OpeningReadsCreatesOrReportsAnAccessError) {
 
   workfile.SelectedName = "full";
   const WriteStepHook diskFull = [](WriteStep, const fs::path&) { return ENOSPC; };
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp, diskFull),
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp, diskFull),
             OpenOutcome::AccessError);
 }
 
@@ -305,13 +305,13 @@ TEST(WorkfileFiles, ADamagedWorkfileIsNeverWrittenAndADamagedMainFileIsKept) {
   Workfile workfile;
   WorkfileLock lock;
   workfile.SelectedName = "w";
-  OpenReport report = OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp);
+  OpenReport report = OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
   EXPECT_EQ(report.outcome, OpenOutcome::Damaged);
   EXPECT_EQ(report.load.main.damage, WorkfileDamage::Cut);
   EXPECT_EQ(workfile.Blocked, RecordBlock::Damaged);
   EXPECT_EQ(workfile.CardCount, 0);
-  ASSERT_EQ(RecordCard(workfile, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
-  EXPECT_FALSE(SaveWorkfile(dir.Path(), workfile).Ok());
+  ASSERT_EQ(RecordCardInTable(workfile, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
+  EXPECT_FALSE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
   EXPECT_EQ(ReadWholeFile(dir / "w.kbw"), cut);
   EXPECT_FALSE(fs::exists(dir / "w.bak"));
 
@@ -319,22 +319,22 @@ TEST(WorkfileFiles, ADamagedWorkfileIsNeverWrittenAndADamagedMainFileIsKept) {
   // byte for byte, before anything can replace it.
   WriteRawFile(dir / "w.bak", good);
   workfile.SelectedName = "x";
-  (void)OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp);
+  (void)OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
   workfile.SelectedName = "w";
-  report = OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp);
+  report = OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
   EXPECT_EQ(report.outcome, OpenOutcome::BackupUsed);
   EXPECT_EQ(report.keptAs, dir / "w.kbw.damaged");
   EXPECT_EQ(ReadWholeFile(dir / "w.kbw.damaged"), cut);
   EXPECT_EQ(workfile.Blocked, RecordBlock::None);
   EXPECT_EQ(workfile.CardCount, 4);
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), workfile).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
 
   // A second damage keeps the first kept file too.
   WriteRawFile(dir / "w.kbw", "garbage");
   workfile.SelectedName = "x";
-  (void)OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp);
+  (void)OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
   workfile.SelectedName = "w";
-  report = OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp);
+  report = OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
   EXPECT_EQ(report.keptAs, dir / "w.kbw.damaged2");
   EXPECT_EQ(ReadWholeFile(dir / "w.kbw.damaged"), cut);
 }
@@ -342,25 +342,25 @@ TEST(WorkfileFiles, ADamagedWorkfileIsNeverWrittenAndADamagedMainFileIsKept) {
 TEST(WorkfileFiles, AWorkfileIsHeldByOneOpenerAtATime) {
   TempDir dir;
   const auto takeStamp = [] { return StampWords{1, 2}; };
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(2), "w")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(2), "w")).Ok());
   Workfile first;
   Workfile second;
   WorkfileLock firstLock;
   WorkfileLock secondLock;
   first.SelectedName = second.SelectedName = "w";
 
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), first, firstLock, takeStamp), OpenOutcome::Opened);
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), second, secondLock, takeStamp), OpenOutcome::InUse);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), first, firstLock, takeStamp), OpenOutcome::Opened);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), second, secondLock, takeStamp), OpenOutcome::InUse);
   EXPECT_EQ(second.Blocked, RecordBlock::InUse);
   EXPECT_EQ(second.CardCount, 2) << "shown for reference";
-  ASSERT_EQ(RecordCard(second, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
-  EXPECT_FALSE(SaveWorkfile(dir.Path(), second).Ok());
+  ASSERT_EQ(RecordCardInTable(second, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
+  EXPECT_FALSE(WriteWorkfileFiles(dir.Path(), second).Ok());
   EXPECT_EQ(ReadWholeFile(dir / "w.kbw"), SerializeWorkfile(TableOf(2)));
 
   // Once the first opens another workfile, the second may open it again.
   first.SelectedName = "other";
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), first, firstLock, takeStamp), OpenOutcome::Created);
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), second, secondLock, takeStamp), OpenOutcome::Opened);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), first, firstLock, takeStamp), OpenOutcome::Created);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), second, secondLock, takeStamp), OpenOutcome::Opened);
   EXPECT_EQ(second.Blocked, RecordBlock::None);
 }
 

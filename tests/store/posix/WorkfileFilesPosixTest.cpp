@@ -29,18 +29,18 @@ TEST(WorkfileFiles, AWriteIntoAPathThatIsNoDirectoryReportsBothFiles) {
   TempDir dir;
   // A directory that cannot hold files: its path is a regular file.
   WriteRawFile(dir / "plain", "");
-  EXPECT_EQ(SaveWorkfile(dir / "plain", OpenAs(TableOf(3), "w")).error,
+  EXPECT_EQ(WriteWorkfileFiles(dir / "plain", OpenAs(TableOf(3), "w")).error,
             "Cannot write \"w.kbw\": Not a directory; Cannot write \"w.bak\": Not a directory");
 }
 
 TEST(WorkfileFiles, LetterCaseCountsOnACaseSensitiveFileSystem) {
   TempDir dir;
   const auto takeStamp = [] { return StampWords{10350, 18607}; };
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(3), "Cards")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(3), "Cards")).Ok());
   Workfile workfile;
   WorkfileLock lock;
   workfile.SelectedName = "cards";  // another workfile than "Cards"
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, lock, takeStamp), OpenOutcome::Created);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp), OpenOutcome::Created);
   EXPECT_EQ(workfile.CardCount, 0);
 }
 
@@ -53,12 +53,12 @@ mode_t PermissionsOf(const std::filesystem::path& path) {
 TEST(WorkfileFiles, WorkfilesAreCreatedOwnerOnlyAndAReplacedFileKeepsItsPermissions) {
   TempDir dir;
   const mode_t umaskBefore = ::umask(0);  // the widest umask: only our own mode counts
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(1), "w")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(1), "w")).Ok());
   EXPECT_EQ(PermissionsOf(dir / "w.kbw"), 0600u);
   EXPECT_EQ(PermissionsOf(dir / "w.bak"), 0600u);
 
   ASSERT_EQ(::chmod((dir / "w.kbw").c_str(), 0640), 0);
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(2), "w")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(2), "w")).Ok());
   EXPECT_EQ(PermissionsOf(dir / "w.kbw"), 0640u);
   EXPECT_EQ(PermissionsOf(dir / "w.bak"), 0600u);
   ::umask(umaskBefore);
@@ -66,7 +66,7 @@ TEST(WorkfileFiles, WorkfilesAreCreatedOwnerOnlyAndAReplacedFileKeepsItsPermissi
 
 TEST(WorkfileFiles, AMainFileThatCannotBeReadIsDamagedNotMissing) {
   TempDir dir;
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(2), "w")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(2), "w")).Ok());
   std::filesystem::remove(dir / "w.bak");
   // Unreadable by its permissions, or (for root, who reads everything) by its kind.
   if (::geteuid() == 0) {
@@ -79,7 +79,7 @@ TEST(WorkfileFiles, AMainFileThatCannotBeReadIsDamagedNotMissing) {
   WorkfileLock lock;
   workfile.SelectedName = "w";
   const OpenReport report =
-      OpenSelectedWorkfile(dir.Path(), workfile, lock, [] { return StampWords{}; });
+      OpenWorkfileFiles(dir.Path(), workfile, lock, [] { return StampWords{}; });
   EXPECT_EQ(report.outcome, OpenOutcome::Damaged);
   EXPECT_EQ(report.load.main.damage, WorkfileDamage::Unreadable);
   EXPECT_EQ(workfile.Blocked, RecordBlock::Damaged);
