@@ -10,10 +10,12 @@
 
 #include "app/HcsMain.h"
 #include "controls/SystemClock.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/ExitSignals.h"
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
 #include "gui/SimulatorWindow.h"
+#include "gui/WindowPlacement.h"
 #include "programmer/SystemSerialDevice.h"
 #include "sim/RoutingSerialDevice.h"
 #include "sim/SimulatedProgrammer.h"
@@ -35,8 +37,7 @@ void PrintUsage() {
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   QApplication application(argc, argv);
-  QApplication::setApplicationName("Keyburn");
-  QApplication::setApplicationDisplayName("Keyburn");
+  kb::gui::SetUpApplication();
 
   int simulatedPort = 0;
   bool startupProbe = false;
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<kb::gui::SimulatorWindow> simulatorWindow;
   if (simulator) {
     simulatorWindow = std::make_unique<kb::gui::SimulatorWindow>(*simulator, simulatedPort);
-    simulatorWindow->move(view.x() + view.width() + 16, view.y());
     simulatorWindow->show();
+    kb::gui::MoveBeside(*simulatorWindow, view);
   }
   return QApplication::exec();
 }

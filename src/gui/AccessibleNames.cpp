@@ -1,69 +1,60 @@
-// What assistive technology reads for each control: the label an operator sees
-// beside it, with the column for the word fields.
-#include <map>
-#include <string>
+#include "gui/AccessibleNames.h"
 
-#include "gui/MainWindowView.h"
+#include <QLabel>
+#include <QWidget>
+
+#include "app/HcsMain.h"
+#include "texts/ControlCaptions.h"
 
 namespace kb::gui {
+namespace {
 
-QString AccessibleNameOf(const std::string& controlName) {
-  static const std::map<std::string, const char*> names = {
-      {"Edsc", "Data to program: discrimination counter"},
-      {"Encw", "Data to program: configuration word"},
-      {"Ens1", "Data to program: SER_1"},
-      {"Ens0", "Data to program: SER_0"},
-      {"Enu0", "Data to program: USR_0"},
-      {"Enu1", "Data to program: USR_1"},
-      {"Enu2", "Data to program: USR_2"},
-      {"Enu3", "Data to program: USR_3"},
-      {"Ehop", "Data to program: HOP code"},
-      {"Eres", "Data to program: reserved word"},
-      {"Ek10", "Key1 word 0"},
-      {"Ek11", "Key1 word 1"},
-      {"Ek12", "Key1 word 2"},
-      {"Ek13", "Key1 word 3"},
-      {"Ek20", "Key2 word 0"},
-      {"Ek21", "Key2 word 1"},
-      {"Ek22", "Key2 word 2"},
-      {"Ek23", "Key2 word 3"},
-      {"Eot0", "Transport code word 0"},
-      {"Eot1", "Transport code word 1"},
-      {"Eocw", "Current data: configuration word"},
-      {"Eos0", "Current data: SER_0"},
-      {"Eos1", "Current data: SER_1"},
-      {"Eou0", "Current data: USR_0"},
-      {"Eou1", "Current data: USR_1"},
-      {"Eou2", "Current data: USR_2"},
-      {"Eou3", "Current data: USR_3"},
-      {"Cpsp", "Port"},
-      {"Clan", "Language"},
-      {"Cmc1", "Source for Key1"},
-      {"Ckg1", "Key1 type"},
-      {"Cmc2", "Source for Key2"},
-      {"Ckg2", "Key2 type"},
-      {"Ccdf", "Workfile"},
-      {"Sdsn", "Decimal SER_0"},
-      {"CBsn", "Auto check SER_0"},
-      {"CBma", "Modify all data"},
-      {"RGem", "Data input mode"},
-      {"Bprg", "Program"},
-      {"Bdel", "Delete"},
-      {"Bext", "Exit"},
-      {"Bfst", "First card"},
-      {"Bprr", "Prior card"},
-      {"Bnxt", "Next card"},
-      {"Blst", "Last card"},
-      {"Bopn", "Open workfile"},
-      {"Bsrc", "Search by serial number"},
-      {"Pmsg", "Messages"},
-      {"Pdat", "Date"},
-      {"Ptim", "Time"},
-      {"Pcdn", "Cards"},
+QString CaptionOf(const app::TKbrn& model, std::string_view labelName) {
+  const auto* label = dynamic_cast<const controls::Label*>(model.FindControl(labelName));
+  return label != nullptr ? QString::fromStdString(label->Caption()).trimmed() : QString();
+}
+
+QWidget* WidgetOf(QWidget& window, std::string_view name) {
+  return window.findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<int>(name.size())),
+                                    Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+QString AccessibleNameOf(const app::TKbrn& model, std::string_view control) {
+  const texts::ControlCaption* entry = texts::FindControlCaption(control);
+  if (entry == nullptr || entry->column.empty()) return {};
+  const std::string_view group = entry->GroupIn(texts::LanguageFromIndex(model.Clan.ItemIndex()));
+  QString name = QString::fromUtf8(group.data(), static_cast<int>(group.size()));
+  if (!name.isEmpty()) name += ' ';
+  name += CaptionOf(model, entry->label);
+  const QString column = CaptionOf(model, entry->column);
+  if (!column.isEmpty()) name += ", " + column;
+  return name;
+}
+
+void LinkCaptions(app::TKbrn& model, QWidget& window) {
+  std::vector<std::pair<QWidget*, std::string_view>> wordFields;
+  for (const texts::ControlCaption& entry : texts::ControlCaptions()) {
+    QWidget* widget = WidgetOf(window, entry.control);
+    auto* label = qobject_cast<QLabel*>(WidgetOf(window, entry.label));
+    if (widget == nullptr || label == nullptr) continue;
+    if (label->buddy() == nullptr) label->setBuddy(widget);
+    if (!entry.column.empty()) wordFields.emplace_back(widget, entry.control);
+  }
+  auto rename = [&model, wordFields] {
+    for (const auto& [widget, control] : wordFields)
+      widget->setAccessibleName(AccessibleNameOf(model, control));
   };
-  const auto found = names.find(controlName);
-  return found != names.end() ? QString::fromUtf8(found->second)
-                              : QString::fromStdString(controlName);
+  rename();
+  // The names follow the captions (the column headings change with the language)
+  // and the language itself (the group words).
+  for (controls::Control* control : model.Controls()) {
+    if (dynamic_cast<controls::Label*>(control) == nullptr && control != &model.Clan) continue;
+    control->Observe([rename](const controls::Control&, controls::Property p) {
+      if (p == controls::Property::Caption || p == controls::Property::ItemIndex) rename();
+    });
+  }
 }
 
 }  // namespace kb::gui

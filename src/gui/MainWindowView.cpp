@@ -1,6 +1,8 @@
 #include "gui/MainWindowView.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,9 +14,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <filesystem>
 
+#include "app/ControlRules.h"
+#include "gui/AccessibleNames.h"
 #include "gui/DecimalSpinBox.h"
+#include "gui/TextFit.h"
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
@@ -52,6 +59,17 @@ class AccessKeyGuard final : public QObject {
   }
 };
 
+// The list of a narrow box opens at least as wide as its longest item, so that no
+// item is shortened with an ellipsis.
+void FitPopupToItems(QComboBox& box) {
+  QAbstractItemView* list = box.view();
+  list->setTextElideMode(Qt::ElideNone);
+  // The list's frame and the popup's own frame and margins, on either side.
+  constexpr int kPopupFrames = 12;
+  list->window()->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                                  kPopupFrames);
+}
+
 QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
   auto* box = new QComboBox(parent);
   // The boxes keep their narrow design widths: a slim arrow leaves room for the text.
@@ -73,6 +91,7 @@ QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
     if (!same) {
       box->clear();
       box->addItems(items);
+      FitPopupToItems(*box);
     }
     box->setCurrentIndex(model.ItemIndex());
     if (box->isEditable() && box->currentText() != Q(model.Text()))
@@ -114,7 +133,6 @@ QWidget* MakeRadioGroup(controls::RadioGroup& model, QWidget* parent) {
       QAbstractButton* button = buttons->button(i);
       if (button == nullptr) continue;
       button->setText(Q(model.Items()[static_cast<std::size_t>(i)]));
-      button->setAccessibleName(button->text());
       button->setEnabled(model.Enabled());
       button->setFocusPolicy(model.TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
     }
@@ -173,8 +191,16 @@ QWidget* MakeCaptioned(controls::Captioned& model, bool panel, QWidget* parent) 
     label->setAutoFillBackground(true);
   }
   auto show = [label, &model, panel] {
-    label->setText(Q(model.Caption()));
-    if (!panel) label->adjustSize();
+    const QString text = Q(model.Caption());
+    if (label->text() == text) return;
+    label->setText(text);
+    if (!panel) {
+      label->adjustSize();
+      return;
+    }
+    // A panel's text is its accessible name: a screen reader hears each new message.
+    QAccessibleEvent changed(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
   };
   model.Observe([show](const controls::Control&, Property p) {
     if (p == Property::Caption) show();
@@ -202,6 +228,7 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   for (controls::Control* control : model_.Controls()) {
     if (control == &model_.Tsht) continue;
     QWidget* widget = MakeWidget(*control);
+    widgets_.emplace_back(control, widget);
     MirrorCommon(*control, widget);
     if (control->TabStop()) {
       QWidget* first = widget;
@@ -229,12 +256,117 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
         qobject_cast<QComboBox*>(field) != nullptr)
       field->installEventFilter(guard);
 
+  LinkCaptions(model_, *this);
+  FitTexts();
+  // The workfile box's hint is brought up to date whenever the box or the card count
+  // changes, and again just before it is shown (an OPEN may change neither).
+  ShowWorkfileHint();
+  for (controls::Control* control : {static_cast<controls::Control*>(&model_.Ccdf),
+                                     static_cast<controls::Control*>(&model_.Pcdn)}) {
+    control->Observe([this](const controls::Control&, Property p) {
+      if (p == Property::Hint || p == Property::Text || p == Property::Caption) ShowWorkfileHint();
+    });
+  }
+  if (QWidget* box = WidgetOf(model_.Ccdf)) box->installEventFilter(this);
+
+  // The keyboard goes to where the operator starts typing or paging, as soon as
+  // that control is enabled (the run enables it when it has read the first card),
+  // unless the operator has already chosen a control. The place is chosen once the
+  // handler that changed the controls has finished, from the states it left.
+  for (controls::Control* control : std::initializer_list<controls::Control*>{
+           &model_.Ens0, &model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst, &model_.Ccdf}) {
+    control->Observe([this](const controls::Control&, Property p) {
+      if (p == Property::Enabled) QueueStartFocus();
+    });
+  }
+  model_.RGem.Observe([this](const controls::Control&, Property p) {
+    if (p == Property::ItemIndex) QueueStartFocus();
+  });
+  model_.Observe([this](const controls::Control&, Property p) {
+    if (p == Property::Focus) startFocusPending_ = false;
+  });
+  QueueStartFocus();
+
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
   event->ignore();
   model_.RequestExit();
+}
+
+std::vector<controls::Control*> MainWindowView::StartFocusCandidates() {
+  if (model_.RGem.ItemIndex() != app::kModeInputFromFile) return {&model_.Ens0};
+  // Once the run has set up the entry column for its first card, a workfile of one
+  // card or none leaves every paging button disabled: the workfile box then takes it.
+  if (model_.Run.FirstCard)
+    return {&model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst, &model_.Ccdf};
+  return {&model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst};
+}
+
+void MainWindowView::QueueStartFocus() {
+  if (!startFocusPending_ || startFocusQueued_) return;
+  startFocusQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    startFocusQueued_ = false;
+    PlaceStartFocus();
+  });
+}
+
+void MainWindowView::PlaceStartFocus() {
+  if (!startFocusPending_) return;
+  for (controls::Control* control : StartFocusCandidates()) {
+    QWidget* widget = WidgetOf(*control);
+    if (widget != nullptr && control->Enabled() && widget->isEnabled()) {
+      widget->setFocus(Qt::OtherFocusReason);
+      startFocusPending_ = false;
+      return;
+    }
+  }
+}
+
+void MainWindowView::FitTexts() {
+  // Labels first: they take the size of their texts, and the controls beside them
+  // may only grow up to them.
+  for (const auto& [control, widget] : widgets_)
+    if (As<controls::Label>(*control) != nullptr) widget->adjustSize();
+  for (const auto& [control, widget] : widgets_) {
+    const auto& b = control->Bounds();
+    if (b.width > 0)
+      FitToText(*widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control->GetFont()));
+  }
+}
+
+void MainWindowView::showEvent(QShowEvent* event) {
+  // Shown for the first time, the widgets take their style's final metrics.
+  FitTexts();
+  QWidget::showEvent(event);
+}
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && watched == WidgetOf(model_.Ccdf)) ShowWorkfileHint();
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindowView::ShowWorkfileHint() {
+  // The box's hint names the folder the program works in and the workfile it has
+  // open, so that the operator can find the file outside the program.
+  QWidget* box = WidgetOf(model_.Ccdf);
+  if (box == nullptr) return;
+  const std::filesystem::path& dir = model_.GetHost().workDir;
+  QString where = QString::fromStdU16String(dir.u16string());
+  if (model_.Workfile.OpenName)
+    where =
+        QString::fromStdU16String((dir / "").u16string()) + Q(*model_.Workfile.OpenName) + ".kbw";
+  QString hint = Q(model_.Ccdf.Hint());
+  if (!hint.isEmpty()) hint += '\n';
+  box->setToolTip(hint + where);
+}
+
+QWidget* MainWindowView::WidgetOf(const controls::Control& control) const {
+  for (const auto& [c, widget] : widgets_)
+    if (c == &control) return widget;
+  return nullptr;
 }
 
 QWidget* MainWindowView::MakeWidget(controls::Control& control) {
@@ -251,18 +383,19 @@ QWidget* MainWindowView::MakeWidget(controls::Control& control) {
 
 void MainWindowView::MirrorCommon(controls::Control& control, QWidget* widget) {
   widget->setObjectName(Q(control.Name()));
-  widget->setAccessibleName(AccessibleNameOf(control.Name()));
   const bool isLabel = As<controls::Label>(control) != nullptr;
-  auto show = [widget, &control, isLabel](Property p) {
+  auto show = [this, widget, &control, isLabel](Property p) {
     switch (p) {
       case Property::Bounds: {
         const auto& b = control.Bounds();
         if (isLabel)
           widget->move(b.left, b.top);
         else
-          widget->setGeometry(b.left, b.top, b.width, b.height);
+          FitToText(*widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control.GetFont()));
         break;
       }
+      case Property::Caption:
+      case Property::Items: FitTexts(); break;
       case Property::Enabled: widget->setEnabled(control.Enabled()); break;
       case Property::Hint: widget->setToolTip(Q(control.Hint())); break;
       case Property::TabStop:
@@ -270,6 +403,9 @@ void MainWindowView::MirrorCommon(controls::Control& control, QWidget* widget) {
           widget->setFocusPolicy(control.TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
         break;
       case Property::Font:
+        ApplyControlStyle(widget, control);
+        FitTexts();
+        break;
       case Property::Color: ApplyControlStyle(widget, control); break;
       default: break;
     }

@@ -1,10 +1,13 @@
 #pragma once
 // The real window: mirrors every control of the main window model into a
 // standard Qt widget at its design place and size, and hands every operator act
-// back to the model. It holds no state of its own. Each widget's objectName is the
-// control's name; its accessible name says what it is.
+// back to the model. It holds no state of its own beyond where the keyboard goes
+// first. Each widget's objectName is the control's name; what assistive technology
+// reads is what the window shows (AccessibleNames).
 
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "app/HcsMain.h"
 
@@ -25,16 +28,27 @@ class MainWindowView final : public QWidget {
   // (all its windows) once the model has finished, or not at all when the model
   // refuses. The window itself never just disappears.
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* MakeWidget(controls::Control& control);
   void MirrorCommon(controls::Control& control, QWidget* widget);
+  [[nodiscard]] QWidget* WidgetOf(const controls::Control& control) const;
+  // Widens the controls whose texts do not fit their design widths (TextFit).
+  void FitTexts();
+  void ShowWorkfileHint();
+  // SER_0 of the data to program, or the paging buttons in the entry mode Input
+  // from File: the first of them that is enabled takes the keyboard at start.
+  [[nodiscard]] std::vector<controls::Control*> StartFocusCandidates();
+  void QueueStartFocus();
+  void PlaceStartFocus();
 
   app::TKbrn& model_;
+  std::vector<std::pair<controls::Control*, QWidget*>> widgets_;
+  bool startFocusPending_ = true;  // until the keyboard has its first place
+  bool startFocusQueued_ = false;
   TimerDriver* timerDriver_ = nullptr;
 };
-
-// The accessible name of a control: the label an operator reads beside it.
-[[nodiscard]] QString AccessibleNameOf(const std::string& controlName);
 
 }  // namespace kb::gui

@@ -19,13 +19,17 @@ QPalette::ColorRole RoleOf(controls::Color color) {
 }  // namespace
 
 QFont ToQFont(const controls::Font& font) {
+  // The design's faces are Windows fonts. Liberation Mono has the widths of
+  // Courier New; Liberation Sans is narrower than DejaVu Sans, which fontconfig
+  // would pick, and close to the widths the window was laid out with. Both come
+  // with the fonts-liberation package.
   QFont q;
   if (font.family == "Courier") {
-    // "Courier" is a monospace face; fontconfig picks the installed one.
-    q.setFamily("Courier");
+    q.setFamily(kMonoFamily);
     q.setStyleHint(QFont::TypeWriter);
     q.setFixedPitch(true);
   } else {
+    q.setFamily(kSansFamily);
     q.setStyleHint(QFont::SansSerif);
   }
   if (font.unit == controls::FontSizeUnit::Pixels)

@@ -1,0 +1,186 @@
+// Every text the window can show, in every language, fits its control with the
+// fonts the window uses: measured with the font metrics and the style's text areas,
+// so that a new or longer text that does not fit fails here. The window keeps its
+// design size, every control its design place and height; a control may only have
+// grown to the right, onto no other control and not past the window's edge.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <string>
+#include <vector>
+
+#include "gui/MainWindowView.h"
+#include "gui/WindowLanguages.h"
+#include "programmer/SerialLink.h"
+#include "store/window/WorkfileControls.h"
+#include "support/TestWindow.h"
+#include "texts/FixedTexts.h"
+#include "texts/Notices.h"
+#include "texts/RunStatusTexts.h"
+
+namespace kb::gui {
+namespace {
+
+using testing::kWindowLanguages;
+
+// One text and the room its widget gives it, in pixels.
+struct TextRoom {
+  QString text;
+  int needed;
+  int room;
+};
+
+int MnemonicWidth(const QWidget& widget, const QString& text) {
+  return widget.fontMetrics().size(Qt::TextShowMnemonic, text).width();
+}
+
+QRect ButtonTextArea(const QAbstractButton& button, QStyle::SubElement area) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  return button.style()->subElementRect(area, &option, &button);
+}
+
+// Every text a widget shows with the room it has for it; none for a widget that
+// shows no text of ours (word fields, the spin box, the workfile box).
+std::vector<TextRoom> TextsOf(const QWidget& widget) {
+  if (const auto* box = qobject_cast<const QCheckBox*>(&widget)) {
+    const QRect area = ButtonTextArea(*box, QStyle::SE_CheckBoxContents);
+    return {{box->text(), MnemonicWidth(*box, box->text()), area.width()}};
+  }
+  if (const auto* radio = qobject_cast<const QRadioButton*>(&widget)) {
+    const QRect area = ButtonTextArea(*radio, QStyle::SE_RadioButtonContents);
+    // The item's own area, as far as its group box shows it.
+    const int clipped = radio->parentWidget()->contentsRect().right() - radio->geometry().right();
+    return {
+        {radio->text(), MnemonicWidth(*radio, radio->text()), area.width() + std::min(0, clipped)}};
+  }
+  if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
+    const QRect area = ButtonTextArea(*button, QStyle::SE_PushButtonContents);
+    return {{button->text(), MnemonicWidth(*button, button->text()), area.width()}};
+  }
+  if (const auto* box = qobject_cast<const QComboBox*>(&widget);
+      box != nullptr && !box->isEditable()) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    std::vector<TextRoom> items;
+    for (int i = 0; i < box->count(); ++i)
+      items.push_back({box->itemText(i), box->fontMetrics().horizontalAdvance(box->itemText(i)),
+                       field.width()});
+    return items;
+  }
+  if (const auto* panel = qobject_cast<const QLabel*>(&widget);
+      panel != nullptr && panel->frameWidth() > 0)
+    return {{panel->text(), panel->fontMetrics().horizontalAdvance(panel->text()),
+             panel->contentsRect().width()}};
+  return {};
+}
+
+QRect DesignRect(const controls::Control& control) {
+  const auto& b = control.Bounds();
+  return {b.left, b.top, b.width, b.height};
+}
+
+void ExpectTextsFit(const QWidget& widget, const std::string& where) {
+  for (const TextRoom& t : TextsOf(widget))
+    EXPECT_LE(t.needed, t.room) << where << " " << widget.objectName().toStdString() << ": \""
+                                << t.text.toStdString() << "\"";
+  for (const QRadioButton* radio : widget.findChildren<QRadioButton*>())
+    ExpectTextsFit(*radio, where);
+}
+
+TEST(TextFit, EveryControlShowsItsWholeTextInEveryLanguage) {
+  for (const auto& language : kWindowLanguages) {
+    kb::testing::TestWindow w;
+    testing::ChooseLanguage(*w, language.index);
+    MainWindowView view(*w);
+    view.show();
+    ASSERT_EQ(view.size(), QSize(638, 454));
+    for (const int role : {0, 1, 2}) {  // PROGRAM, MODIFY, RESTART
+      w->Bprg.SetTag(role);
+      w->Bprg.SetCaption(std::string(texts::ProgramButtonCaption(role)));
+      ExpectTextsFit(*view.findChild<QWidget*>("Bprg"), language.code);
+    }
+
+    std::vector<std::pair<controls::Control*, QWidget*>> shown;
+    for (controls::Control* control : w->Controls()) {
+      auto* widget = view.findChild<QWidget*>(QString::fromStdString(control->Name()));
+      if (widget == nullptr) continue;  // the timer
+      shown.emplace_back(control, widget);
+      ExpectTextsFit(*widget, language.code);
+      // Its design place and height; wider only where the text needs it.
+      const QRect design = DesignRect(*control);
+      const QRect now = widget->geometry();
+      EXPECT_EQ(now.topLeft(), design.topLeft()) << control->Name();
+      EXPECT_TRUE(view.rect().contains(now)) << control->Name();
+      if (!design.isEmpty()) {
+        EXPECT_EQ(now.height(), design.height()) << control->Name();
+        EXPECT_GE(now.width(), design.width()) << control->Name();
+      }
+    }
+    // Nothing runs onto another control unless the design itself put them over each
+    // other (labels are sized by their texts, so they never may). A shared edge
+    // column or row, as the design's neighbours have, does not count.
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const auto& [a, aw] = shown[i];
+        const auto& [b, bw] = shown[j];
+        const QRect common = aw->geometry() & bw->geometry();
+        if (common.width() <= 1 || common.height() <= 1) continue;
+        EXPECT_TRUE(DesignRect(*a).intersects(DesignRect(*b)))
+            << language.code << ": " << a->Name() << " runs onto " << b->Name();
+      }
+    }
+  }
+}
+
+// Every text the message panel can show: the run status texts, the notices, the
+// messages of the serial link, the run's error codes and the workfile messages.
+std::vector<std::string> MessageTexts(texts::Language language) {
+  std::vector<std::string> all;
+  for (int number = 0; number < 100; ++number)
+    if (const auto text = texts::RunStatusText(number, language); !text.empty())
+      all.emplace_back(text);
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (const auto text = texts::NoticeText(static_cast<texts::Notice>(letter), language);
+        !text.empty())
+      all.emplace_back(text);
+  namespace m = programmer::link_message;
+  for (const char* text : {m::kCreateFile, m::kGetCommState, m::kSetCommState, m::kSetCommTimeouts,
+                           m::kReadFile, m::kWriteFile, m::kGetCommModemStatus})
+    all.emplace_back(text);
+  // Codes are right-aligned in five characters; five digits are the widest.
+  for (const char* prefix : {"Init Error:", "Program Run Error:", "Card program error:"})
+    all.push_back(std::string(prefix) + "88888");
+  all.emplace_back("Restart program");
+  all.emplace_back(store::kAccessErrorText);
+  all.emplace_back(store::kSerialReservedText);
+  return all;
+}
+
+TEST(TextFit, TheMessagePanelShowsEveryMessageWhole) {
+  kb::testing::TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  auto* panel = view.findChild<QLabel*>("Pmsg");
+  for (const auto& language : kWindowLanguages) {
+    testing::ChooseLanguage(*w, language.index);
+    for (const std::string& text : MessageTexts(texts::LanguageFromIndex(language.index))) {
+      w->Pmsg.SetCaption(text);
+      ExpectTextsFit(*panel, language.code);
+      EXPECT_TRUE(view.rect().contains(panel->geometry())) << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kb::gui
