@@ -60,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              table.Slot(table.CardCount + 1)[kSer0] == kb::store::kEndSerial);
 
   const std::string saved = kb::store::SerializeWorkfile(table);
+  // Only a file read whole is accepted: it is exactly what a save writes (the empty last
+  // line may be missing).
+  FUZZ_CHECK(saved == bytes || saved == std::string(bytes) + "\r\n");
   FUZZ_CHECK(saved.size() == static_cast<std::size_t>(table.CardCount + 1) * 46 + 2);
   Workfile reread = MarkedTable();
   FUZZ_CHECK(kb::store::ParseWorkfile(saved, reread));

@@ -8,6 +8,9 @@
 // operator act back to it.
 
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/Host.h"
 #include "card/ManufacturerKeyTable.h"
@@ -27,6 +30,7 @@
 #include "store/AtomicFile.h"
 #include "store/SettingsFile.h"
 #include "store/Workfile.h"
+#include "store/WorkfileLock.h"
 
 namespace kb::app {
 
@@ -205,6 +209,12 @@ class TKbrn final : public controls::Window {
   card::Stamp CurrentStamp;        // the stamp Pdat and Ptim show
   bool SuppressSer0Write = false;  // one-shot: Sdsn was set from Ens0, do not write back
   card::ManufacturerKeyTable KeyTable;
+  // The key table stands in for default keys that could not be loaded (all zero): no
+  // card is programmed with a key taken from it unless the operator typed that entry.
+  bool KeyTableStandIn = false;
+  std::string KeyTableStandInReason;  // why the default keys could not be loaded
+  // Entries of the key table the operator has typed into: [0] Key1 list, [1] Key2 list.
+  std::array<std::array<bool, card::ManufacturerKeyTable::kEntries>, 2> KeysTyped{};
   programmer::FrameBuffer Frame;  // every command, frame and reply passes through it
   // The serial link; a failing call writes its message into Pmsg.
   programmer::SerialLink Link{host_.serial,
@@ -216,6 +226,14 @@ class TKbrn final : public controls::Window {
   store::SettingsRecord SettingsRecord = store::BuiltInSettingsRecord();
   // The open workfile, held whole in memory.
   store::Workfile Workfile;
+  // The lock on the open workfile: held while it is open, so no other Keyburn records
+  // into it.
+  store::WorkfileLock WorkfileHold;
+  // The whole text of the last message the panel showed, which its hint holds.
+  std::string PanelDetail;
+  // A notice raised at start-up (the window's first messages would hide it at once),
+  // shown at the run's first blank status text: its panel text and its detail.
+  std::optional<std::pair<std::string, std::string>> PendingNotice;
   // Consulted before each step of every settings and workfile write; empty in the
   // program. Tests set it to make a write fail as a full or read-only disk would.
   store::WriteStepHook WriteHook;
@@ -231,6 +249,9 @@ class TKbrn final : public controls::Window {
   void BprgClick();
   void BdelClick();
   void BextClick();
+  // Leaving the program: EXIT, Escape, the window manager's close and the termination
+  // signals all come here.
+  void RequestExit();
   void CpspChange();
   void TshtTimer();
   // Workfile box, open button, paging and search.

@@ -1,11 +1,16 @@
 // The handlers of the entry mode, Modify All Data and the run's buttons.
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
+#include "card/window/KeyFields.h"
 #include "card/window/WordField.h"
 #include "programmer/window/ProgrammingRun.h"
 #include "store/window/CardPaging.h"
 #include "store/window/EntryFields.h"
 #include "store/window/SettingsControls.h"
+#include "store/window/WorkfileControls.h"
+#include "texts/Language.h"
+#include "texts/StorageNotices.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::app {
 
@@ -24,23 +29,74 @@ void TKbrn::RGemClick() {
 
 void TKbrn::CBmaClick() { ApplyModifyAllDataRule(*this); }
 
+namespace {
+
+// A card action changes the card and then its record: it starts only when the record can
+// be kept. Cards only in memory after a failed save are saved first (a save that fails
+// again says so, and the action still goes ahead: its card joins them in memory).
+bool CardActionMayStart(TKbrn& kbrn) {
+  if (!store::WorkfileTakesRecords(kbrn)) return false;
+  store::SaveUnsavedCards(kbrn);
+  // Work goes on: a warning given at an earlier EXIT no longer covers what may be lost.
+  kbrn.Run.ExitWarned = false;
+  return true;
+}
+
+}  // namespace
+
 void TKbrn::BprgClick() {
   switch (Bprg.Tag()) {
-    case kRoleProgram: Run.PendingRequest = programmer::Request::Program; break;
-    case kRoleModify: Run.PendingRequest = programmer::Request::Modify; break;
+    case kRoleProgram:
+      if (CardActionMayStart(*this) && card::KeysMayBeProgrammed(*this))
+        Run.PendingRequest = programmer::Request::Program;
+      break;
+    case kRoleModify:
+      if (CardActionMayStart(*this)) Run.PendingRequest = programmer::Request::Modify;
+      break;
     case kRoleRestart: programmer::GoTo(*this, 100, 100); break;
     default: break;
   }
 }
 
-void TKbrn::BdelClick() { Run.PendingRequest = programmer::Request::Delete; }
+void TKbrn::BdelClick() {
+  if (CardActionMayStart(*this)) Run.PendingRequest = programmer::Request::Delete;
+}
 
-void TKbrn::BextClick() {
+void TKbrn::BextClick() { RequestExit(); }
+
+void TKbrn::RequestExit() {
+  // A card action under way ends first, and its card is recorded: the run comes back
+  // here when it has (see RunStep).
+  if (programmer::CardActionUnderWay(Run.State)) {
+    Run.ExitPending = true;
+    return;
+  }
+  Run.ExitPending = false;
+  const bool warned = Run.ExitWarned;
+  Run.ExitWarned = false;
+  const texts::Language language = texts::LanguageFromIndex(Clan.ItemIndex());
+  // Cards only in memory get one more try; if it fails the first EXIT says what would be
+  // lost and stays, the second leaves.
+  if (!store::SaveUnsavedCards(*this) && !warned) {
+    Run.ExitWarned = true;
+    texts::ShowProblem(
+        *this,
+        texts::StorageNoticeText(texts::StorageNotice::ExitLosesCards, language,
+                                 Workfile.UnsavedCards),
+        PanelDetail + " " + texts::HintText(texts::HintSentence::ExitAgain, language));
+    return;
+  }
   if (Run.FirstCard) {
     store::CaptureSettings(*this);
-    // Settings that could not be written hold the exit: the message stays, and
-    // the operator can free the disk and press EXIT again, or close the window.
-    if (!store::SaveSettings(*this)) return;
+    // Settings that cannot be written hold the first EXIT, which says so; the second
+    // leaves without them.
+    if (!store::SaveSettings(*this) && !warned) {
+      Run.ExitWarned = true;
+      texts::ShowProblem(
+          *this, texts::StorageNoticeText(texts::StorageNotice::ExitLosesSettings, language),
+          PanelDetail + " " + texts::HintText(texts::HintSentence::ExitAgain, language));
+      return;
+    }
   }
   if (Run.FirstCard && Run.KeysEdited) {
     // The edited key table goes back to the programmer first: from the next idle

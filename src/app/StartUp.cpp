@@ -5,13 +5,29 @@
 #include <vector>
 
 #include "app/HcsMain.h"
+#include "card/DefaultKeys.h"
 #include "card/window/StampPanels.h"
+#include "store/FileAccess.h"
 #include "store/window/SettingsControls.h"
 #include "store/window/WorkfileControls.h"
+#include "texts/Language.h"
+#include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 #include "texts/window/WindowTexts.h"
 
 namespace kb::app {
+namespace {
+
+// The default keys are secrets: say so once when other users can read them.
+void WarnOfSharedKeyFile(TKbrn& kbrn) {
+  if (!store::ReadableByOthers(kbrn.GetHost().workDir / card::kDefaultKeysFile)) return;
+  const texts::Language language = texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
+  store::RaiseNotice(kbrn,
+                     texts::StorageNoticeText(texts::StorageNotice::KeysFileReadable, language),
+                     texts::HintText(texts::HintSentence::KeysFileShared, language));
+}
+
+}  // namespace
 
 void RunStartUp(TKbrn& kbrn) {
   // East European character set, so that the Hungarian letters show.
@@ -28,6 +44,8 @@ void RunStartUp(TKbrn& kbrn) {
 
   // The user words are not kept in the settings: every start shows zeros.
   for (Edit* field : {&kbrn.Enu0, &kbrn.Enu1, &kbrn.Enu2, &kbrn.Enu3}) field->SetText("0000");
+
+  WarnOfSharedKeyFile(kbrn);
 
   kbrn.ShowTitle();
   texts::ApplyInterfaceTexts(kbrn);

@@ -6,6 +6,9 @@
 #include "store/WorkfileName.h"
 #include "store/window/CardPaging.h"
 #include "store/window/WorkfileControls.h"
+#include "texts/Language.h"
+#include "texts/StorageNotices.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::app {
 
@@ -15,6 +18,15 @@ void TKbrn::CcdfChange() {
 }
 
 void TKbrn::BopnClick() {
+  const texts::Language language = texts::LanguageFromIndex(Clan.ItemIndex());
+  if (!store::IsValidWorkfileName(Workfile.SelectedName)) {
+    texts::ShowProblem(
+        *this, texts::StorageNoticeText(texts::StorageNotice::NameRefused, language),
+        texts::HintText(texts::HintSentence::NameRule, language, Workfile.SelectedName));
+    return;
+  }
+  // Cards only in memory must reach their workfile before another one replaces it.
+  if (!store::SaveUnsavedCards(*this)) return;
   store::OpenSelectedWorkfile(*this);
   store::UpdateNavigation(*this);
   store::ShowCardBySerial(*this, card::ReadWordField(Ens0), card::ReadWordField(Ens1));

@@ -14,6 +14,7 @@
 #include "controls/SystemClock.h"
 #include "gui/ApplicationSetup.h"
 #include "gui/CommandLine.h"
+#include "gui/ExitSignals.h"
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
 #include "gui/SimulatorWindow.h"
@@ -76,8 +77,9 @@ int main(int argc, char** argv) {
   }
 
   kb::app::TKbrn kbrn(
-      kb::app::Host{clock, beeper, *ports, workDir, [] { QCoreApplication::quit(); }});
+      kb::app::Host{clock, beeper, *ports, workDir, [] { QCoreApplication::exit(0); }});
   if (!portMap.Clean()) kb::app::ShowStartNotice(kbrn, portMap.Summary(), portMap.Details());
+  const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
   kb::gui::MainWindowView view(kbrn);
   view.show();
   if (command.startupProbe) {

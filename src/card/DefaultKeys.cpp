@@ -74,7 +74,8 @@ DefaultKeysResult ParseDefaultKeys(std::string_view content, std::string_view fi
 }
 
 DefaultKeysResult LoadDefaultKeys(const std::filesystem::path& file) {
-  const std::string name = file.string();
+  // Messages name the file, not the folder: the panel shows them to the operator.
+  const std::string name = file.filename().string();
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
   if (status.type() == std::filesystem::file_type::not_found)
@@ -83,8 +84,11 @@ DefaultKeysResult LoadDefaultKeys(const std::filesystem::path& file) {
 
   std::ifstream in(file, std::ios::binary);
   if (!in.is_open()) return Failure(name + ": cannot be read");
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string content(kMaxDefaultKeysBytes + 1, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
   if (in.bad()) return Failure(name + ": cannot be read");
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  if (content.size() > kMaxDefaultKeysBytes) return Failure(name + ": too large for a key file");
   return ParseDefaultKeys(content, name);
 }
 

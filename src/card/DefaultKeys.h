@@ -38,9 +38,13 @@ struct DefaultKeysResult {
 [[nodiscard]] DefaultKeysResult ParseDefaultKeys(std::string_view content,
                                                  std::string_view fileName = kDefaultKeysFile);
 
+// Ten keys with comments fit easily; a larger file is not read whole.
+inline constexpr std::size_t kMaxDefaultKeysBytes = 64 * 1024;
+
 // Reads and parses `file` (normally kDefaultKeysFile in the working directory). A
 // missing file gives "<file>: file not found", one that cannot be read
-// "<file>: cannot be read".
+// "<file>: cannot be read", one larger than kMaxDefaultKeysBytes
+// "<file>: too large for a key file". Messages name the file without its folder.
 [[nodiscard]] DefaultKeysResult LoadDefaultKeys(const std::filesystem::path& file);
 
 }  // namespace kb::card

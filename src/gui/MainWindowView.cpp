@@ -1,9 +1,11 @@
 #include "gui/MainWindowView.h"
 
+#include <QAbstractSpinBox>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
+#include "store/WorkfileName.h"
 
 namespace kb::gui {
 namespace {
@@ -35,6 +38,26 @@ Model* As(controls::Control& control) {
 }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Keeps the access keys of disabled buttons out of the text fields. A button's access
+// key (Alt+F for &FIRST) is a shortcut only while the button is enabled; otherwise Qt
+// hands the key press to the focused field, which would type the letter: Alt+F would
+// turn a user word 0000 into 000F. Keys with Alt (without Ctrl, since Ctrl+Alt is AltGr
+// on Windows keyboards, which types characters such as '@') never type.
+class AccessKeyGuard final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+      if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 // The list of a narrow box opens at least as wide as its longest item, so that no
 // item is shortened with an ellipsis.
@@ -54,7 +77,11 @@ QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
       "QComboBox { padding: 0px 1px 0px 3px; } QComboBox::drop-down { width: 13px; }");
   const bool editable = model.Style() == controls::ComboStyle::DropDown;
   box->setEditable(editable);
-  if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+  if (editable) {
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // The workfile box takes no more than a name may hold.
+    box->lineEdit()->setMaxLength(static_cast<int>(store::kWorkfileNameLength));
+  }
   auto show = [box, &model] {
     const QSignalBlocker block(box);
     QStringList items;
@@ -229,6 +256,13 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
         button->Click();
   });
 
+  auto* guard = new AccessKeyGuard(this);
+  // Key presses reach a spin box or an editable combo box before their line edit.
+  for (QWidget* field : findChildren<QWidget*>())
+    if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QAbstractSpinBox*>(field) ||
+        qobject_cast<QComboBox*>(field) != nullptr)
+      field->installEventFilter(guard);
+
   LinkCaptions(model_, *this);
   FitTexts();
   // The workfile box's hint is brought up to date whenever the box or the card count
@@ -261,6 +295,11 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   QueueStartFocus();
 
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  model_.RequestExit();
 }
 
 std::vector<controls::Control*> MainWindowView::StartFocusCandidates() {

@@ -24,6 +24,10 @@ class MainWindowView final : public QWidget {
   [[nodiscard]] app::TKbrn& Model() { return model_; }
 
  protected:
+  // The window manager's close asks the model to leave, as EXIT does: the program ends
+  // (all its windows) once the model has finished, or not at all when the model
+  // refuses. The window itself never just disappears.
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -30,6 +30,12 @@ struct RunValues {
   bool FirstCard = false;   // set once the run has read its first card
   bool KeysEdited = false;  // the manufacturer key table was edited by the operator
   int NoticeCountdown = 0;  // idle polls until a notice clears itself
+  // Leaving was asked for while a card action was under way: the run leaves once the
+  // action has ended and its card is recorded.
+  bool ExitPending = false;
+  // A leave was refused because something would be lost (unsaved cards, settings); the
+  // next one goes ahead.
+  bool ExitWarned = false;
 };
 
 }  // namespace kb::programmer

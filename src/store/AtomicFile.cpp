@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -30,7 +31,8 @@ std::error_code OpenForReading(const fs::path& path, int& fd) {
   return fd < 0 ? LastError() : std::error_code{};
 }
 
-std::error_code CreateNew(const fs::path& path, int& fd) {
+// Windows files carry no owner-only mode bit; the folder's access rules apply.
+std::error_code CreateNew(const fs::path& path, const fs::path&, NewFileAccess, int& fd) {
   fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
   return fd < 0 ? LastError() : std::error_code{};
 }
@@ -57,9 +59,22 @@ std::error_code OpenForReading(const fs::path& path, int& fd) {
   return fd < 0 ? LastError() : std::error_code{};
 }
 
-std::error_code CreateNew(const fs::path& path, int& fd) {
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  return fd < 0 ? LastError() : std::error_code{};
+// Creates the temporary file. When the target exists the new file takes its permission
+// bits, so that replacing a file never opens it to more (or fewer) people; a new file is
+// created owner-only or as the umask allows.
+std::error_code CreateNew(const fs::path& path, const fs::path& target, NewFileAccess access,
+                          int& fd) {
+  const mode_t mode = access == NewFileAccess::OwnerOnly ? 0600 : 0666;
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return LastError();
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+    const std::error_code error = LastError();
+    ::close(fd);
+    fd = -1;
+    return error;
+  }
+  return {};
 }
 
 long ReadSome(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer, size); }
@@ -101,8 +116,8 @@ std::error_code Injected(const WriteStepHook& hook, WriteStep step, const fs::pa
 }
 
 // Runs the four steps; on failure returns the error with the temporary file removed.
-std::error_code ReplaceFile(const fs::path& path, std::string_view bytes,
-                            const WriteStepHook& hook) {
+std::error_code ReplaceFile(const fs::path& path, std::string_view bytes, const WriteStepHook& hook,
+                            NewFileAccess access) {
   fs::path temporary = path;
   temporary += ".tmp";
 
@@ -113,7 +128,7 @@ std::error_code ReplaceFile(const fs::path& path, std::string_view bytes,
 
   int fd = -1;
   std::error_code error = Injected(hook, WriteStep::CreateTemporary, path);
-  if (!error) error = CreateNew(temporary, fd);
+  if (!error) error = CreateNew(temporary, path, access, fd);
   if (error) return error;
 
   error = Injected(hook, WriteStep::WriteBytes, path);
@@ -135,35 +150,48 @@ std::error_code ReplaceFile(const fs::path& path, std::string_view bytes,
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
+  ReadResult result = ReadFileUpTo(path, maxBytes);
+  if (result.status != ReadStatus::Read) return std::nullopt;
+  return std::move(result.bytes);
+}
+
+ReadResult ReadFileUpTo(const fs::path& path, std::size_t maxBytes) {
   int fd = -1;
-  if (OpenForReading(path, fd)) return std::nullopt;
+  if (const std::error_code error = OpenForReading(path, fd)) {
+    const bool missing = error == std::errc::no_such_file_or_directory;
+    return {missing ? ReadStatus::Missing : ReadStatus::Unreadable, {}};
+  }
   std::string content;
   char buffer[8192];
-  bool failed = false;
+  ReadStatus status = ReadStatus::Read;
   for (;;) {
     const long got = ReadSome(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failed = true;
+    if (got < 0) status = ReadStatus::Unreadable;
     if (got <= 0) break;
+    if (content.size() + static_cast<std::size_t>(got) > maxBytes) {
+      status = ReadStatus::TooLarge;
+      break;
+    }
     content.append(buffer, static_cast<std::size_t>(got));
   }
   CloseFile(fd);
-  if (failed) return std::nullopt;
-  return content;
+  if (status != ReadStatus::Read) content.clear();
+  return {status, std::move(content)};
 }
 
 WriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes,
-                                const WriteStepHook& hook) {
-  const std::error_code error = ReplaceFile(path, bytes, hook);
+                                const WriteStepHook& hook, NewFileAccess access) {
+  const std::error_code error = ReplaceFile(path, bytes, hook, access);
   if (!error) return {};
   return {WriteErrorText(path, error.message())};
 }
 
 WriteResult WriteMainAndBackup(const fs::path& main, const fs::path& backup, std::string_view bytes,
-                               const WriteStepHook& hook) {
-  WriteResult result = WriteFileAtomically(main, bytes, hook);
-  const WriteResult backupResult = WriteFileAtomically(backup, bytes, hook);
+                               const WriteStepHook& hook, NewFileAccess access) {
+  WriteResult result = WriteFileAtomically(main, bytes, hook, access);
+  const WriteResult backupResult = WriteFileAtomically(backup, bytes, hook, access);
   if (!backupResult.Ok()) {
     if (!result.Ok()) result.error += "; ";
     result.error += backupResult.error;

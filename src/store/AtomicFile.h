@@ -16,6 +16,9 @@
 
 namespace kb::store {
 
+// The limit of ReadWholeFile when none is given: far above any file of ours.
+inline constexpr std::size_t kDefaultReadLimit = 1 << 20;
+
 // The outcome of writing a file: success, or a text for the message panel that names
 // the file and the reason, e.g. `Cannot write "Newfile.kbw": No space left on device`.
 struct WriteResult {
@@ -32,6 +35,13 @@ enum class WriteStep {
   Rename,           // rename it over the target
 };
 
+// Who may read and write a file that the write creates. A file that is replaced keeps
+// the permissions it had, whatever is asked here.
+enum class NewFileAccess {
+  Everyone,   // as the user's umask allows (settings files)
+  OwnerOnly,  // only the owner: files that hold keys (workfiles)
+};
+
 // Called before each step with the step and the target's path. Returning 0 lets the
 // step run; any other value makes the step fail as if the system had reported that
 // error number (ENOSPC for a full disk, say), with the same clean-up as a real
@@ -39,13 +49,32 @@ enum class WriteStep {
 using WriteStepHook = std::function<int(WriteStep step, const std::filesystem::path& target)>;
 
 // The whole content of a file, byte for byte; nullopt when it cannot be opened or read
-// (missing, a directory, no permission, a read error).
-[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// (missing, a directory, no permission, a read error, or more than `maxBytes`).
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                                       std::size_t maxBytes = kDefaultReadLimit);
+
+enum class ReadStatus {
+  Read,        // `bytes` holds the whole file
+  Missing,     // there is no such file
+  Unreadable,  // it exists but cannot be opened or read (permissions, a directory, I/O)
+  TooLarge,    // it holds more than the limit: it is not read into memory at all
+};
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Missing;
+  std::string bytes;  // the content when status is Read, else empty
+};
+
+// Reads a file whole when it holds at most `maxBytes`. Every file the program reads
+// has a format with a known largest size, so a larger file is damaged and is never
+// read whole into memory.
+[[nodiscard]] ReadResult ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Replaces the file at `path` with `bytes` as described above.
 [[nodiscard]] WriteResult WriteFileAtomically(const std::filesystem::path& path,
                                               std::string_view bytes,
-                                              const WriteStepHook& hook = {});
+                                              const WriteStepHook& hook = {},
+                                              NewFileAccess access = NewFileAccess::Everyone);
 
 // Writes the same bytes to a main file and then to its backup, each atomically. Both
 // are attempted even when the main file fails: the backup cannot be damaged by the
@@ -53,8 +82,8 @@ using WriteStepHook = std::function<int(WriteStep step, const std::filesystem::p
 // every file that failed, joined by "; ".
 [[nodiscard]] WriteResult WriteMainAndBackup(const std::filesystem::path& main,
                                              const std::filesystem::path& backup,
-                                             std::string_view bytes,
-                                             const WriteStepHook& hook = {});
+                                             std::string_view bytes, const WriteStepHook& hook = {},
+                                             NewFileAccess access = NewFileAccess::Everyone);
 
 // The error text for a file that could not be written, in the form shown above; the
 // file name is shown in UTF-8 (see DiskName.h).

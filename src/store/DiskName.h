@@ -1,10 +1,10 @@
 #pragma once
-// File names as our files spell them: Windows-1250 bytes, the way earlier
-// installations wrote them.
+// File names spelt in Windows-1250 bytes, the way earlier installations wrote them,
+// and file names as text.
 //
-// On POSIX systems a file name is a sequence of bytes, so the Windows-1250 bytes are
-// used as they are and a file copied from a Windows machine keeps its name. On Windows
-// a file name is Unicode, so the bytes are converted through the Windows-1250 table.
+// On POSIX systems a file name is a sequence of bytes: DiskPath uses the Windows-1250
+// bytes as they are, which finds files written by earlier installations. On Windows a
+// file name is Unicode, so the bytes are converted through the Windows-1250 table.
 
 #include <filesystem>
 #include <string>
@@ -19,7 +19,12 @@ namespace kb::store {
 // The Windows-1250 bytes of the last component of `path` (the inverse of DiskPath).
 [[nodiscard]] std::string DiskNameBytes(const std::filesystem::path& path);
 
-// The last component of `path` as UTF-8 text, for messages.
+// The last component of `path` as UTF-8 text: on POSIX systems the name's bytes when
+// they are UTF-8, else (a file of an earlier installation) the name read as
+// Windows-1250.
 [[nodiscard]] std::string DiskNameText(const std::filesystem::path& path);
+
+// Whether the bytes are well-formed UTF-8.
+[[nodiscard]] bool IsUtf8(std::string_view bytes);
 
 }  // namespace kb::store

@@ -21,10 +21,11 @@ class StartFileReader {
 
   char NextChar() { return pos_ < bytes_.size() ? bytes_[pos_++] : kPastEnd; }
 
-  // Just past the next CR and the LF after it, if there is one.
-  void SkipPastCr() {
-    while (pos_ < bytes_.size() && bytes_[pos_] != '\r') ++pos_;
-    if (pos_ < bytes_.size()) ++pos_;
+  // Just past the next line end: a CR and the LF after it, if there is one, or an LF
+  // alone (a file saved by an editor that writes LF line ends).
+  void SkipPastLineEnd() {
+    while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n') ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
     if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
   }
 
@@ -74,19 +75,32 @@ SettingsFileContent ReadStartFile(std::string_view bytes) {
   StartFileReader reader(bytes);
   SettingsFileContent content;
   for (std::size_t i = 0; i < kChoicesOffset; ++i) content.record[i] = reader.NextChar();
-  reader.SkipPastCr();
+  reader.SkipPastLineEnd();
   for (std::size_t i = kChoicesOffset; i < kSettingsRecordSize; ++i)
     content.record[i] = reader.NextChar();
-  reader.SkipPastCr();
+  reader.SkipPastLineEnd();
   for (auto& name : content.key1Names) name = Cp1250ToUtf8(reader.NextLine());
   for (auto& name : content.key2Names) name = Cp1250ToUtf8(reader.NextLine());
   content.workfileName = CutWorkfileName(Cp1250ToUtf8(reader.NextLine()));
   return content;
 }
 
+std::size_t CountLines(std::string_view bytes) {
+  std::size_t lines = 0;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t end = bytes.find_first_of("\r\n", pos);
+    ++lines;
+    if (end == std::string_view::npos) break;
+    pos = end + (bytes.substr(end, 2) == kLineEnd ? 2 : 1);
+  }
+  return lines;
+}
+
 std::optional<SettingsFileContent> LoadStartSettings(const std::filesystem::path& dir) {
   for (const char* name : {"HcsStart.txt", "HcsStart.bak"}) {
-    if (const auto bytes = ReadWholeFile(dir / name)) return ReadStartFile(*bytes);
+    const auto bytes = ReadWholeFile(dir / name, kMaxSettingsFileBytes);
+    if (bytes && CountLines(*bytes) >= kSettingsFileLines) return ReadStartFile(*bytes);
   }
   return std::nullopt;
 }

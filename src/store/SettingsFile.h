@@ -69,12 +69,24 @@ struct SettingsFileContent {
 //  - five lines give the Key1 source names, five lines the Key2 source names;
 //  - the next line, cut to 20 characters, gives the workfile name.
 // A character position past the end of the bytes reads as 1A hexadecimal; a line past
-// the end reads as empty. A name line ends at CR LF, a lone CR or a lone LF. Never
-// fails: every byte sequence, the empty one included, gives a content.
+// the end reads as empty. Every line ends at CR LF, a lone CR or a lone LF, so a file
+// with LF line ends reads as one with CR LF. Never fails: every byte sequence, the
+// empty one included, gives a content.
 [[nodiscard]] SettingsFileContent ReadStartFile(std::string_view bytes);
 
+inline constexpr std::size_t kSettingsFileLines = 13;
+// Far above any real settings file (72 record characters, eleven short names); a larger
+// file is not a settings file and is never read whole.
+inline constexpr std::size_t kMaxSettingsFileBytes = 4096;
+
+// The lines of a text: each ended by CR LF, a lone CR or a lone LF, and a last line
+// without an end when text follows the last line end.
+[[nodiscard]] std::size_t CountLines(std::string_view bytes);
+
 // Reads "HcsStart.txt" in `dir`, else "HcsStart.bak"; nullopt when neither can be
-// opened and read (a short or damaged file still counts as read).
+// opened and read. A file with fewer than 13 lines (an empty one included) or larger
+// than kMaxSettingsFileBytes counts as unreadable; damaged characters inside the lines
+// do not (they take their replacement values).
 [[nodiscard]] std::optional<SettingsFileContent> LoadStartSettings(
     const std::filesystem::path& dir);
 

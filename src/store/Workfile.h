@@ -38,6 +38,14 @@ struct StampWords {
 // All words 0 except SER_0 = SER_1 = FFFF and the stamp in words 20 and 21.
 [[nodiscard]] card::CardImage MakeEndMarker(std::uint16_t date, std::uint16_t time);
 
+// Why the open workfile takes no records. Its files on disk must then stay exactly as
+// they are: nothing is programmed, modified or deleted until another workfile is open.
+enum class RecordBlock {
+  None,     // the workfile takes records
+  Damaged,  // its files could not be read whole: saving would destroy what they hold
+  InUse,    // another Keyburn holds it: saving would overwrite that station's cards
+};
+
 class Workfile {
  public:
   // An empty table (the end marker, with stamp 0, in slot 1) and no workfile open.
@@ -54,6 +62,11 @@ class Workfile {
   std::optional<std::string> OpenName;
   std::string SelectedName;       // chosen or typed in the workfile box
   SerialNumber RememberedSerial;  // the card's serial number before a change
+  // Why no card may be recorded into the open workfile (see RecordBlock).
+  RecordBlock Blocked = RecordBlock::None;
+  // Card changes (recorded or deleted cards) that are only in memory because the last
+  // save failed; 0 once a save has succeeded.
+  int UnsavedCards = 0;
 
  private:
   std::array<card::CardImage, kWorkfileSlots> slots_{};
@@ -78,6 +91,7 @@ enum class RecordOutcome {
   Inserted,        // a new record was inserted in order; CardCount grew by one
   Full,            // the table holds 50 cards: nothing was recorded
   SerialReserved,  // SER_0 FFFF cannot be held as a card: nothing was changed
+  Refused,         // the workfile takes no records (damaged or held): nothing was changed
 };
 
 // Whether the table changed, so that it has to be saved.

@@ -4,7 +4,6 @@
 #include <array>
 #include <system_error>
 
-#include "store/Cp1250.h"
 #include "store/DiskName.h"
 
 namespace kb::store {
@@ -33,12 +32,6 @@ card::CardImage ReadRecord(std::string_view bytes) {
   return image;
 }
 
-// Just past the next CR LF at or after pos, or the end of the bytes.
-std::size_t PastLineEnd(std::string_view bytes, std::size_t pos) {
-  const std::size_t end = bytes.find(kLineEnd, pos);
-  return end == std::string_view::npos ? bytes.size() : end + kLineEnd.size();
-}
-
 std::string RefusedNameText(const fs::path& path) {
   return WriteErrorText(path, "not a permitted workfile name");
 }
@@ -58,33 +51,87 @@ std::string SerializeWorkfile(const Workfile& workfile) {
   return out;
 }
 
-bool ParseWorkfile(std::string_view bytes, Workfile& workfile) {
+FileCheck ParseWorkfile(std::string_view bytes, Workfile& workfile) {
+  const auto damaged = [](WorkfileDamage damage, int line) {
+    return FileCheck{false, damage, line};
+  };
+  if (bytes.size() > kMaxWorkfileBytes) return damaged(WorkfileDamage::TooLarge, 0);
   std::array<card::CardImage, kWorkfileSlots> slots{};
   std::size_t pos = 0;
   int k = 1;
   for (;; ++k) {
-    if (bytes.size() - pos < kRecordBytes) return false;
-    slots[static_cast<std::size_t>(k - 1)] = ReadRecord(bytes.substr(pos, kRecordBytes));
-    pos = PastLineEnd(bytes, pos + kRecordBytes);
-    if (slots[static_cast<std::size_t>(k - 1)][card::word::Ser0] == kEndSerial ||
-        k == kWorkfileSlots)
-      break;
+    if (k > kWorkfileSlots) return damaged(WorkfileDamage::TooManyCards, k - 1);
+    if (bytes.size() - pos < kRecordBytes) return damaged(WorkfileDamage::Cut, k);
+    card::CardImage& slot = slots[static_cast<std::size_t>(k - 1)];
+    slot = ReadRecord(bytes.substr(pos, kRecordBytes));
+    pos += kRecordBytes;
+    const bool endLine = slot[card::word::Ser0] == kEndSerial;
+    // The end line may close the file without its CR LF: it carries nothing more.
+    if (endLine && pos == bytes.size()) break;
+    if (bytes.size() - pos < kLineEnd.size()) return damaged(WorkfileDamage::Cut, k);
+    if (bytes.substr(pos, kLineEnd.size()) != kLineEnd)
+      return damaged(WorkfileDamage::BadLineEnd, k);
+    pos += kLineEnd.size();
+    if (endLine) break;
+    if (k > 1) {
+      const card::CardImage& before = slots[static_cast<std::size_t>(k - 2)];
+      const SerialNumber previous{before[card::word::Ser0], before[card::word::Ser1]};
+      const SerialNumber here{slot[card::word::Ser0], slot[card::word::Ser1]};
+      const bool ascending =
+          previous.ser0 < here.ser0 || (previous.ser0 == here.ser0 && previous.ser1 < here.ser1);
+      if (!ascending) return damaged(WorkfileDamage::OutOfOrder, k);
+    }
   }
-  // The empty line after the end line carries nothing; it is not required.
+  // Only the empty line may follow the end line.
+  const std::string_view rest = bytes.substr(pos);
+  if (!rest.empty() && rest != kLineEnd) return damaged(WorkfileDamage::DataAfterEnd, k + 1);
   for (int p = 1; p <= kWorkfileSlots; ++p)
     workfile.Slot(p) = slots[static_cast<std::size_t>(p - 1)];
   workfile.CardCount = k - 1;
   workfile.CurrentPosition = workfile.CardCount > 0 ? 1 : 0;
-  return true;
+  return {};
 }
 
-bool LoadWorkfile(const fs::path& dir, std::string_view name, Workfile& workfile) {
-  if (!IsSafeWorkfileName(name)) return false;
-  for (const char* extension : {".kbw", ".bak"}) {
-    const auto bytes = ReadWholeFile(WorkfilePath(dir, name, extension));
-    if (bytes && ParseWorkfile(*bytes, workfile)) return true;
+namespace {
+
+FileCheck ReadWorkfileFile(const fs::path& path, Workfile& workfile) {
+  // One byte more than the largest workfile tells a file that is too large.
+  const ReadResult read = ReadFileUpTo(path, kMaxWorkfileBytes + 1);
+  switch (read.status) {
+    case ReadStatus::Missing: return {true, WorkfileDamage::None, 0};
+    case ReadStatus::Unreadable: return {false, WorkfileDamage::Unreadable, 0};
+    case ReadStatus::TooLarge: return {false, WorkfileDamage::TooLarge, 0};
+    case ReadStatus::Read: break;
   }
-  return false;
+  return ParseWorkfile(read.bytes, workfile);
+}
+
+// A free name beside `path` for keeping a damaged file: path + ".damaged", else
+// ".damaged2" .. ".damaged99"; empty when all are taken.
+fs::path FreeKeepingName(const fs::path& path) {
+  for (int n = 1; n <= 99; ++n) {
+    fs::path candidate = path;
+    candidate += n == 1 ? std::string(".damaged") : ".damaged" + std::to_string(n);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(candidate, error);
+    if (status.type() == fs::file_type::not_found) return candidate;
+    if (error) return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+WorkfileLoad LoadWorkfile(const fs::path& dir, std::string_view name, Workfile& workfile) {
+  WorkfileLoad load;
+  load.main.missing = true;
+  load.backup.missing = true;
+  if (!IsValidWorkfileName(name)) return load;
+  load.main = ReadWorkfileFile(WorkfilePath(dir, name, ".kbw"), workfile);
+  if (load.main.Whole()) return load;
+  load.backup = ReadWorkfileFile(WorkfilePath(dir, name, ".bak"), workfile);
+  load.fromBackup = load.backup.Whole();
+  return load;
 }
 
 WriteResult WriteWorkfileFiles(const fs::path& dir, const Workfile& workfile,
@@ -92,32 +139,81 @@ WriteResult WriteWorkfileFiles(const fs::path& dir, const Workfile& workfile,
   if (!workfile.OpenName) return {"No workfile is open"};
   const std::string& name = *workfile.OpenName;
   const fs::path main = WorkfilePath(dir, name, ".kbw");
-  if (!IsSafeWorkfileName(name)) return {RefusedNameText(main)};
+  if (!IsValidWorkfileName(name)) return {RefusedNameText(main)};
+  switch (workfile.Blocked) {
+    case RecordBlock::None: break;
+    case RecordBlock::Damaged: return {WriteErrorText(main, "the workfile is damaged")};
+    case RecordBlock::InUse: return {WriteErrorText(main, "the workfile is in use elsewhere")};
+  }
   return WriteMainAndBackup(main, WorkfilePath(dir, name, ".bak"), SerializeWorkfile(workfile),
-                            hook);
+                            hook, NewFileAccess::OwnerOnly);
 }
 
 WriteResult CreateEmptyWorkfile(const fs::path& dir, std::string_view name, StampWords stamp,
                                 Workfile& workfile, const WriteStepHook& hook) {
   Clear(workfile, stamp);
   const fs::path main = WorkfilePath(dir, name, ".kbw");
-  if (!IsSafeWorkfileName(name)) return {RefusedNameText(main)};
-  return WriteFileAtomically(main, SerializeWorkfile(workfile), hook);
+  if (!IsValidWorkfileName(name)) return {RefusedNameText(main)};
+  return WriteFileAtomically(main, SerializeWorkfile(workfile), hook, NewFileAccess::OwnerOnly);
 }
 
-OpenOutcome OpenWorkfileFiles(const fs::path& dir, Workfile& workfile,
-                              const std::function<StampWords()>& takeStamp,
-                              const WriteStepHook& hook) {
-  if (workfile.OpenName == workfile.SelectedName) return OpenOutcome::AlreadyOpen;
+OpenReport OpenWorkfileFiles(const fs::path& dir, Workfile& workfile, WorkfileLock& lock,
+                             const std::function<StampWords()>& takeStamp,
+                             const WriteStepHook& hook) {
+  OpenReport report;
+  if (workfile.OpenName == workfile.SelectedName && workfile.Blocked == RecordBlock::None)
+    return report;
   workfile.OpenName = workfile.SelectedName;
+  workfile.Blocked = RecordBlock::None;
+  workfile.UnsavedCards = 0;
   const std::string& name = *workfile.OpenName;
-  if (LoadWorkfile(dir, name, workfile)) return OpenOutcome::Opened;
+
+  const auto emptyTable = [&workfile, &takeStamp] { Clear(workfile, takeStamp()); };
+  lock.Release();
+  if (IsValidWorkfileName(name) &&
+      lock.Take(WorkfilePath(dir, name, ".lck")) == LockResult::HeldElsewhere) {
+    // Shown for reference only: the other station may change it at any time.
+    report.load = LoadWorkfile(dir, name, workfile);
+    if (!report.load) emptyTable();
+    workfile.Blocked = RecordBlock::InUse;
+    report.outcome = OpenOutcome::InUse;
+    return report;
+  }
+
+  report.load = LoadWorkfile(dir, name, workfile);
+  const WorkfileLoad& load = report.load;
+  if (load.main.Whole() || (load.fromBackup && load.main.missing)) {
+    report.outcome = OpenOutcome::Opened;
+    return report;
+  }
+  if (load.fromBackup) {
+    // The next save would replace the damaged main file: keep it, byte for byte, under
+    // a name of its own first. If that cannot be done, nothing may be saved at all.
+    const fs::path main = WorkfilePath(dir, name, ".kbw");
+    report.keptAs = FreeKeepingName(main);
+    std::error_code error;
+    if (!report.keptAs.empty()) fs::rename(main, report.keptAs, error);
+    if (!report.keptAs.empty() && !error) {
+      report.outcome = OpenOutcome::BackupUsed;
+      return report;
+    }
+    report.keptAs.clear();
+  }
+  if (!load.main.missing || !load.backup.missing) {
+    emptyTable();
+    workfile.Blocked = RecordBlock::Damaged;
+    report.outcome = OpenOutcome::Damaged;
+    return report;
+  }
   const StampWords stamp = takeStamp();
   if (CreateEmptyWorkfile(dir, name, stamp, workfile, hook).Ok() &&
-      LoadWorkfile(dir, name, workfile))
-    return OpenOutcome::Created;
+      LoadWorkfile(dir, name, workfile)) {
+    report.outcome = OpenOutcome::Created;
+    return report;
+  }
   Clear(workfile, stamp);
-  return OpenOutcome::AccessError;
+  report.outcome = OpenOutcome::AccessError;
+  return report;
 }
 
 std::vector<std::string> ListWorkfileNames(const fs::path& dir) {
@@ -126,11 +222,13 @@ std::vector<std::string> ListWorkfileNames(const fs::path& dir) {
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
-    const std::string fileName = DiskNameBytes(it->path());
+    const std::string fileName = DiskNameText(it->path());
     if (!fileName.ends_with(".kbw")) continue;
-    std::string_view listed = std::string_view(fileName).substr(0, kListedNameLength);
+    std::string listed = CutWorkfileName(fileName, kListedNameLength);
     listed = listed.substr(0, listed.find('.'));
-    names.push_back(Cp1250ToUtf8(listed));
+    const NameProblem problem = CheckWorkfileName(listed);
+    if (problem == NameProblem::None || problem == NameProblem::TooLong)
+      names.push_back(std::move(listed));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -20,6 +20,7 @@
 
 #include "store/AtomicFile.h"
 #include "store/Workfile.h"
+#include "store/WorkfileLock.h"
 #include "store/WorkfileName.h"
 
 namespace kb::store {
@@ -29,23 +30,63 @@ namespace kb::store {
 // comes first; then one more CR LF.
 [[nodiscard]] std::string SerializeWorkfile(const Workfile& workfile);
 
-// Reads file content into the table: 44 bytes into slot k = 1, 2, ..., after each one
-// skipping the rest of the line up to and including its CR LF, stopping after a slot
-// whose SER_0 is FFFF or after slot 51, whatever it holds. CardCount becomes k - 1,
-// CurrentPosition 1 if there are cards, else 0. Returns false, leaving the workfile
-// untouched, when the bytes end before the end line's 44 bytes. Only the table changes
-// (not the names or RememberedSerial).
-bool ParseWorkfile(std::string_view bytes, Workfile& workfile);
+// What can be wrong with a workfile's file. Any of these means the file was not read
+// whole: the cards it holds are not all known, so it must never be overwritten.
+enum class WorkfileDamage {
+  None,          // read whole
+  Unreadable,    // it exists but cannot be opened or read (permissions, say)
+  TooLarge,      // larger than 50 cards and the end line can be
+  Cut,           // it ends inside a line, or before the end line
+  BadLineEnd,    // a record's 44 bytes are not followed by CR LF
+  OutOfOrder,    // a card does not follow the one before it in serial-number order
+  DataAfterEnd,  // more follows the end line and the empty line
+  TooManyCards,  // 51 lines without an end line
+};
 
-// Reads the workfile `name` from `dir`: the main file, else the backup. Returns false,
-// leaving the workfile untouched, when neither can be read whole, and for a name that
-// IsSafeWorkfileName refuses.
-bool LoadWorkfile(const std::filesystem::path& dir, std::string_view name, Workfile& workfile);
+// The state of one of the two files: missing, or read whole, or damaged (with the line
+// at which the fault was found, counted from 1; 0 for the whole file).
+struct FileCheck {
+  bool missing = false;
+  WorkfileDamage damage = WorkfileDamage::None;
+  int line = 0;
+
+  [[nodiscard]] bool Whole() const { return !missing && damage == WorkfileDamage::None; }
+  explicit operator bool() const { return Whole(); }
+};
+
+// The largest workfile: 50 cards, the end line and the empty line.
+inline constexpr std::size_t kMaxWorkfileBytes = (kMaxCards + 1) * 46 + 2;
+
+// Reads file content into the table. The content must be exactly what SerializeWorkfile
+// writes: lines of 44 bytes and CR LF, cards in ascending serial-number order, the end
+// line (SER_0 FFFF) after at most 50 cards, then the empty line (a file without it is
+// accepted, since the line carries nothing) and nothing more. CardCount becomes the
+// number of cards, CurrentPosition 1 if there are cards, else 0. On any damage the
+// workfile is left untouched. Only the table changes (not the names or flags).
+FileCheck ParseWorkfile(std::string_view bytes, Workfile& workfile);
+
+// What reading a workfile's two files gave.
+struct WorkfileLoad {
+  FileCheck main;    // name + ".kbw"
+  FileCheck backup;  // name + ".bak"; not examined (missing) when the main file is whole
+  bool fromBackup = false;
+
+  // Whether the table was read, from either file.
+  [[nodiscard]] bool Read() const { return main.Whole() || (fromBackup && backup.Whole()); }
+  explicit operator bool() const { return Read(); }
+};
+
+// Reads the workfile `name` from `dir`: the main file, else the backup, each with the
+// size limit of the format. The table changes only when one of them is read whole. A
+// name that IsValidWorkfileName refuses reads as two missing files.
+WorkfileLoad LoadWorkfile(const std::filesystem::path& dir, std::string_view name,
+                          Workfile& workfile);
 
 // Writes the table under OpenName: the main file, then the backup (both are attempted;
-// see WriteMainAndBackup). Fails with a text naming the file(s) when a write fails, when
-// no workfile is open, or when OpenName is refused by IsSafeWorkfileName. The table in
-// memory is never changed.
+// see WriteMainAndBackup), created owner-only since they hold the cards' keys. Fails with
+// a text naming the file(s) when a write fails, when no workfile is open, when OpenName
+// is refused by IsValidWorkfileName, or when the workfile takes no records (Blocked):
+// its files on disk are then never touched. The table in memory is never changed.
 [[nodiscard]] WriteResult WriteWorkfileFiles(const std::filesystem::path& dir,
                                              const Workfile& workfile,
                                              const WriteStepHook& hook = {});
@@ -58,25 +99,44 @@ bool LoadWorkfile(const std::filesystem::path& dir, std::string_view name, Workf
                                               Workfile& workfile, const WriteStepHook& hook = {});
 
 enum class OpenOutcome {
-  AlreadyOpen,  // SelectedName is OpenName: nothing was done
-  Opened,       // the workfile was read from its main file or its backup
-  Created,      // neither could be read: a new empty workfile was made and read back
+  AlreadyOpen,  // SelectedName is OpenName and takes records: nothing was done
+  Opened,       // read whole from its main file, or from its backup when the main file is
+                // missing
+  BackupUsed,   // the main file is damaged and the backup whole: the backup's cards are
+                // open, and the damaged main file was kept under KeptAs
+  Created,      // neither file exists: a new empty workfile was made and read back
   AccessError,  // it could not be made or read back: the table is empty
+  Damaged,      // a file exists but none could be read whole: the table is empty and
+                // Blocked is Damaged; the files stay exactly as they are
+  InUse,        // another program holds the workfile: its cards are shown when they can
+                // be read, and Blocked is InUse
 };
 
-// Makes SelectedName the open workfile, unless it already is (exact comparison): sets
-// OpenName, loads it, and when that fails creates it empty and loads it again. The
-// stamp for a new end marker is asked of `takeStamp` only when one is needed. On
-// AccessError the caller shows "WORKFILE ACCESS ERROR"; the table is then empty with
-// the end marker in slot 1.
-OpenOutcome OpenWorkfileFiles(const std::filesystem::path& dir, Workfile& workfile,
-                              const std::function<StampWords()>& takeStamp,
-                              const WriteStepHook& hook = {});
+struct OpenReport {
+  OpenOutcome outcome = OpenOutcome::AlreadyOpen;
+  WorkfileLoad load;
+  std::filesystem::path keptAs;  // BackupUsed: where the damaged main file now is
+
+  friend bool operator==(const OpenReport& report, OpenOutcome outcome) {
+    return report.outcome == outcome;
+  }
+};
+
+// Makes SelectedName the open workfile, unless it already is (exact comparison) and
+// takes records: sets OpenName, releases the lock of the workfile open before and takes
+// the lock of this one (see WorkfileLock.h), loads it, and when neither file exists
+// creates it empty and loads it again. A workfile whose files exist but are damaged is
+// never created anew or written: see OpenOutcome. The stamp for a new end marker is
+// asked of `takeStamp` only when one is needed. Blocked and UnsavedCards start afresh.
+OpenReport OpenWorkfileFiles(const std::filesystem::path& dir, Workfile& workfile,
+                             WorkfileLock& lock, const std::function<StampWords()>& takeStamp,
+                             const WriteStepHook& hook = {});
 
 // The names of the workfiles in `dir`: every regular file whose name ends in ".kbw"
 // (exactly: on a case-sensitive file system "X.KBW" is not listed, since it could not
 // be opened under its name), its name cut to its first 24 characters and then before
-// its first '.', converted from Windows-1250. Sorted by name, so that the order does not
+// its first '.', as text (see DiskNameText). Names that could not be opened (see
+// CheckWorkfileName; a name that is only too long is listed) are left out. Sorted by name, so that the order does not
 // depend on the file system; a name that two files give appears twice. Empty when
 // there is none or the directory cannot be read; the caller then makes "Newfile".
 [[nodiscard]] std::vector<std::string> ListWorkfileNames(const std::filesystem::path& dir);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <system_error>
 
 #include "store/Cp1250.h"
 #include "store/DiskName.h"
@@ -23,18 +24,35 @@ bool HoldsControlCharacter(std::string_view name) {
   return false;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+std::size_t CharacterCount(std::string_view name) {
+  std::size_t count = 0;
+  for (const char c : name)
+    if (!IsContinuationByte(c)) ++count;
+  return count;
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
 
 bool IsDeviceName(std::string_view name) {
-  std::string base(name.substr(0, name.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) c = Upper(c);
+  const std::string base = Upper(name);
   static constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN",    "AUX",
                                                                "NUL", "CONIN$", "CONOUT$"};
   for (const auto device : kDevices)
     if (base == device) return true;
   const bool numbered = base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT"));
   return numbered && base[3] >= '1' && base[3] <= '9';
+}
+
+// Base names of the settings files; a workfile of such a name would write its backup
+// over one of them (or have it overwritten), ignoring letter case as Windows does.
+bool IsSettingsFileName(std::string_view name) {
+  const std::string upper = Upper(name);
+  return upper == "HCSSTART" || upper == "SETTINGS";
 }
 
 // The lower-case Windows-1250 byte of a letter, or the byte itself.
@@ -68,6 +86,13 @@ std::optional<std::string> FoldedName(std::string_view name) {
 
 }  // namespace
 
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  const auto foldedA = FoldedName(a);
+  const auto foldedB = FoldedName(b);
+  return foldedA && foldedB && *foldedA == *foldedB;
+}
+
 std::string CutWorkfileName(std::string_view name, std::size_t count) {
   std::size_t characters = 0;
   std::size_t end = 0;
@@ -78,22 +103,39 @@ std::string CutWorkfileName(std::string_view name, std::size_t count) {
   return std::string(name.substr(0, end));
 }
 
-bool IsSafeWorkfileName(std::string_view name) {
-  if (name.find_first_of("/\\:") != std::string_view::npos) return false;
-  if (name.find("..") != std::string_view::npos) return false;
-  return !HoldsControlCharacter(name) && !IsDeviceName(name);
+NameProblem CheckWorkfileName(std::string_view name) {
+  if (name.empty()) return NameProblem::Empty;
+  if (name.find_first_of("<>:\"/\\|?*.") != std::string_view::npos || HoldsControlCharacter(name))
+    return NameProblem::ForbiddenCharacter;
+  if (Cp1250ToUtf8(Utf8ToCp1250(name)) != name) return NameProblem::NotInCodePage;
+  if (CharacterCount(name) > kWorkfileNameLength) return NameProblem::TooLong;
+  if (name.front() == ' ' || name.back() == ' ') return NameProblem::OuterBlank;
+  if (name.front() == '-') return NameProblem::LeadingDash;
+  if (IsSettingsFileName(name)) return NameProblem::SettingsFile;
+  if (IsDeviceName(name)) return NameProblem::DeviceName;
+  return NameProblem::None;
 }
+
+#if defined(_WIN32)
 
 std::filesystem::path WorkfilePath(const std::filesystem::path& dir, std::string_view name,
                                    std::string_view extension) {
   return DiskPath(dir, Utf8ToCp1250(name) + std::string(extension));
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a == b) return true;
-  const auto foldedA = FoldedName(a);
-  const auto foldedB = FoldedName(b);
-  return foldedA && foldedB && *foldedA == *foldedB;
+#else
+
+std::filesystem::path WorkfilePath(const std::filesystem::path& dir, std::string_view name,
+                                   std::string_view extension) {
+  const std::filesystem::path utf8 = dir / (std::string(name) + std::string(extension));
+  const std::string legacyName = Utf8ToCp1250(name) + std::string(extension);
+  if (legacyName == utf8.filename().string()) return utf8;
+  std::error_code error;
+  if (std::filesystem::exists(utf8, error)) return utf8;
+  const std::filesystem::path legacy = DiskPath(dir, legacyName);
+  return std::filesystem::exists(legacy, error) ? legacy : utf8;
 }
+
+#endif
 
 }  // namespace kb::store

@@ -1,7 +1,8 @@
 #pragma once
-// Workfile names: their length, which names are safe to use as file names, and the
-// paths of a workfile's two files. Names are UTF-8 in memory; on disk they are spelt
-// in Windows-1250, the code page of the files of earlier installations.
+// Workfile names: the one rule every name must pass (typed into the workfile box or
+// read from a settings file), and the paths of a workfile's two files. Names are UTF-8
+// in memory; a name is also written into the Windows-1250 settings file, so it may
+// only hold characters that code page has.
 
 #include <filesystem>
 #include <string>
@@ -16,15 +17,33 @@ inline constexpr std::size_t kWorkfileNameLength = 20;
 [[nodiscard]] std::string CutWorkfileName(std::string_view name,
                                           std::size_t count = kWorkfileNameLength);
 
-// False for a name that could reach outside the working directory or name a device
-// instead of a file: one holding '/', '\', ':' (a drive such as "C:"), ".." or a
-// control character (U+0000..U+001F, U+007F, U+0080..U+009F), or whose part before the
-// first '.' is, ignoring letter case and trailing blanks, a Windows device name (CON,
-// PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, CONIN$, CONOUT$). Every other name is safe,
-// the empty name included (its files are ".kbw" and ".bak").
-[[nodiscard]] bool IsSafeWorkfileName(std::string_view name);
+// Why a name cannot be a workfile name.
+enum class NameProblem {
+  None,                // the name is a good workfile name
+  Empty,               // its files would be the hidden ".kbw" and ".bak"
+  TooLong,             // more than kWorkfileNameLength characters
+  ForbiddenCharacter,  // < > : " / \ | ? * '.' or a control character: Windows forbids
+                       // the first nine in file names, '.' would hide the name from the
+                       // workfile list (which cuts names at their first '.'), and control
+                       // characters are invisible
+  OuterBlank,          // a blank at the start or the end (Windows drops trailing ones)
+  LeadingDash,         // would read as an option to command-line tools
+  NotInCodePage,       // a character Windows-1250 lacks: the settings file could not
+                       // hold the name, and two names would end up as one
+  SettingsFile,        // its ".bak" or ".kbw" is one of the settings files
+  DeviceName,          // CON, PRN, AUX, NUL, COM1..9, LPT1..9, CONIN$, CONOUT$ (any case)
+};
 
-// dir / (the name in Windows-1250 followed by `extension`), e.g. ".kbw" or ".bak".
+[[nodiscard]] NameProblem CheckWorkfileName(std::string_view name);
+
+[[nodiscard]] inline bool IsValidWorkfileName(std::string_view name) {
+  return CheckWorkfileName(name) == NameProblem::None;
+}
+
+// The path of one of the workfile's files: dir / (name + extension), extension ".kbw" or
+// ".bak". On Windows the name is the file's Unicode name. On other systems the file
+// name on disk is the name's UTF-8; a file of an earlier installation spelt in
+// Windows-1250 bytes is used when it exists and the UTF-8 spelling does not.
 [[nodiscard]] std::filesystem::path WorkfilePath(const std::filesystem::path& dir,
                                                  std::string_view name, std::string_view extension);
 

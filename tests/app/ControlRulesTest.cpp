@@ -147,6 +147,7 @@ TEST(Settings, InputFromFileWithModifyAllDataStartsUnticked) {
     std::ofstream start(w.dir.Path() / "HcsStart.txt", std::ios::binary);
     start << "ZORVAN HCS410 PROGRAMMER.     \r\n"
           << "010101010 001X00000000000X0000000000000000\r\n";
+    for (int line = 3; line <= 13; ++line) start << "\r\n";
   }
   w.Start();
   EXPECT_EQ(w->RGem.ItemIndex(), kModeInputFromFile);

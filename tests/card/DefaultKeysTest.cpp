@@ -97,22 +97,30 @@ TEST_F(DefaultKeysFile, LoadsAGoodFile) {
   ExpectDemoTable(LoadDefaultKeys(Write(TenKeys("\r\n"))));
 }
 
-TEST_F(DefaultKeysFile, NamesTheFileInErrors) {
+TEST_F(DefaultKeysFile, NamesTheFileWithoutItsFolderInErrors) {
   const auto file = Write("0123\n");
   const DefaultKeysResult bad = LoadDefaultKeys(file);
   EXPECT_FALSE(bad.table.has_value());
-  EXPECT_EQ(
-      bad.error,
-      file.string() + " line 1: expected 16 upper-case hexadecimal digits, found 4 characters");
+  EXPECT_EQ(bad.error,
+            file.filename().string() +
+                " line 1: expected 16 upper-case hexadecimal digits, found 4 characters");
 
   const auto missing = dir_ / "NoSuchKeys.txt";
   const DefaultKeysResult none = LoadDefaultKeys(missing);
   EXPECT_FALSE(none.table.has_value());
-  EXPECT_EQ(none.error, missing.string() + ": file not found");
+  EXPECT_EQ(none.error, "NoSuchKeys.txt: file not found");
 
   const DefaultKeysResult directory = LoadDefaultKeys(dir_);
   EXPECT_FALSE(directory.table.has_value());
-  EXPECT_EQ(directory.error, dir_.string() + ": cannot be read");
+  EXPECT_EQ(directory.error, dir_.filename().string() + ": cannot be read");
+}
+
+TEST_F(DefaultKeysFile, AFileLargerThanAnyKeyFileIsRefusedUnread) {
+  // Ten good keys, then comment lines past the limit.
+  const auto file = Write(TenKeys("\n") + std::string(kMaxDefaultKeysBytes, '#'));
+  const DefaultKeysResult big = LoadDefaultKeys(file);
+  EXPECT_FALSE(big.table.has_value());
+  EXPECT_EQ(big.error, file.filename().string() + ": too large for a key file");
 }
 
 TEST(DefaultKeys, ShippedExampleIsAValidKeyFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "store/WorkfileFiles.h"
 #include "support/RunStory.h"
@@ -26,39 +27,88 @@ std::int64_t ProgramCard(RunStory& s, const char* ser0) {
   return idle;
 }
 
-TEST(DiskFaults, AFullDiskWhileRecordingIsShownAndEarlierRecordsStay) {
+std::function<int(store::WriteStep, const std::filesystem::path&)> DiskFull() {
+  return [](store::WriteStep, const std::filesystem::path&) { return ENOSPC; };
+}
+
+int CardsOnDisk(RunStory& s) {
+  store::Workfile onDisk;
+  if (!store::LoadWorkfile(s.dir.Path(), "Newfile", onDisk)) return -1;
+  return onDisk.CardCount;
+}
+
+TEST(DiskFaults, AFailedSaveIsCountedShownAndRetriedAtTheNextCardAction) {
   RunStory s;
   s.RunToIdle();
   ProgramCard(s, "1111");
   s.AdvanceUntilNext(600);
 
-  s->WriteHook = [](store::WriteStep, const std::filesystem::path&) { return ENOSPC; };
+  s->WriteHook = DiskFull();
   const int beeps = s.beeper.Count();
   const std::int64_t idle = ProgramCard(s, "2222");
-  EXPECT_NE(s->Pmsg.Caption().find("No space left on device"), std::string::npos)
-      << s->Pmsg.Caption();
+  EXPECT_EQ(s->Pmsg.Caption(), "NOT SAVED: 1 CARDS");
+  EXPECT_NE(s->Pmsg.Hint().find("Cannot write \"Newfile.kbw\": No space left on device"),
+            std::string::npos)
+      << s->Pmsg.Hint();
   EXPECT_EQ(s.beeper.Count(), beeps + 1);
-  // The message stands 5 s before the card cycle goes on.
+  // The message stands 5 s before the card cycle goes on, and comes back whenever the
+  // run has nothing else to say.
   s.clock.AdvanceTo(idle + 4600 + 4999);
-  EXPECT_NE(s->Pmsg.Caption().find("No space left on device"), std::string::npos);
+  EXPECT_EQ(s->Pmsg.Caption(), "NOT SAVED: 1 CARDS");
   s.clock.AdvanceTo(idle + 4600 + 5100);
   EXPECT_EQ(s->Pmsg.Caption(), "READING CARD");
+  s.AdvanceUntilNext(600);
+  EXPECT_EQ(s->Pmsg.Caption(), "NOT SAVED: 1 CARDS");
   EXPECT_EQ(s->Workfile.CardCount, 2);  // the table in memory keeps the card
+  EXPECT_EQ(CardsOnDisk(s), 1);
 
-  store::Workfile onDisk;
-  ASSERT_TRUE(store::LoadWorkfile(s.dir.Path(), "Newfile", onDisk));
-  EXPECT_EQ(onDisk.CardCount, 1);
-  EXPECT_TRUE(store::FindCard(onDisk, 0x1111, 0));
+  // A card deleted while the disk is still full joins the count.
+  s->Ens0.SetText("1111");
+  s->RGem.Click(2);  // Modify Card: DELETE removes the card in the slot's record
+  s->Bdel.Click();
+  s.clock.Advance(5000);
+  EXPECT_EQ(s->Workfile.CardCount, 1);
+  EXPECT_EQ(s->Workfile.UnsavedCards, 2);
 
-  // Once the disk has room again the next change writes the whole table.
+  // The disk has room again: the next card action saves first, before anything else.
   s->WriteHook = nullptr;
   s.AdvanceUntilNext(600);
-  ProgramCard(s, "3333");
-  ASSERT_TRUE(store::LoadWorkfile(s.dir.Path(), "Newfile", onDisk));
-  EXPECT_EQ(onDisk.CardCount, 3);
+  ASSERT_TRUE(s->Bdel.Enabled());
+  s->Bdel.Click();
+  EXPECT_EQ(s->Workfile.UnsavedCards, 0);
+  EXPECT_EQ(CardsOnDisk(s), s->Workfile.CardCount);
 }
 
-TEST(DiskFaults, SettingsThatCannotBeWrittenHoldTheExit) {
+TEST(DiskFaults, ExitWithCardsOnlyInMemorySavesThemOrSaysWhatASecondExitLoses) {
+  for (const bool diskRecovers : {true, false}) {
+    RunStory s;
+    s.RunToIdle();
+    s->WriteHook = DiskFull();
+    ProgramCard(s, "2222");
+    s.AdvanceUntilNext(600);
+    ASSERT_EQ(s->Workfile.UnsavedCards, 1);
+
+    if (diskRecovers) {
+      s->WriteHook = nullptr;
+      s->Bext.Click();
+      s.clock.Advance(700);
+      EXPECT_TRUE(s.terminated);
+      EXPECT_EQ(CardsOnDisk(s), 1);
+      continue;
+    }
+    s->Bext.Click();
+    s.clock.Advance(2000);
+    EXPECT_FALSE(s.terminated);
+    EXPECT_EQ(s->Pmsg.Caption(), "EXIT AGAIN LOSES 1 CARDS");
+    EXPECT_NE(s->Pmsg.Hint().find("No space left on device"), std::string::npos);
+    s->Bext.Click();
+    s.clock.Advance(700);
+    EXPECT_TRUE(s.terminated);
+    EXPECT_EQ(CardsOnDisk(s), 0);
+  }
+}
+
+TEST(DiskFaults, SettingsThatCannotBeWrittenHoldOnlyTheFirstExit) {
   RunStory s;
   s.RunToIdle();
   s->WriteHook = [](store::WriteStep step, const std::filesystem::path& target) {
@@ -68,10 +118,12 @@ TEST(DiskFaults, SettingsThatCannotBeWrittenHoldTheExit) {
   s->Bext.Click();
   s.clock.Advance(2000);
   EXPECT_FALSE(s.terminated);
-  EXPECT_NE(s->Pmsg.Caption().find("Settings.txt"), std::string::npos) << s->Pmsg.Caption();
+  EXPECT_EQ(s->Pmsg.Caption(), "EXIT AGAIN: NO SETTINGS SAVED");
+  EXPECT_NE(s->Pmsg.Hint().find("Cannot write \"Settings.txt\": Permission denied"),
+            std::string::npos)
+      << s->Pmsg.Hint();
 
-  s->WriteHook = nullptr;
-  s->Bext.Click();
+  s->Bext.Click();  // the disk is no better: the second EXIT leaves all the same
   s.clock.Advance(700);
   EXPECT_TRUE(s.terminated);
 }

@@ -89,6 +89,32 @@ TEST(MainWindowView, KeysTypedIntoAWordFieldGoToTheModelWithTheCaret) {
   EXPECT_FALSE(field->hasSelectedText());
 }
 
+TEST(MainWindowView, AccessKeysOfDisabledButtonsNeverTypeIntoAField) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  w->Bsrc.SetEnabled(false);  // &SEARCH
+  auto* box = view.findChild<QComboBox*>("Ccdf");
+  const std::string name = w->Ccdf.Text();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+  QTest::keyClick(box->lineEdit(), Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(w->Ccdf.Text(), name);
+  QTest::keyClick(box->lineEdit(), Qt::Key_S);
+  EXPECT_EQ(w->Ccdf.Text(), name + "s") << "plain typing still types";
+}
+
+TEST(MainWindowView, TheWindowManagersCloseTakesTheExitPath) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  EXPECT_FALSE(view.close()) << "the window stays until the model has ended";
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_EQ(w->Run.State, 900) << "before the first card, EXIT goes straight to the closing step";
+  w.clock.Advance(600);
+  EXPECT_TRUE(w.terminated);
+}
+
 TEST(MainWindowView, OperatorChoicesReachTheModel) {
   TestWindow w;
   MainWindowView view(*w);

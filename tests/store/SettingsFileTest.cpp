@@ -74,20 +74,57 @@ TEST(SettingsFile, LoadsTheStartFileElseItsBackupElseNothing) {
   EXPECT_EQ(LoadStartSettings(dir.Path())->workfileName, "FromMain");
 }
 
-TEST(SettingsFile, AnEmptyStartFileIsReadAsValidWithEveryReplacementValue) {
-  TempDir dir;
-  WriteRawFile(dir / "HcsStart.txt", "");
-  const auto content = LoadStartSettings(dir.Path());
-  ASSERT_TRUE(content);
-
-  for (const char c : content->record) EXPECT_EQ(c, '\x1A');
+TEST(SettingsFile, EmptyBytesReadWithEveryReplacementValue) {
+  const SettingsFileContent content = ReadStartFile("");
+  for (const char c : content.record) EXPECT_EQ(c, '\x1A');
   const SettingsChoices expected{
       2, 0, 0,     1,     0,
       0, 1, false, false, {"0000", "0000", "0000", "0000", "0000", "0000", "0000", "0000"}};
-  EXPECT_EQ(DecodeSettings(content->record), expected);
-  for (const auto& name : content->key1Names) EXPECT_EQ(name, "");
-  for (const auto& name : content->key2Names) EXPECT_EQ(name, "");
-  EXPECT_EQ(content->workfileName, "");
+  EXPECT_EQ(DecodeSettings(content.record), expected);
+  for (const auto& name : content.key1Names) EXPECT_EQ(name, "");
+  EXPECT_EQ(content.workfileName, "");
+}
+
+TEST(SettingsFile, AStartFileWithFewerThanItsLinesCountsAsUnreadable) {
+  TempDir dir;
+  WriteRawFile(dir / "HcsStart.bak", StartFile(kDefaultLine2, "FromBackup"));
+  const std::string good = StartFile(kDefaultLine2, "FromMain");
+  std::string lf = good;
+  for (std::size_t pos; (pos = lf.find("\r\n")) != std::string::npos;) lf.erase(pos, 1);
+  const std::string noLastLineEnd = good.substr(0, good.size() - 2);
+  const std::string twelveLines = good.substr(0, good.find("FromMain"));
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* workfileName;  // the file that was read
+  } kCases[] = {
+      {"empty", "", "FromBackup"},
+      {"twelve lines", twelveLines, "FromBackup"},
+      {"larger than any settings file", good + std::string(kMaxSettingsFileBytes, 'x'),
+       "FromBackup"},
+      {"thirteen lines", good, "FromMain"},
+      {"the last line without its end", noLastLineEnd, "FromMain"},
+      {"LF line ends", lf, "FromMain"},
+  };
+  for (const auto& c : kCases) {
+    WriteRawFile(dir / "HcsStart.txt", c.bytes);
+    const auto content = LoadStartSettings(dir.Path());
+    ASSERT_TRUE(content) << c.what;
+    EXPECT_EQ(content->workfileName, c.workfileName) << c.what;
+    if (std::string_view(c.workfileName) == "FromMain") {
+      EXPECT_EQ(Part(content->record, 0, 30), kBuiltInHeader) << c.what;
+      EXPECT_EQ(Part(content->record, 30, 42), kDefaultLine2) << c.what;
+      EXPECT_EQ(content->key2Names[4], "ManufDD2") << c.what;
+    }
+  }
+  // Written again, the lines end in CR LF.
+  WriteRawFile(dir / "HcsStart.txt", lf);
+  EXPECT_EQ(WriteSettingsFile(*LoadStartSettings(dir.Path())), good);
+
+  fs::remove(dir / "HcsStart.bak");
+  WriteRawFile(dir / "HcsStart.txt", twelveLines);
+  EXPECT_EQ(LoadStartSettings(dir.Path()), std::nullopt) << "then the built-in default applies";
 }
 
 TEST(SettingsFile, EachChoiceTakesItsReplacementOutsideItsRange) {

@@ -5,6 +5,7 @@
 #include "store/DiskName.h"
 #include "store/TestFiles.h"
 #include "store/WorkfileFiles.h"
+#include "store/WorkfileLock.h"
 #include "store/WorkfileTestCards.h"
 
 namespace kb::store {
@@ -65,35 +66,50 @@ TEST(WorkfileFiles, RawBytesThatLookLikeLineEndsReadBackUnchanged) {
   EXPECT_EQ(read.CurrentPosition, 1);
 }
 
-TEST(WorkfileFiles, ParsingFollowsTheLinesAndFailsOnlyBeforeTheEndLineIsWhole) {
-  const std::string card = Bytes(Card(2, 1));
-  const std::string end = Bytes(MakeEndMarker(7, 8));
+TEST(WorkfileFiles, OnlyAFileReadWholeIsAcceptedAndEveryDamageIsNamed) {
+  const std::string c1 = Bytes(Card(2, 1)) + "\r\n";
+  const std::string c2 = Bytes(Card(3, 0)) + "\r\n";
+  const std::string end = Bytes(MakeEndMarker(7, 8)) + "\r\n";
+  std::string fifty;
+  for (int i = 0; i < 50; ++i) fifty += Bytes(Card(static_cast<std::uint16_t>(i), 0)) + "\r\n";
+
   Workfile read;
-
-  // Anything between a record's 44 bytes and its CR LF is skipped; the empty line is
-  // optional.
-  ASSERT_TRUE(ParseWorkfile(card + "junk\r\n" + end, read));
-  EXPECT_EQ(read.CardCount, 1);
-  EXPECT_EQ(read.Slot(1), Card(2, 1));
-  EXPECT_EQ(read.Slot(2), MakeEndMarker(7, 8));
-
-  ASSERT_TRUE(ParseWorkfile(end + "\r\n\r\n", read));
+  ASSERT_TRUE(ParseWorkfile(c1 + c2 + end + "\r\n", read));
+  EXPECT_EQ(read.CardCount, 2);
+  EXPECT_EQ(read.Slot(3), MakeEndMarker(7, 8));
+  ASSERT_TRUE(ParseWorkfile(end, read)) << "the empty line carries nothing";
   EXPECT_EQ(read.CardCount, 0);
   EXPECT_EQ(read.CurrentPosition, 0);
-
-  // 51 lines without an end marker: the 51st slot ends the table whatever it holds.
-  std::string noMarker;
-  for (int i = 0; i < 52; ++i) noMarker += Bytes(Card(static_cast<std::uint16_t>(i), 0)) + "\r\n";
-  ASSERT_TRUE(ParseWorkfile(noMarker, read));
+  ASSERT_TRUE(ParseWorkfile(fifty + end + "\r\n", read));
   EXPECT_EQ(read.CardCount, 50);
-  EXPECT_EQ(read.Slot(51), Card(50, 0));
 
-  // Cut files fail and leave the table as it was.
+  const struct {
+    const char* what;
+    std::string bytes;
+    WorkfileDamage damage;
+    int line;
+  } kDamaged[] = {
+      {"empty", "", WorkfileDamage::Cut, 1},
+      {"cut inside a record", c1 + c2.substr(0, 20), WorkfileDamage::Cut, 2},
+      {"cut inside the end line", c1 + end.substr(0, 43), WorkfileDamage::Cut, 2},
+      {"no end line", c1 + c2, WorkfileDamage::Cut, 3},
+      {"a record with more than 44 bytes", c1.substr(0, 44) + "junk\r\n" + end,
+       WorkfileDamage::BadLineEnd, 1},
+      {"cards out of order", c2 + c1 + end, WorkfileDamage::OutOfOrder, 2},
+      {"one serial number twice", c1 + c1 + end, WorkfileDamage::OutOfOrder, 2},
+      {"an end line hiding cards", c1 + end + c2 + end + "\r\n", WorkfileDamage::DataAfterEnd, 3},
+      {"garbage after the empty line", c1 + end + "\r\nx", WorkfileDamage::DataAfterEnd, 3},
+      {"51 cards", fifty + Bytes(Card(60, 0)) + "\r\n", WorkfileDamage::TooManyCards, 51},
+      {"larger than 50 cards can be", fifty + end + std::string(200, '\r'),
+       WorkfileDamage::TooLarge, 0},
+  };
   const Workfile before = read;
-  for (const std::string& cut :
-       {std::string(), card + "\r\n" + end.substr(0, 43), card + "\r\n", card.substr(0, 10)}) {
-    EXPECT_FALSE(ParseWorkfile(cut, read)) << cut.size();
-    EXPECT_TRUE(SameTable(read, before));
+  for (const auto& c : kDamaged) {
+    const FileCheck check = ParseWorkfile(c.bytes, read);
+    EXPECT_FALSE(check.Whole()) << c.what;
+    EXPECT_EQ(check.damage, c.damage) << c.what;
+    EXPECT_EQ(check.line, c.line) << c.what;
+    EXPECT_TRUE(SameTable(read, before)) << c.what << ": a damaged file changes nothing";
   }
 }
 
@@ -108,20 +124,16 @@ TEST(WorkfileFiles, ANewEmptyWorkfileIsA48ByteMainFileWithoutBackup) {
   EXPECT_EQ(workfile.Slot(1), MakeEndMarker(10350, 18607));
   EXPECT_EQ(ReadWholeFile(dir / "Newfile.kbw"), Bytes(MakeEndMarker(10350, 18607)) + "\r\n\r\n");
   EXPECT_FALSE(fs::exists(dir / "Newfile.bak"));
-
-  // The empty name is a name like any other.
-  ASSERT_TRUE(CreateEmptyWorkfile(dir.Path(), "", {1, 2}, workfile).Ok());
-  EXPECT_EQ(ReadWholeFile(dir / ".kbw")->size(), 48u);
 }
 
 TEST(WorkfileFiles, SavingWritesMainAndBackupAlikeAndLoadingReadsThemBack) {
   TempDir dir;
   const Workfile saved = OpenAs(TableOf(5), "Győr");
   ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), saved).Ok());
-  const auto main = ReadWholeFile(DiskPath(dir.Path(), "Gy\xF5r.kbw"));  // named in Windows-1250
+  const auto main = ReadWholeFile(WorkfilePath(dir.Path(), "Győr", ".kbw"));
   ASSERT_TRUE(main);
   EXPECT_EQ(main, SerializeWorkfile(saved));
-  EXPECT_EQ(ReadWholeFile(DiskPath(dir.Path(), "Gy\xF5r.bak")), main);
+  EXPECT_EQ(ReadWholeFile(WorkfilePath(dir.Path(), "Győr", ".bak")), main);
 
   Workfile loaded;
   ASSERT_TRUE(LoadWorkfile(dir.Path(), "Győr", loaded));
@@ -142,11 +154,16 @@ TEST(WorkfileFiles, ACutOrMissingMainFileIsReplacedByTheBackup) {
   WriteRawFile(dir / "w.kbw", full.substr(0, full.size() - 10));  // cut inside the end line
 
   Workfile loaded;
-  ASSERT_TRUE(LoadWorkfile(dir.Path(), "w", loaded));
+  WorkfileLoad load = LoadWorkfile(dir.Path(), "w", loaded);
+  ASSERT_TRUE(load);
+  EXPECT_TRUE(load.fromBackup);
+  EXPECT_EQ(load.main.damage, WorkfileDamage::Cut);
   EXPECT_TRUE(SameTable(loaded, newer));
 
   fs::remove(dir / "w.kbw");
-  ASSERT_TRUE(LoadWorkfile(dir.Path(), "w", loaded));
+  load = LoadWorkfile(dir.Path(), "w", loaded);
+  ASSERT_TRUE(load);
+  EXPECT_TRUE(load.main.missing);
   EXPECT_TRUE(SameTable(loaded, newer));
 
   WriteRawFile(dir / "w.bak", "");
@@ -171,30 +188,73 @@ TEST(WorkfileFiles, AFailedWriteIsReportedAndTheTableKeepsTheChange) {
   EXPECT_EQ(WriteWorkfileFiles(dir.Path(), Workfile{}).error, "No workfile is open");
 }
 
-TEST(WorkfileFiles, NamesThatCouldLeaveTheDirectoryOrNameADeviceAreRefused) {
-  for (const char* name :
-       {"../x",      "a/b",     "a\\b", "C:x", "C:",     "..",    "a..b", "CON",
-        "con",       "Con.txt", "NUL ", "aux", "PRN",    "COM1",  "lpt9", "CONIN$",
-        "conout$.x", "a\tb",    "\x7F", "x\r", "\u0085", "\u009F"}) {
-    EXPECT_FALSE(IsSafeWorkfileName(name)) << name;
-  }
-  for (const char* name : {"", "Newfile", "COM", "COM0", "COM10", "CONSOLE", "LPT", "xCON", "a.b",
-                           ".hidden", "Győr", " ", "?", "\u00A0", "\u0100"}) {
-    EXPECT_TRUE(IsSafeWorkfileName(name)) << name;
-  }
+TEST(WorkfileFiles, OneNameRuleForEveryWorkfileName) {
+  const struct {
+    const char* name;
+    NameProblem problem;
+  } kNames[] = {
+      {"Newfile", NameProblem::None},
+      {"Győr Ügyfél", NameProblem::None},
+      {"abcdefghijklmnopqrst", NameProblem::None},
+      {"COM0", NameProblem::None},
+      {"xCON", NameProblem::None},
+      {"a-b", NameProblem::None},
+      {"", NameProblem::Empty},
+      {"abcdefghijklmnopqrstu", NameProblem::TooLong},
+      {"*", NameProblem::ForbiddenCharacter},
+      {"a?b", NameProblem::ForbiddenCharacter},
+      {"../evil", NameProblem::ForbiddenCharacter},
+      {"a\\b", NameProblem::ForbiddenCharacter},
+      {"C:x", NameProblem::ForbiddenCharacter},
+      {"a<b>|\"", NameProblem::ForbiddenCharacter},
+      {".hidden", NameProblem::ForbiddenCharacter},
+      {"x.kbw", NameProblem::ForbiddenCharacter},
+      {"a\tb", NameProblem::ForbiddenCharacter},
+      {"\u0085", NameProblem::ForbiddenCharacter},
+      {" lead", NameProblem::OuterBlank},
+      {"trail ", NameProblem::OuterBlank},
+      {" ", NameProblem::OuterBlank},
+      {"-rf", NameProblem::LeadingDash},
+      {"x😀y", NameProblem::NotInCodePage},
+      {"x中y", NameProblem::NotInCodePage},
+      {"HcsStart", NameProblem::SettingsFile},
+      {"settings", NameProblem::SettingsFile},
+      {"CON", NameProblem::DeviceName},
+      {"lpt9", NameProblem::DeviceName},
+      {"conout$", NameProblem::DeviceName},
+  };
+  for (const auto& c : kNames) EXPECT_EQ(CheckWorkfileName(c.name), c.problem) << c.name;
 
+  // A refused name never reaches the disk, whatever asks for it.
   TempDir dir;
   fs::create_directory(dir / "inner");
   Workfile workfile = TableOf(2);
   EXPECT_EQ(CreateEmptyWorkfile(dir / "inner", "../escape", {1, 1}, workfile).error,
             "Cannot write \"escape.kbw\": not a permitted workfile name");
   EXPECT_EQ(workfile.CardCount, 0);
-  EXPECT_FALSE(fs::exists(dir / "escape.kbw"));
-
   WriteRawFile(dir / "escape.kbw", SerializeWorkfile(TableOf(2)));
   EXPECT_FALSE(LoadWorkfile(dir / "inner", "../escape", workfile));
   EXPECT_FALSE(WriteWorkfileFiles(dir / "inner", OpenAs(TableOf(1), "../escape")).Ok());
+  EXPECT_FALSE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(1), "HcsStart")).Ok());
+  EXPECT_FALSE(fs::exists(dir / "HcsStart.bak"));
   EXPECT_EQ(ReadWholeFile(dir / "escape.kbw"), SerializeWorkfile(TableOf(2)));
+}
+
+TEST(WorkfileFiles, NamesOnDiskAreUtf8AndFilesOfEarlierInstallationsStillOpen) {
+  TempDir dir;
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(1), "Győr")).Ok());
+  EXPECT_TRUE(WorkfilePath(dir.Path(), "Győr", ".kbw").filename().u8string() == u8"Győr.kbw");
+  EXPECT_EQ(ListWorkfileNames(dir.Path()), std::vector<std::string>{"Győr"});
+
+#if !defined(_WIN32)
+  // A file of an earlier installation, its name spelt in Windows-1250 bytes.
+  WriteRawFile(DiskPath(dir.Path(), "\xDCgyf\xE9l.kbw"), SerializeWorkfile(TableOf(3)));
+  Workfile loaded;
+  ASSERT_TRUE(LoadWorkfile(dir.Path(), "Ügyfél", loaded));
+  EXPECT_EQ(loaded.CardCount, 3);
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(4), "Ügyfél")).Ok());
+  EXPECT_EQ(ReadWholeFile(DiskPath(dir.Path(), "\xDCgyf\xE9l.kbw")), SerializeWorkfile(TableOf(4)));
+#endif
 }
 
 TEST(WorkfileFiles, OpeningReadsCreatesOrReportsAnAccessError) {
@@ -205,24 +265,24 @@ TEST(WorkfileFiles, OpeningReadsCreatesOrReportsAnAccessError) {
     return StampWords{10350, 18607};
   };
   Workfile workfile;
+  WorkfileLock lock;
 
-  // Before the first open even the empty name is not open.
-  workfile.SelectedName = "";
-  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp), OpenOutcome::Created);
-  EXPECT_EQ(workfile.OpenName, "");
-  EXPECT_EQ(ReadWholeFile(dir / ".kbw")->size(), 48u);
-  EXPECT_FALSE(fs::exists(dir / ".bak"));
+  workfile.SelectedName = "Newfile";
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp), OpenOutcome::Created);
+  EXPECT_EQ(workfile.OpenName, "Newfile");
+  EXPECT_EQ(ReadWholeFile(dir / "Newfile.kbw")->size(), 48u);
+  EXPECT_FALSE(fs::exists(dir / "Newfile.bak"));
   EXPECT_EQ(stamps, 1);
-  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp), OpenOutcome::AlreadyOpen);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp), OpenOutcome::AlreadyOpen);
 
   ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(3), "Cards")).Ok());
   workfile.SelectedName = "Cards";
-  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp), OpenOutcome::Opened);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp), OpenOutcome::Opened);
   EXPECT_TRUE(SameTable(workfile, TableOf(3)));
   EXPECT_EQ(stamps, 1);
 
   workfile.SelectedName = "CON";
-  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp), OpenOutcome::AccessError);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp), OpenOutcome::AccessError);
   EXPECT_EQ(workfile.OpenName, "CON");
   EXPECT_EQ(workfile.CardCount, 0);
   EXPECT_EQ(workfile.CurrentPosition, 0);
@@ -230,7 +290,78 @@ TEST(WorkfileFiles, OpeningReadsCreatesOrReportsAnAccessError) {
 
   workfile.SelectedName = "full";
   const WriteStepHook diskFull = [](WriteStep, const fs::path&) { return ENOSPC; };
-  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp, diskFull), OpenOutcome::AccessError);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp, diskFull),
+            OpenOutcome::AccessError);
+}
+
+TEST(WorkfileFiles, ADamagedWorkfileIsNeverWrittenAndADamagedMainFileIsKept) {
+  TempDir dir;
+  const auto takeStamp = [] { return StampWords{1, 2}; };
+  const std::string good = SerializeWorkfile(TableOf(4));
+  const std::string cut = good.substr(0, 100);
+
+  // Main file cut, no backup: nothing is opened and nothing is written.
+  WriteRawFile(dir / "w.kbw", cut);
+  Workfile workfile;
+  WorkfileLock lock;
+  workfile.SelectedName = "w";
+  OpenReport report = OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
+  EXPECT_EQ(report.outcome, OpenOutcome::Damaged);
+  EXPECT_EQ(report.load.main.damage, WorkfileDamage::Cut);
+  EXPECT_EQ(workfile.Blocked, RecordBlock::Damaged);
+  EXPECT_EQ(workfile.CardCount, 0);
+  ASSERT_EQ(RecordCardInTable(workfile, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
+  EXPECT_FALSE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
+  EXPECT_EQ(ReadWholeFile(dir / "w.kbw"), cut);
+  EXPECT_FALSE(fs::exists(dir / "w.bak"));
+
+  // With a whole backup: its cards are opened and the damaged main file is kept aside,
+  // byte for byte, before anything can replace it.
+  WriteRawFile(dir / "w.bak", good);
+  workfile.SelectedName = "x";
+  (void)OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
+  workfile.SelectedName = "w";
+  report = OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
+  EXPECT_EQ(report.outcome, OpenOutcome::BackupUsed);
+  EXPECT_EQ(report.keptAs, dir / "w.kbw.damaged");
+  EXPECT_EQ(ReadWholeFile(dir / "w.kbw.damaged"), cut);
+  EXPECT_EQ(workfile.Blocked, RecordBlock::None);
+  EXPECT_EQ(workfile.CardCount, 4);
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
+
+  // A second damage keeps the first kept file too.
+  WriteRawFile(dir / "w.kbw", "garbage");
+  workfile.SelectedName = "x";
+  (void)OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
+  workfile.SelectedName = "w";
+  report = OpenWorkfileFiles(dir.Path(), workfile, lock, takeStamp);
+  EXPECT_EQ(report.keptAs, dir / "w.kbw.damaged2");
+  EXPECT_EQ(ReadWholeFile(dir / "w.kbw.damaged"), cut);
+}
+
+TEST(WorkfileFiles, AWorkfileIsHeldByOneOpenerAtATime) {
+  TempDir dir;
+  const auto takeStamp = [] { return StampWords{1, 2}; };
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(2), "w")).Ok());
+  Workfile first;
+  Workfile second;
+  WorkfileLock firstLock;
+  WorkfileLock secondLock;
+  first.SelectedName = second.SelectedName = "w";
+
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), first, firstLock, takeStamp), OpenOutcome::Opened);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), second, secondLock, takeStamp), OpenOutcome::InUse);
+  EXPECT_EQ(second.Blocked, RecordBlock::InUse);
+  EXPECT_EQ(second.CardCount, 2) << "shown for reference";
+  ASSERT_EQ(RecordCardInTable(second, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
+  EXPECT_FALSE(WriteWorkfileFiles(dir.Path(), second).Ok());
+  EXPECT_EQ(ReadWholeFile(dir / "w.kbw"), SerializeWorkfile(TableOf(2)));
+
+  // Once the first opens another workfile, the second may open it again.
+  first.SelectedName = "other";
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), first, firstLock, takeStamp), OpenOutcome::Created);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), second, secondLock, takeStamp), OpenOutcome::Opened);
+  EXPECT_EQ(second.Blocked, RecordBlock::None);
 }
 
 TEST(WorkfileFiles, ListsKbwFilesByNameCutTo24ThenBeforeTheFirstDot) {
@@ -244,8 +375,8 @@ TEST(WorkfileFiles, ListsKbwFilesByNameCutTo24ThenBeforeTheFirstDot) {
     WriteRawFile(DiskPath(dir.Path(), file), "");  // named in Windows-1250
   fs::create_directory(dir / "folder.kbw");
 
-  const std::vector<std::string> expected = {"",
-                                             "A",
+  // ".kbw" gives the empty name, which no workfile may have.
+  const std::vector<std::string> expected = {"A",
                                              "Győr",
                                              "a",
                                              "abcdefghijklmnopqrstu",
@@ -260,29 +391,6 @@ TEST(WorkfileFiles, NamesAreCutToTwentyCharactersNotBytes) {
   EXPECT_EQ(CutWorkfileName("abcdefghijklmnopqrstuvw"), "abcdefghijklmnopqrst");
   EXPECT_EQ(CutWorkfileName("Győr"), "Győr");
   EXPECT_EQ(CutWorkfileName(""), "");
-}
-
-TEST(WorkfileName, NamesMatchIgnoringTheCaseOfWindows1250Letters) {
-  struct Case {
-    const char* a;
-    const char* b;
-    bool same;
-  };
-  const Case cases[] = {
-      {"Newfile", "NEWFILE", true},
-      {"árvíztűrő", "ÁRVÍZTŰRŐ", true},
-      {"Łódź", "łÓDŹ", true},
-      {"Šťastný", "šŤASTNÝ", true},
-      {"ß", "ß", true},
-      {"a×b", "a÷b", false},
-      {"Newfile", "Newfile2", false},
-      {"日本", "中国", false},
-      {"日本", "日本", true},
-      {"?", "日", false},
-      {"", "", true},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(SameNameIgnoringCase(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "app/HcsMain.h"
 #include "card/KeyDerivation.h"
 #include "card/window/WordField.h"
+#include "texts/Language.h"
+#include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::card {
@@ -53,6 +55,27 @@ void GenerateKey2(app::TKbrn& kbrn) {
       DeriveKey2(method, SelectedManufacturerKey(kbrn, KeyList::Key2), SerialFromEntryFields(kbrn));
   ShowKey(kbrn.KeyFields(KeyList::Key2), key);
   app::ApplyKeyWordRule(kbrn, KeyList::Key2);
+}
+
+bool KeysMayBeProgrammed(app::TKbrn& kbrn) {
+  if (!kbrn.KeyTableStandIn) return true;
+  const auto typed = [&kbrn](int list, const controls::ComboBox& source) {
+    const int entry = source.ItemIndex();
+    return entry >= 0 && entry < ManufacturerKeyTable::kEntries &&
+           kbrn.KeysTyped[static_cast<std::size_t>(list)][static_cast<std::size_t>(entry)];
+  };
+  const int method1 = kbrn.Ckg1.ItemIndex();
+  const int method2 = kbrn.Ckg2.ItemIndex();
+  bool chosen = method1 == 0 || typed(0, kbrn.Cmc1);
+  if (method1 >= 3) chosen = chosen && typed(1, kbrn.Cmc2);  // the seed
+  chosen = chosen && (method2 == 0 || typed(1, kbrn.Cmc2));
+  if (chosen) return true;
+  const texts::Language language = texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
+  texts::ShowProblem(kbrn,
+                     texts::StorageNoticeText(texts::StorageNotice::DefaultKeysUnusable, language),
+                     texts::HintText(texts::HintSentence::DefaultKeysWhy, language) + " " +
+                         kbrn.KeyTableStandInReason);
+  return false;
 }
 
 }  // namespace kb::card

@@ -22,6 +22,13 @@ void GenerateKey1(app::TKbrn& kbrn);
 // The same for Key2 with "User2", Ek20..Ek23.
 void GenerateKey2(app::TKbrn& kbrn);
 
+// Whether the keys now derived may go into a card. While the key table stands in for
+// default keys that could not be loaded (all zero), a key taken from one of its entries
+// is one nobody chose: PROGRAM is refused, with the reason in the panel and its hint.
+// Zero Key, and entries the operator typed, are allowed. Key1's secure methods take the
+// Key2 source's entry as their seed, so that entry must have been typed too.
+[[nodiscard]] bool KeysMayBeProgrammed(app::TKbrn& kbrn);
+
 // The manufacturer key of the entry that a source box selects (0 without one).
 [[nodiscard]] std::uint64_t SelectedManufacturerKey(const app::TKbrn& kbrn, KeyList list);
 

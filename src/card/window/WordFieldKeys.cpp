@@ -45,8 +45,11 @@ char EnterKeyWordKey(app::TKbrn& kbrn, KeyList list, int row, char key) {
   const char result = EnterWordKey(field, key);
   kbrn.Run.KeysEdited = true;
   const int source = (key1 ? kbrn.Cmc1 : kbrn.Cmc2).ItemIndex();
-  if (source >= 0 && source < ManufacturerKeyTable::kEntries)
+  if (source >= 0 && source < ManufacturerKeyTable::kEntries) {
     SetKeyTextWord(kbrn.KeyTable.Entry(list, source), row, ReadWordField(field));
+    // A key the operator typed is one somebody chose, even in a stand-in table.
+    kbrn.KeysTyped[key1 ? 0 : 1][static_cast<std::size_t>(source)] = true;
+  }
   return result;
 }
 

@@ -124,6 +124,9 @@ OpenResult PosixSerialDevice::Open(int port) {
   // Also refuse later opens by programs that do not lock (ignored by root, and by
   // files that are not terminals).
   (void)::ioctl(fd, TIOCEXCL);
+  // The terminal's settings as we found them, put back at Close: a terminal that is
+  // left raw at 9600 baud without echo is useless to the next program (or person).
+  savedSettingsValid_ = ::tcgetattr(fd, &savedSettings_) == 0;
   fd_ = fd;
   lastOpenError_ = 0;
   hasModemLines_ = true;
@@ -275,6 +278,8 @@ SerialResult<ModemStatus> PosixSerialDevice::GetModemStatus() {
 
 void PosixSerialDevice::Close() {
   if (!IsOpen()) return;
+  if (savedSettingsValid_) (void)::tcsetattr(fd_, TCSANOW, &savedSettings_);
+  savedSettingsValid_ = false;
   (void)::ioctl(fd_, TIOCNXCL);
   ::close(fd_);  // also releases the flock
   fd_ = -1;

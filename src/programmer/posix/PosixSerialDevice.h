@@ -19,6 +19,8 @@
 // clearing RTS or DTR succeeds without effect, as though nothing drove those
 // wires. HasModemLines() tells which kind of port is open.
 
+#include <termios.h>
+
 #include <string>
 #include <utility>
 
@@ -66,6 +68,8 @@ class PosixSerialDevice final : public SerialDevice {
   bool dtrOn_ = true;  // the levels asked for, reported where no modem lines exist
   bool rtsOn_ = true;
   int lastOpenError_ = 0;
+  termios savedSettings_{};  // the terminal's settings before Open changed them
+  bool savedSettingsValid_ = false;
 };
 
 }  // namespace kb::programmer

@@ -10,6 +10,9 @@ namespace kb::programmer {
 KeyTableLoad LoadKeyTable(app::TKbrn& kbrn) {
   KeyTableLoad load;
   load.checksumMatched = ChecksumMatches(kbrn.Frame, kKeyTableDataLength);
+  kbrn.KeyTableStandIn = false;
+  kbrn.KeyTableStandInReason.clear();
+  kbrn.KeysTyped = {};
   if (load.checksumMatched) {
     kbrn.KeyTable = ReadKeyTableFrame(kbrn.Frame);
   } else {
@@ -20,6 +23,8 @@ KeyTableLoad LoadKeyTable(app::TKbrn& kbrn) {
       kbrn.KeyTable = *defaults.table;
     } else {
       kbrn.KeyTable = card::ManufacturerKeyTable{};
+      kbrn.KeyTableStandIn = true;
+      kbrn.KeyTableStandInReason = defaults.error;
       load.defaultsError = defaults.error;
     }
   }

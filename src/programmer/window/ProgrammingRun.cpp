@@ -1,5 +1,6 @@
 #include "programmer/window/ProgrammingRun.h"
 
+#include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
@@ -7,7 +8,24 @@
 
 namespace kb::programmer {
 
+bool CardActionUnderWay(int state) {
+  return (state >= 300 && state <= 321) || (state >= 400 && state <= 403) ||
+         (state >= 500 && state <= 503);
+}
+
 void RunStep(app::TKbrn& kbrn) {
+  // A leave that waited for a card action: the action has ended (its card recorded, or
+  // failed), so the leave goes ahead now, as EXIT does.
+  if (kbrn.Run.ExitPending && !CardActionUnderWay(kbrn.Run.State)) {
+    kbrn.RequestExit();
+    // The edited key table goes to the programmer now: a request left for the idle loop
+    // would be lost in the card cycle that follows every action.
+    if (kbrn.Run.PendingRequest == Request::Exit) {
+      kbrn.Run.PendingRequest = Request::None;
+      app::ApplyRequestTakenRule(kbrn);
+      GoTo(kbrn, 700, 100);
+    }
+  }
   const int state = kbrn.Run.State;
   if (RunInitialisationState(kbrn, state)) return;
   if (RunHaltState(kbrn, state)) return;

@@ -22,8 +22,13 @@ class TKbrn;
 
 namespace kb::programmer {
 
-// Executes the state named by the run state.
+// Executes the state named by the run state. A leave that waited for a card action
+// (Run.ExitPending) goes ahead first, once no card action is under way.
 void RunStep(app::TKbrn& kbrn);
+
+// Whether `state` is one of the program, delete or modify states: the card may already
+// be changed and its record not yet written.
+[[nodiscard]] bool CardActionUnderWay(int state);
 
 // --- steps shared by the states ---
 // Sets the delay before the next tick and moves to the next state.

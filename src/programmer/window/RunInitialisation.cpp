@@ -8,6 +8,8 @@
 #include "programmer/Protocol.h"
 #include "programmer/window/KeyTableLoad.h"
 #include "programmer/window/ProgrammingRun.h"
+#include "texts/Language.h"
+#include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
@@ -64,9 +66,14 @@ void TakeKeyTable(app::TKbrn& kbrn) {
   }
   kbrn.Beep();
   texts::ShowRunStatus(kbrn, texts::RunStatus::DataReadError);
-  // Without usable default keys the operator must learn why the keys are zero.
-  if (!load.defaultsError.empty())
-    kbrn.Pmsg.SetCaption(kbrn.Pmsg.Caption() + " - " + load.defaultsError);
+  // Without usable default keys the operator must learn why the keys are zero: the
+  // reason is in the panel's hint, and PROGRAM says so while the keys stand in.
+  if (!load.defaultsError.empty()) {
+    kbrn.PanelDetail = texts::HintText(texts::HintSentence::DefaultKeysWhy,
+                                       texts::LanguageFromIndex(kbrn.Clan.ItemIndex())) +
+                       " " + load.defaultsError;
+    kbrn.Pmsg.SetHint(kbrn.PanelDetail);
+  }
   Advance(kbrn, 3000);
 }
 

@@ -4,6 +4,10 @@
 
 #include "app/HcsMain.h"
 #include "card/window/Ser0Twin.h"
+#include "store/WorkfileName.h"
+#include "store/window/WorkfileControls.h"
+#include "texts/Language.h"
+#include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::store {
@@ -36,7 +40,14 @@ bool LoadSettings(app::TKbrn& kbrn) {
   kbrn.SettingsRecord = content->record;
   SetItemTexts(kbrn.Cmc1, content->key1Names);
   SetItemTexts(kbrn.Cmc2, content->key2Names);
-  kbrn.Workfile.SelectedName = content->workfileName;
+  if (IsValidWorkfileName(content->workfileName)) {
+    kbrn.Workfile.SelectedName = content->workfileName;
+  } else {
+    // The listing's workfile is opened instead, and the panel says why.
+    const texts::Language language = texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
+    RaiseNotice(kbrn, texts::StorageNoticeText(texts::StorageNotice::NameRefused, language),
+                texts::HintText(texts::HintSentence::NameRule, language, content->workfileName));
+  }
   return true;
 }
 
@@ -82,7 +93,12 @@ bool SaveSettings(app::TKbrn& kbrn) {
   content.key2Names = ItemTexts(kbrn.Cmc2);
   content.workfileName = kbrn.Workfile.OpenName.value_or(std::string{});
   const WriteResult result = SaveSettingsFiles(kbrn.GetHost().workDir, content, kbrn.WriteHook);
-  if (!result.Ok()) texts::ShowProblem(kbrn, result.error);
+  if (!result.Ok()) {
+    const texts::Language language = texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
+    texts::ShowProblem(kbrn,
+                       texts::StorageNoticeText(texts::StorageNotice::SettingsNotSaved, language),
+                       result.error);
+  }
   return result.Ok();
 }
 

@@ -7,9 +7,12 @@
 #include "card/window/CardDisplay.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordField.h"
+#include "store/DiskName.h"
 #include "store/WorkfileFiles.h"
 #include "store/WorkfileName.h"
 #include "store/window/CardPaging.h"
+#include "texts/Language.h"
+#include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::store {
@@ -20,6 +23,50 @@ StampWords TakeStampWords(app::TKbrn& kbrn) {
   return {kbrn.CurrentStamp.date, kbrn.CurrentStamp.time};
 }
 
+texts::Language LanguageOf(const app::TKbrn& kbrn) {
+  return texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
+}
+
+texts::DamageText DamageTextOf(WorkfileDamage damage) {
+  switch (damage) {
+    case WorkfileDamage::Unreadable: return texts::DamageText::Unreadable;
+    case WorkfileDamage::TooLarge: return texts::DamageText::TooLarge;
+    case WorkfileDamage::Cut: return texts::DamageText::Cut;
+    case WorkfileDamage::BadLineEnd: return texts::DamageText::BadLineEnd;
+    case WorkfileDamage::OutOfOrder: return texts::DamageText::OutOfOrder;
+    case WorkfileDamage::DataAfterEnd: return texts::DamageText::DataAfterEnd;
+    case WorkfileDamage::TooManyCards:
+    case WorkfileDamage::None: break;
+  }
+  return texts::DamageText::TooManyCards;
+}
+
+// "Newfile.kbw: cut off in line 3. Newfile.bak: ..." for each damaged file.
+std::string DamageDetail(app::TKbrn& kbrn, const WorkfileLoad& load) {
+  const auto& dir = kbrn.GetHost().workDir;
+  const std::string& name = kbrn.Workfile.OpenName.value_or(std::string{});
+  std::string detail;
+  const std::pair<const FileCheck*, const char*> files[] = {{&load.main, ".kbw"},
+                                                            {&load.backup, ".bak"}};
+  for (const auto& [check, extension] : files) {
+    if (check->missing || check->damage == WorkfileDamage::None) continue;
+    detail += DiskNameText(WorkfilePath(dir, name, extension)) + ": " +
+              texts::DamageDescription(DamageTextOf(check->damage), LanguageOf(kbrn), check->line) +
+              ". ";
+  }
+  return detail;
+}
+
+// Shows why the open workfile takes no records, with its detail in the hint.
+void ShowRecordsRefused(app::TKbrn& kbrn) {
+  const texts::Language language = LanguageOf(kbrn);
+  const bool inUse = kbrn.Workfile.Blocked == RecordBlock::InUse;
+  texts::ShowProblem(kbrn, texts::StorageNoticeText(texts::StorageNotice::RecordsRefused, language),
+                     texts::HintText(inUse ? texts::HintSentence::InUseElsewhere
+                                           : texts::HintSentence::DamagedKept,
+                                     language));
+}
+
 // Shows what became of a card that was to be recorded, and saves a change.
 RecordOutcome ReportRecord(app::TKbrn& kbrn, RecordOutcome outcome, card::Stamp stampBefore) {
   switch (outcome) {
@@ -27,6 +74,7 @@ RecordOutcome ReportRecord(app::TKbrn& kbrn, RecordOutcome outcome, card::Stamp 
     case RecordOutcome::Inserted:
       card::ShowStamp(kbrn, kbrn.Clan.ItemIndex());
       ShowCardCount(kbrn);
+      ++kbrn.Workfile.UnsavedCards;
       SaveWorkfile(kbrn);
       break;
     case RecordOutcome::Full:
@@ -37,6 +85,7 @@ RecordOutcome ReportRecord(app::TKbrn& kbrn, RecordOutcome outcome, card::Stamp 
       kbrn.CurrentStamp = stampBefore;
       texts::ShowProblem(kbrn, std::string(kSerialReservedText));
       break;
+    case RecordOutcome::Refused: break;
   }
   return outcome;
 }
@@ -70,14 +119,57 @@ void OpenSelectedWorkfile(app::TKbrn& kbrn) {
   }
   kbrn.Ccdf.SetItemIndex(index);
 
-  const OpenOutcome outcome = OpenWorkfileFiles(
-      kbrn.GetHost().workDir, kbrn.Workfile, [&kbrn] { return TakeStampWords(kbrn); },
-      kbrn.WriteHook);
-  if (outcome != OpenOutcome::AlreadyOpen) {
-    if (outcome == OpenOutcome::AccessError) kbrn.Pmsg.SetCaption(std::string(kAccessErrorText));
+  const OpenReport report = OpenWorkfileFiles(
+      kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WorkfileHold,
+      [&kbrn] { return TakeStampWords(kbrn); }, kbrn.WriteHook);
+  if (report.outcome != OpenOutcome::AlreadyOpen) {
+    ShowOpenReport(kbrn, report);
     ShowCardCount(kbrn);
   }
   app::ApplyWorkfileOpenedRule(kbrn);
+}
+
+void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report) {
+  const texts::Language language = LanguageOf(kbrn);
+  const std::string& name = kbrn.Workfile.OpenName.value_or(std::string{});
+  // An access error from an earlier open is over once a workfile opens.
+  if (report.outcome != OpenOutcome::AccessError && kbrn.Pmsg.Caption() == kAccessErrorText)
+    kbrn.Pmsg.SetCaption("   ");
+  using texts::StorageNotice;
+  switch (report.outcome) {
+    case OpenOutcome::AlreadyOpen:
+    case OpenOutcome::Opened:
+    case OpenOutcome::Created: return;
+    case OpenOutcome::AccessError: kbrn.Pmsg.SetCaption(std::string(kAccessErrorText)); return;
+    case OpenOutcome::BackupUsed:
+      RaiseNotice(
+          kbrn, texts::StorageNoticeText(StorageNotice::BackupUsed, language),
+          DamageDetail(kbrn, report.load) + texts::HintText(texts::HintSentence::MainKeptAs,
+                                                            language, DiskNameText(report.keptAs)));
+      return;
+    case OpenOutcome::Damaged:
+      RaiseNotice(kbrn, texts::StorageNoticeText(StorageNotice::WorkfileDamaged, language),
+                  DamageDetail(kbrn, report.load) +
+                      texts::HintText(texts::HintSentence::DamagedKept, language));
+      return;
+    case OpenOutcome::InUse:
+      RaiseNotice(kbrn, texts::StorageNoticeText(StorageNotice::WorkfileInUse, language),
+                  name + ": " + texts::HintText(texts::HintSentence::InUseElsewhere, language));
+      return;
+  }
+}
+
+void RaiseNotice(app::TKbrn& kbrn, std::string text, std::string detail) {
+  // Until the run has read its first card its status texts follow one another quickly
+  // and would hide the notice at once: it comes back at the run's first blank status.
+  if (!kbrn.Run.FirstCard) kbrn.PendingNotice.emplace(text, detail);
+  texts::ShowProblem(kbrn, std::move(text), std::move(detail));
+}
+
+bool WorkfileTakesRecords(app::TKbrn& kbrn) {
+  if (kbrn.Workfile.Blocked == RecordBlock::None) return true;
+  ShowRecordsRefused(kbrn);
+  return false;
 }
 
 void ShowCardCount(app::TKbrn& kbrn) {
@@ -89,23 +181,39 @@ void ShowCardCount(app::TKbrn& kbrn) {
 bool SaveWorkfile(app::TKbrn& kbrn) {
   const WriteResult result =
       WriteWorkfileFiles(kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WriteHook);
-  if (!result.Ok()) texts::ShowProblem(kbrn, result.error);
-  return result.Ok();
+  if (result.Ok()) {
+    kbrn.Workfile.UnsavedCards = 0;
+    return true;
+  }
+  const texts::Language language = LanguageOf(kbrn);
+  texts::ShowProblem(
+      kbrn,
+      texts::StorageNoticeText(texts::StorageNotice::CardsNotSaved, language,
+                               kbrn.Workfile.UnsavedCards),
+      result.error + ". " + texts::HintText(texts::HintSentence::NotSavedRetry, language));
+  return false;
+}
+
+bool SaveUnsavedCards(app::TKbrn& kbrn) {
+  return kbrn.Workfile.UnsavedCards == 0 || SaveWorkfile(kbrn);
 }
 
 RecordOutcome RecordCard(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
+  if (!WorkfileTakesRecords(kbrn)) return RecordOutcome::Refused;
   const card::Stamp before = kbrn.CurrentStamp;
   const card::CardImage image = card::BuildCardImage(kbrn);
   return ReportRecord(kbrn, RecordCardInTable(kbrn.Workfile, ser0, ser1, image), before);
 }
 
 RecordOutcome RecordProgrammedCard(app::TKbrn& kbrn) {
+  if (!WorkfileTakesRecords(kbrn)) return RecordOutcome::Refused;
   const card::Stamp before = kbrn.CurrentStamp;
   const card::CardImage image = card::BuildCardImage(kbrn);
   return ReportRecord(kbrn, RecordProgrammedCardInTable(kbrn.Workfile, image), before);
 }
 
 bool DeleteCardRecord(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
+  if (!WorkfileTakesRecords(kbrn)) return false;
   if (kbrn.Workfile.CardCount == 0) {
     texts::ShowNotice(kbrn, texts::Notice::WorkfileEmpty);
     return false;
@@ -113,6 +221,7 @@ bool DeleteCardRecord(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) 
   if (!DeleteCard(kbrn.Workfile, ser0, ser1)) return false;
   ShowCard(kbrn, kbrn.Workfile.CurrentPosition);
   ShowCardCount(kbrn);
+  ++kbrn.Workfile.UnsavedCards;
   SaveWorkfile(kbrn);
   return true;
 }

@@ -13,9 +13,11 @@
 //    kSerialReservedText for a SER_0 of FFFF, and changes nothing.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "store/Workfile.h"
+#include "store/WorkfileFiles.h"
 
 namespace kb::app {
 class TKbrn;
@@ -43,11 +45,29 @@ void ListWorkfiles(app::TKbrn& kbrn);
 // count. Disables Bopn in every case.
 void OpenSelectedWorkfile(app::TKbrn& kbrn);
 
+// Shows what an open found when it is worth saying (see OpenOutcome): a damaged or held
+// workfile, a backup used in place of a damaged main file, an access error; the detail
+// (files, what is wrong, where a damaged file was kept) goes to the panel's hint. Any
+// other outcome clears a standing "WORKFILE ACCESS ERROR".
+void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report);
+
+// Shows a notice with its detail; before the run has read its first card it is shown
+// again at the run's first blank status text, since the run's start hides it at once.
+void RaiseNotice(app::TKbrn& kbrn, std::string text, std::string detail);
+
+// Whether the open workfile takes records; when not, says why in the panel.
+bool WorkfileTakesRecords(app::TKbrn& kbrn);
+
+// Saves cards that are only in memory because an earlier save failed. Returns whether
+// nothing is left unsaved.
+bool SaveUnsavedCards(app::TKbrn& kbrn);
+
 // Pcdn := CardCount in decimal, right-aligned in five characters ("    7").
 void ShowCardCount(app::TKbrn& kbrn);
 
-// Writes the workfile's main file and backup. On failure shows the error text in
-// Pmsg and returns false; the table is not changed either way.
+// Writes the workfile's main file and backup. On success UnsavedCards becomes 0. On
+// failure shows how many cards are only in memory (the panel) and the system's reason
+// (its hint), and returns false; the table is not changed either way.
 bool SaveWorkfile(app::TKbrn& kbrn);
 
 // Records the entry fields (BuildCardImage, stamped now) as the card (ser0, ser1):

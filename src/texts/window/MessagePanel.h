@@ -17,18 +17,30 @@ namespace kb::texts {
 // The language of the language box: 1 Hungarian, 2 German, anything else English.
 [[nodiscard]] Language CurrentLanguage(const app::TKbrn& kbrn);
 
-// Beeps, shows the notice's text in Pmsg and starts its countdown at 10 polls.
+// Beeps, shows the notice's text in Pmsg and starts its countdown at 10 polls. The
+// panel's hint holds the text too.
 void ShowNotice(app::TKbrn& kbrn, Notice notice);
 
-// Beeps and shows a message of the program's own (a file that could not be
-// written, a card that cannot be recorded) for as long as a notice stands.
-void ShowProblem(app::TKbrn& kbrn, std::string text);
+// Beeps and shows a message of the program's own (a file that could not be written, a
+// card that cannot be recorded) for as long as a notice stands. `text` must fit the
+// panel; `detail`, the whole story (file names, the system's reason), goes to the
+// panel's hint, which keeps it after the panel has moved on, until the next message.
+void ShowProblem(app::TKbrn& kbrn, std::string text, std::string detail = {});
 
-// One unchanged idle poll: counts the notice down and clears the panel (three
-// blanks) when it reaches 0.
+// The message that stands while a condition lasts that keeps cards from being recorded
+// or saved: cards only in memory, a damaged or held workfile, a key table standing in
+// for default keys that could not be loaded. Empty when none holds. The run's blank
+// status texts show it instead of blanks, so it comes back whenever the panel would
+// otherwise be empty.
+[[nodiscard]] std::string StandingMessage(app::TKbrn& kbrn);
+
+// One unchanged idle poll: counts the notice down and, when it reaches 0, clears the
+// panel (three blanks, or the standing message).
 void NoticeTick(app::TKbrn& kbrn);
 
-// Shows the run status text in Pmsg and cancels a pending notice countdown.
+// Shows the run status text in Pmsg and cancels a pending notice countdown. The blank
+// texts (Clear, CardInserted) show the notice that start-up left pending, else the
+// standing message, when there is one.
 void ShowRunStatus(app::TKbrn& kbrn, RunStatus status);
 
 }  // namespace kb::texts

@@ -15,7 +15,11 @@ void ApplyInterfaceTexts(app::TKbrn& kbrn) {
     std::string text(entry.In(language));
     switch (entry.kind) {
       case TextKind::Caption: controls::SetCaption(*control, std::move(text)); break;
-      case TextKind::Hint: control->SetHint(std::move(text)); break;
+      case TextKind::Hint:
+        // The panel's hint keeps the detail of the last message in any language.
+        if (control == &kbrn.Pmsg && !kbrn.PanelDetail.empty()) break;
+        control->SetHint(std::move(text));
+        break;
       case TextKind::RadioItem:
         if (auto* radio = dynamic_cast<controls::RadioGroup*>(control))
           radio->SetItemText(entry.item, std::move(text));

@@ -166,6 +166,28 @@ TEST_F(PtyTest, ConfigureSetsRaw9600EightNoneOneWithoutHandshakeAndImmediateRead
   EXPECT_EQ(settings.value, kProgrammerLineSettings);
 }
 
+TEST_F(PtyTest, ClosingPutsBackTheTerminalSettingsItFound) {
+  // A terminal as a person uses it: cooked, echoing, at 38400 baud.
+  termios before{};
+  ASSERT_EQ(::tcgetattr(slave_, &before), 0);
+  before.c_lflag |= ICANON | ECHO | ISIG;
+  before.c_oflag |= OPOST;
+  ASSERT_EQ(::cfsetspeed(&before, B38400), 0);
+  ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &before), 0);
+
+  OpenAndConfigure();
+  termios during{};
+  ASSERT_EQ(::tcgetattr(slave_, &during), 0);
+  ASSERT_EQ(during.c_lflag & ECHO, 0u) << "the programmer's settings are raw";
+
+  link_.ClosePort(true);
+  termios after{};
+  ASSERT_EQ(::tcgetattr(slave_, &after), 0);
+  EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
+  EXPECT_EQ(after.c_oflag & OPOST, static_cast<tcflag_t>(OPOST));
+  EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B38400));
+}
+
 TEST_F(PtyTest, APseudoTerminalHasNoModemLinesAndReadsIdle) {
   OpenAndConfigure();
   const LineCheck check = link_.CheckLines();

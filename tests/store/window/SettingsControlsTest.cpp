@@ -5,6 +5,7 @@
 
 #include "store/AtomicFile.h"
 #include "store/TestFiles.h"
+#include "store/WorkfileName.h"
 #include "store/window/SettingsControls.h"
 #include "support/TestWindow.h"
 
@@ -61,26 +62,26 @@ TEST(Settings, WithoutAStartFileTheBuiltInRecordApplies) {
   EXPECT_EQ(w->Workfile.SelectedName, "Newfile");  // kept when nothing is read
 }
 
-TEST(Settings, AnEmptyStartFileIsValidAndEveryFieldTakesItsReplacement) {
+TEST(Settings, AnEmptyStartFileIsPassedOverForTheBackupBesideIt) {
   TestWindow w;
   WriteRawFile(w.dir.Path() / "HcsStart.txt", "");
+  WriteRawFile(w.dir.Path() / "HcsStart.bak",
+               std::string(kBuiltInHeader) +
+                   "\r\n000101100 001X00000000000X0000000000000000\r\n"
+                   "A1\r\nB1\r\nC1\r\nD1\r\nE1\r\nA2\r\nB2\r\nC2\r\nD2\r\nE2\r\nShop\r\n");
   w.Start();
-  ExpectRestored(*w, {2,
+  ExpectRestored(*w, {0,
                       0,
                       0,
                       1,
                       0,
-                      0,
+                      1,
                       1,
                       false,
                       false,
-                      {"0000", "0000", "0000", "0000", "0000", "0000", "0000", "0000"}});
-  for (const auto& item : w->Cmc1.Items()) EXPECT_EQ(item, "");
-  for (const auto& item : w->Cmc2.Items()) EXPECT_EQ(item, "");
-  // The empty name is a workfile like any other: ".kbw", made at once.
-  EXPECT_EQ(w->Workfile.OpenName, "");
-  EXPECT_EQ(w->Ccdf.Text(), "");
-  EXPECT_EQ(fs::file_size(w.dir.Path() / ".kbw"), 48u);
+                      {"001X", "0000", "0000", "000X", "0000", "0000", "0000", "0000"}});
+  EXPECT_EQ(w->Cmc1.Items()[0], "A1");
+  EXPECT_EQ(w->Workfile.OpenName, "Shop");
 }
 
 TEST(Settings, DamagedCharactersTakeTheirReplacementsAndTheBackupIsReadWithoutTheMain) {
@@ -107,7 +108,7 @@ TEST(Settings, DamagedCharactersTakeTheirReplacementsAndTheBackupIsReadWithoutTh
   EXPECT_EQ(w->Cmc2.Items()[0], "K2a");
   EXPECT_EQ(w->Workfile.OpenName, "Werkstattá");
   EXPECT_EQ(w->Ccdf.Text(), "Werkstattá");
-  EXPECT_TRUE(fs::exists(w.dir.Path() / "Werkstatt\xE1.kbw"));
+  EXPECT_TRUE(fs::exists(WorkfilePath(w.dir.Path(), "Werkstattá", ".kbw")));
 }
 
 TEST(Settings, SavedPairIsIdenticalLeavesTheStartFileAloneAndRestoresAtTheNextStart) {
@@ -193,8 +194,9 @@ TEST(Settings, AWriteFailureIsShownAndTheOtherFileStillWritten) {
   };
   CaptureSettings(*w);
   EXPECT_FALSE(SaveSettings(*w));
-  EXPECT_THAT(w->Pmsg.Caption(), ::testing::HasSubstr("\"Settings.txt\""));
-  EXPECT_THAT(w->Pmsg.Caption(), ::testing::Not(::testing::HasSubstr("Settings.bak")));
+  EXPECT_EQ(w->Pmsg.Caption(), "SETTINGS NOT SAVED");
+  EXPECT_THAT(w->Pmsg.Hint(), ::testing::HasSubstr("\"Settings.txt\""));
+  EXPECT_THAT(w->Pmsg.Hint(), ::testing::Not(::testing::HasSubstr("Settings.bak")));
   EXPECT_FALSE(fs::exists(w.dir.Path() / "Settings.txt"));
   EXPECT_TRUE(fs::exists(w.dir.Path() / "Settings.bak"));
   EXPECT_FALSE(fs::exists(w.dir.Path() / "HcsStart.txt"));

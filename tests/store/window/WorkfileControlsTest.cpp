@@ -12,6 +12,7 @@
 #include "store/WorkfileTestCards.h"
 #include "store/window/WorkfileControls.h"
 #include "support/TestWindow.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::store {
 namespace {
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 using kb::testing::TestWindow;
 using ::testing::HasSubstr;
 using testing::WriteRawFile;
+using texts::StandingMessage;
 
 // The serial number and a user word that tells cards apart, in the entry fields.
 void Enter(app::TKbrn& k, std::uint16_t ser0, std::uint16_t ser1, std::uint16_t user0 = 0) {
@@ -203,10 +205,16 @@ TEST(WorkfileControls, AFailedSaveIsShownTheTableKeepsTheChangeAndTheProgramGoes
   EXPECT_EQ(RecordCard(*w, 4, 1), RecordOutcome::Inserted);
   EXPECT_EQ(w->Workfile.CardCount, 1);
   EXPECT_EQ(w->Pcdn.Caption(), "    1");
-  EXPECT_THAT(w->Pmsg.Caption(), HasSubstr("\"Newfile.kbw\""));
-  EXPECT_THAT(w->Pmsg.Caption(), HasSubstr("\"Newfile.bak\""));
-  EXPECT_THAT(w->Pmsg.Caption(), HasSubstr("Permission denied"));
+  EXPECT_EQ(w->Pmsg.Caption(), "NOT SAVED: 1 CARDS");
+  EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("\"Newfile.kbw\""));
+  EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("\"Newfile.bak\""));
+  EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("Permission denied"));
   EXPECT_EQ(File(w, "Newfile.kbw").size(), 48u);
+  w->Clan.SetItemIndex(2);
+  w->ClanChange();
+  EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("Permission denied")) << "kept in another language";
+  EXPECT_EQ(StandingMessage(*w), "NICHT GESPEICHERT: 1 KARTEN");
+  w->Clan.SetItemIndex(0);
 
   w->WriteHook = {};
   Enter(*w, 6, 1);
@@ -215,11 +223,18 @@ TEST(WorkfileControls, AFailedSaveIsShownTheTableKeepsTheChangeAndTheProgramGoes
   EXPECT_EQ(Serials(w->Workfile), (std::vector<SerialNumber>{{4, 1}, {6, 1}}));
 }
 
-TEST(WorkfileControls, AWorkfileThatCannotBeMadeOrIsNotASafeNameGivesTheAccessError) {
+TEST(WorkfileControls, ARefusedNameIsNotOpenedAndAWorkfileThatCannotBeMadeGivesTheAccessError) {
   TestWindow w;
   FillWorkfile(w, 2);
   w->RGem.SetItemIndex(0);  // the workfile box stays open for typing in Input from File
-  for (const char* name : {"../outside", "CON", "a:b", "Blocked"}) {
+  for (const char* name : {"../outside", "CON", "a:b", "-rf", " lead", "Settings"}) {
+    w->Ccdf.OperatorType(name);
+    w->Bopn.Click();
+    EXPECT_EQ(w->Pmsg.Caption(), "NAME NOT ALLOWED") << name;
+    EXPECT_THAT(w->Pmsg.Hint(), HasSubstr(name));
+    EXPECT_EQ(w->Workfile.OpenName, "Newfile") << name;
+  }
+  for (const char* name : {"Blocked"}) {
     w->WriteHook = [](WriteStep step, const fs::path& target) {
       return step == WriteStep::CreateTemporary && target.stem() == "Blocked" ? EROFS : 0;
     };
@@ -229,10 +244,14 @@ TEST(WorkfileControls, AWorkfileThatCannotBeMadeOrIsNotASafeNameGivesTheAccessEr
     EXPECT_EQ(w->Pmsg.Caption(), kAccessErrorText) << name;
     EXPECT_EQ(w->Workfile.OpenName, name);
     EXPECT_EQ(w->Workfile.CardCount, 0) << name;
+    EXPECT_EQ(w->Pmsg.Caption(), kAccessErrorText);
     EXPECT_EQ(w->Pcdn.Caption(), "    0") << name;
     EXPECT_FALSE(w->Bopn.Enabled()) << name;
-    w->Pmsg.SetCaption("");
   }
+  // The next workfile that opens clears the access error.
+  w->Ccdf.OperatorType("Fine");
+  w->Bopn.Click();
+  EXPECT_EQ(w->Pmsg.Caption(), "   ");
   EXPECT_FALSE(fs::exists(w.dir.Path().parent_path() / "outside.kbw"));
   EXPECT_EQ(fs::file_size(w.dir.Path() / "Newfile.kbw"), 3u * 46 + 2);  // the old one untouched
 }

@@ -1,0 +1,7 @@
+#include "store/FileAccess.h"
+
+namespace kb::store {
+
+bool ReadableByOthers(const std::filesystem::path&) { return false; }
+
+}  // namespace kb::store

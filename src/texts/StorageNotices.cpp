@@ -1,0 +1,157 @@
+#include "texts/StorageNotices.h"
+
+#include <array>
+
+namespace kb::texts {
+namespace {
+
+using Row = std::array<std::string_view, kLanguageCount>;  // English, Hungarian, German
+
+std::string Fill(std::string_view pattern, int number, std::string_view file) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
+      out += std::to_string(number);
+      ++i;
+    } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
+      out += file;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+Row NoticeRow(StorageNotice notice) {
+  switch (notice) {
+    case StorageNotice::WorkfileDamaged:
+      return {"WORKFILE DAMAGED", "SÉRÜLT MUNKAFÁJL", "ARBEITSDATEI DEFEKT"};
+    case StorageNotice::BackupUsed:
+      return {"MAIN FILE DAMAGED, BACKUP USED", "SÉRÜLT FŐ FÁJL, MÁSOLAT HASZNÁLVA",
+              "HAUPTDATEI DEFEKT, SICHERUNG GENUTZT"};
+    case StorageNotice::WorkfileInUse:
+      return {"WORKFILE IN USE", "MUNKAFÁJL HASZNÁLATBAN", "ARBEITSDATEI IN BENUTZUNG"};
+    case StorageNotice::RecordsRefused:
+      return {"OPEN ANOTHER WORKFILE", "NYISSON MÁSIK MUNKAFÁJLT", "ANDERE ARBEITSDATEI ÖFFNEN"};
+    case StorageNotice::CardsNotSaved:
+      return {"NOT SAVED: %d CARDS", "NINCS MENTVE: %d KÁRTYA", "NICHT GESPEICHERT: %d KARTEN"};
+    case StorageNotice::ExitLosesCards:
+      return {"EXIT AGAIN LOSES %d CARDS", "ÚJABB KILÉPÉS: %d KÁRTYA ELVÉSZ",
+              "NOCHMAL BEENDEN: %d KARTEN WEG"};
+    case StorageNotice::SettingsNotSaved:
+      return {"SETTINGS NOT SAVED", "BEÁLLÍTÁSOK NINCSENEK MENTVE",
+              "EINSTELLUNGEN NICHT GESICHERT"};
+    case StorageNotice::ExitLosesSettings:
+      return {"EXIT AGAIN: NO SETTINGS SAVED", "ÚJABB KILÉPÉS MENTÉS NÉLKÜL",
+              "NOCHMAL BEENDEN: OHNE SICHERN"};
+    case StorageNotice::NameRefused:
+      return {"NAME NOT ALLOWED", "A NÉV NEM HASZNÁLHATÓ", "NAME UNZULÄSSIG"};
+    case StorageNotice::DefaultKeysUnusable:
+      return {"NO DEFAULT KEYS: NOT PROGRAMMED", "NINCS ALAPKULCS: NEM PROGRAMOZ",
+              "KEINE STANDARDSCHLÜSSEL"};
+    case StorageNotice::KeysFileReadable:
+      return {"HcsKeys.txt READABLE BY OTHERS", "HcsKeys.txt MÁSOK IS OLVASHATJÁK",
+              "HcsKeys.txt FÜR ANDERE LESBAR"};
+  }
+  return {};
+}
+
+Row DamageRow(DamageText damage) {
+  switch (damage) {
+    case DamageText::Unreadable: return {"cannot be read", "nem olvasható", "nicht lesbar"};
+    case DamageText::TooLarge:
+      return {"too large for a workfile", "túl nagy egy munkafájlhoz",
+              "zu groß für eine Arbeitsdatei"};
+    case DamageText::Cut:
+      return {"cut off in line %d", "a(z) %d. sorban megszakad", "in Zeile %d abgeschnitten"};
+    case DamageText::BadLineEnd:
+      return {"line %d is not a card record", "a(z) %d. sor nem kártyarekord",
+              "Zeile %d ist kein Kartendatensatz"};
+    case DamageText::OutOfOrder:
+      return {"line %d is out of serial-number order", "a(z) %d. sor nincs sorszám szerinti helyén",
+              "Zeile %d steht nicht in Seriennummernfolge"};
+    case DamageText::DataAfterEnd:
+      return {"data after the end line, from line %d", "adat a záró sor után, a(z) %d. sortól",
+              "Daten nach der Endzeile, ab Zeile %d"};
+    case DamageText::TooManyCards:
+      return {"more than 50 cards", "több mint 50 kártya", "mehr als 50 Karten"};
+  }
+  return {};
+}
+
+Row HintRow(HintSentence sentence) {
+  switch (sentence) {
+    case HintSentence::DamagedKept:
+      return {
+          "The files are kept as they are and nothing is recorded into this workfile: open "
+          "another one.",
+          "A fájlok változatlanok maradnak, ebbe a munkafájlba nem kerül rekord: nyisson "
+          "másikat.",
+          "Die Dateien bleiben unverändert, in diese Arbeitsdatei wird nichts eingetragen: "
+          "öffnen Sie eine andere."};
+    case HintSentence::MainKeptAs:
+      return {"The damaged main file is kept as %s.", "A sérült fő fájl megmaradt: %s.",
+              "Die defekte Hauptdatei bleibt als %s erhalten."};
+    case HintSentence::InUseElsewhere:
+      return {
+          "Another Keyburn has this workfile open; nothing is recorded into it here. Open "
+          "another workfile.",
+          "Egy másik Keyburn használja ezt a munkafájlt; itt nem kerül bele rekord. Nyisson "
+          "másik munkafájlt.",
+          "Ein anderes Keyburn hat diese Arbeitsdatei offen; hier wird nichts eingetragen. "
+          "Öffnen Sie eine andere Arbeitsdatei."};
+    case HintSentence::NotSavedRetry:
+      return {
+          "The cards stay in memory; the save is tried again at the next card action, OPEN "
+          "and EXIT.",
+          "A kártyák a memóriában maradnak; a mentés a következő kártyaműveletnél, "
+          "megnyitásnál és kilépésnél újra megtörténik.",
+          "Die Karten bleiben im Speicher; das Speichern wird bei der nächsten Kartenaktion, "
+          "beim Öffnen und beim Beenden wiederholt."};
+    case HintSentence::ExitAgain:
+      return {"Press EXIT again to leave anyway.", "Kilépéshez nyomja meg újra az EXIT gombot.",
+              "Zum Beenden EXIT noch einmal drücken."};
+    case HintSentence::DefaultKeysWhy:
+      return {
+          "The default keys could not be loaded, so no card is programmed with a key from "
+          "the key table. Choose Zero Key or type the keys. Reason:",
+          "Az alapkulcsok nem tölthetők be, ezért kártya nem programozható a kulcstábla "
+          "kulcsával. Válassza a Zero Key módot, vagy írja be a kulcsokat. Ok:",
+          "Die Standardschlüssel konnten nicht geladen werden; keine Karte wird mit einem "
+          "Schlüssel aus der Tabelle programmiert. Zero Key wählen oder Schlüssel eingeben. "
+          "Grund:"};
+    case HintSentence::KeysFileShared:
+      return {"HcsKeys.txt holds secret keys: make it readable by its owner only.",
+              "A HcsKeys.txt titkos kulcsokat tartalmaz: csak a tulajdonosa olvashassa.",
+              "HcsKeys.txt enthält geheime Schlüssel: nur für den Eigentümer lesbar machen."};
+    case HintSentence::NameRule:
+      return {
+          "\"%s\": a workfile name has 1 to 20 characters, no < > : \" / \\ | ? * or '.', no "
+          "blank at its start or end, does not start with '-', is not HcsStart or Settings, "
+          "and uses only Central European letters.",
+          "\"%s\": a munkafájl neve 1-20 karakter, nincs benne < > : \" / \\ | ? * vagy '.', "
+          "nem kezdődik és nem végződik szóközzel, nem kezdődik '-' jellel, nem HcsStart vagy "
+          "Settings, és csak közép-európai betűket tartalmaz.",
+          "\"%s\": ein Arbeitsdateiname hat 1 bis 20 Zeichen, kein < > : \" / \\ | ? * oder "
+          "'.', kein Leerzeichen am Anfang oder Ende, beginnt nicht mit '-', ist nicht "
+          "HcsStart oder Settings und enthält nur mitteleuropäische Buchstaben."};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string StorageNoticeText(StorageNotice notice, Language language, int number) {
+  return Fill(NoticeRow(notice)[LanguageColumn(language)], number, {});
+}
+
+std::string DamageDescription(DamageText damage, Language language, int line) {
+  return Fill(DamageRow(damage)[LanguageColumn(language)], line, {});
+}
+
+std::string HintText(HintSentence sentence, Language language, std::string_view file) {
+  return Fill(HintRow(sentence)[LanguageColumn(language)], 0, file);
+}
+
+}  // namespace kb::texts

@@ -1,0 +1,220 @@
+// Paths off the usual ones where a card or its record could be lost: leaving in the
+// middle of a card action, two stations on one workfile, damaged workfiles, and keys
+// nobody chose.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "store/TestFiles.h"
+#include "store/WorkfileFiles.h"
+#include "support/RunStory.h"
+
+namespace kb {
+namespace {
+
+using testing::RunStory;
+
+int CardsOnDisk(const std::filesystem::path& dir, const char* name = "Newfile") {
+  store::Workfile onDisk;
+  if (!store::LoadWorkfile(dir, name, onDisk)) return -1;
+  return onDisk.CardCount;
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  return store::ReadWholeFile(file).value_or("<missing>");
+}
+
+// Every state a card action passes through: a leave asked for in any of them waits for
+// the action to end and its record to be written, then leaves as EXIT does.
+TEST(Leaving, ALeaveDuringACardActionWaitsUntilItsCardIsRecorded) {
+  struct Case {
+    char action;
+    int state;
+  };
+  std::vector<Case> cases;
+  for (const int state : {300, 301, 302, 303, 310, 320, 321}) cases.push_back({'P', state});
+  for (const int state : {400, 401, 402, 403}) cases.push_back({'D', state});
+  for (const int state : {500, 501, 502, 503}) cases.push_back({'M', state});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.action) + " " + std::to_string(c.state));
+    RunStory s;
+    s.RunToIdle();
+    if (c.action == 'P') {
+      s->Ens0.SetText("1234");
+      s->Bprg.Click();
+    } else {
+      // A recorded card in the slot, to modify or delete.
+      s->Ens0.SetText("1234");
+      s->Bprg.Click();
+      s.clock.Advance(5000);
+      s.AdvanceUntilNext(600);
+      ASSERT_EQ(CardsOnDisk(s.dir.Path()), 1);
+      s->RGem.Click(2);  // Modify Card
+      if (c.action == 'M') {
+        s->Enu0.SetText("00AA");
+        s->Bprg.Click();
+      } else {
+        s->Bdel.Click();
+      }
+    }
+    s.AdvanceUntilNext(c.state);
+    s.clock.Advance(1);  // inside the state's tick
+    s->RequestExit();
+    EXPECT_FALSE(s.terminated);
+    s.clock.Advance(10000);
+    EXPECT_TRUE(s.terminated);
+    const int expected = c.action == 'D' ? 0 : 1;
+    EXPECT_EQ(CardsOnDisk(s.dir.Path()), expected);
+    EXPECT_EQ(s->Workfile.CardCount, expected);
+    if (c.action == 'M') {
+      ASSERT_TRUE(s.programmer.HasCard());
+      EXPECT_EQ((*s.programmer.Card())[12], 0x00AA) << "the card was modified";
+    }
+    EXPECT_TRUE(std::filesystem::exists(s.dir.Path() / "Settings.txt"));
+  }
+}
+
+TEST(Leaving, ALeaveDuringAnActionThatFailsLeavesOnceItHasFailed) {
+  RunStory s;
+  s.RunToIdle();
+  sim::Faults faults;
+  faults.forcedResult = static_cast<std::uint8_t>('E');
+  s.programmer.SetFaults(faults);
+  s->Bprg.Click();
+  s.AdvanceUntilNext(303);
+  s->RequestExit();
+  s.clock.Advance(10000);
+  EXPECT_TRUE(s.terminated);
+  EXPECT_EQ(CardsOnDisk(s.dir.Path()), 0);
+}
+
+// Two Keyburns in one working directory: the second may look but records nothing.
+TEST(OneStation, ASecondWindowOnTheSameWorkfileRecordsNothingIntoIt) {
+  RunStory first;
+  first.RunToIdle();
+  first->Ens0.SetText("1111");
+  first->Bprg.Click();
+  first.clock.Advance(5000);
+  ASSERT_EQ(CardsOnDisk(first.dir.Path()), 1);
+
+  controls::VirtualClock clock;
+  controls::CountingBeeper beeper;
+  sim::SimulatedProgrammer programmer{clock};
+  sim::SimulatedSerialDevice port{programmer};
+  programmer.InsertBlankCard();
+  app::TKbrn second(app::Host{clock, beeper, port, first.dir.Path(), [] {}});
+  EXPECT_EQ(second.Workfile.Blocked, store::RecordBlock::InUse);
+  EXPECT_EQ(second.Pmsg.Caption(), "WORKFILE IN USE");
+  EXPECT_NE(second.Pmsg.Hint().find("Newfile"), std::string::npos);
+  EXPECT_EQ(second.Workfile.CardCount, 1) << "its cards can be looked at";
+
+  while (second.Run.State != 600 || !second.Bprg.Enabled()) clock.Advance(100);
+  EXPECT_EQ(second.Pmsg.Caption(), "WORKFILE IN USE") << "the blank status shows it";
+  second.Ens0.SetText("2222");
+  second.Bprg.Click();
+  EXPECT_EQ(second.Run.PendingRequest, programmer::Request::None)
+      << "no card is programmed without its record";
+  EXPECT_EQ(second.Pmsg.Caption(), "OPEN ANOTHER WORKFILE");
+  clock.Advance(5000);
+  EXPECT_FALSE(programmer.Card() != std::nullopt && (*programmer.Card())[6] == 0x2222);
+
+  // Another workfile takes its records.
+  second.RGem.Click(0);
+  second.Ccdf.OperatorType("Station2");
+  second.Bopn.Click();
+  EXPECT_EQ(second.Workfile.Blocked, store::RecordBlock::None);
+  EXPECT_EQ(CardsOnDisk(first.dir.Path()), 1);
+}
+
+TEST(DamagedWorkfiles, ADamagedWorkfileIsReportedAndNeverOverwritten) {
+  RunStory s;
+  const auto main = s.dir.Path() / "Newfile.kbw";
+  store::Workfile three;
+  for (std::uint16_t ser = 1; ser <= 3; ++ser) {
+    card::CardImage image{};
+    image[card::word::Ser0] = ser;
+    (void)store::RecordCardInTable(three, ser, 0, image);
+  }
+  const std::string whole = store::SerializeWorkfile(three);
+
+  struct Case {
+    const char* what;
+    std::string mainBytes;
+    std::optional<std::string> backupBytes;
+    const char* panel;
+    const char* hint;
+    int cards;
+  } cases[] = {
+      {"cut, no backup", whole.substr(0, 120), std::nullopt, "WORKFILE DAMAGED",
+       "Newfile.kbw: cut off in line 3", 0},
+      {"garbage, no backup", std::string(500, 'x'), std::nullopt, "WORKFILE DAMAGED",
+       "Newfile.kbw: line 1 is not a card record", 0},
+      {"cut, backup whole", whole.substr(0, 120), whole, "MAIN FILE DAMAGED, BACKUP USED",
+       "kept as Newfile.kbw.damaged", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(s.dir.Path());
+    std::filesystem::create_directory(s.dir.Path());
+    store::testing::WriteRawFile(main, c.mainBytes);
+    if (c.backupBytes) store::testing::WriteRawFile(s.dir.Path() / "Newfile.bak", *c.backupBytes);
+    s.Restart();
+    EXPECT_EQ(s->Pmsg.Caption(), c.panel);
+    EXPECT_NE(s->Pmsg.Hint().find(c.hint), std::string::npos) << s->Pmsg.Hint();
+    EXPECT_EQ(s->Workfile.CardCount, c.cards);
+    s.RunToIdle();
+    EXPECT_EQ(s->Pmsg.Caption(), c.cards == 0 ? "WORKFILE DAMAGED" : c.panel)
+        << "said again once the run is idle";
+    s->Ens0.SetText("0009");
+    s->Bprg.Click();
+    s.clock.Advance(6000);
+    s->Bext.Click();
+    s.clock.Advance(1000);
+    if (c.cards == 0) {
+      EXPECT_EQ(Bytes(main), c.mainBytes) << "kept byte for byte";
+      EXPECT_FALSE(std::filesystem::exists(s.dir.Path() / "Newfile.bak"));
+    } else {
+      EXPECT_EQ(Bytes(s.dir.Path() / "Newfile.kbw.damaged"), c.mainBytes);
+      EXPECT_EQ(CardsOnDisk(s.dir.Path()), 4);
+    }
+  }
+}
+
+TEST(DefaultKeys, KeysNobodyChoseAreNeverProgrammed) {
+  RunStory s;
+  sim::Faults faults;
+  faults.badKeyTableChecksum = true;
+  s.programmer.SetFaults(faults);
+  s.Restart();  // no HcsKeys.txt: the stand-in table is all zero
+  s.RunToIdle();
+  s.programmer.ClearFaults();
+  ASSERT_TRUE(s->KeyTableStandIn);
+  EXPECT_NE(s->Pmsg.Hint().find("HcsKeys.txt: file not found"), std::string::npos);
+  EXPECT_EQ(s->Pmsg.Hint().find(s.dir.Path().string()), std::string::npos) << "no folder path";
+
+  s->Bprg.Click();
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::None);
+  EXPECT_EQ(s->Pmsg.Caption(), "NO DEFAULT KEYS: NOT PROGRAMMED");
+  EXPECT_NE(s->Pmsg.Hint().find("HcsKeys.txt: file not found"), std::string::npos);
+
+  // Keys somebody chose: Zero Key for both, or an entry typed into the table.
+  s->Ckg1.SetItemIndex(0);
+  s->Ckg2.SetItemIndex(0);
+  s->Bprg.Click();
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::Program);
+  s->Run.PendingRequest = programmer::Request::None;
+
+  s->Ckg1.SetItemIndex(1);  // Simple: Key1 is the entry itself
+  s->Bprg.Click();
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::None);
+  s->Ek10.SetEnabled(true);
+  s->Ek10.SetCaret(4);
+  s->Ek10.TypeKey('\b');
+  s->Ek10.TypeKey('5');
+  s->Bprg.Click();
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::Program);
+}
+
+}  // namespace
+}  // namespace kb
