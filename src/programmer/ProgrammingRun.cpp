@@ -2,7 +2,9 @@
 
 #include "app/HcsMain.h"
 #include "programmer/RunIo.h"
+#include "programmer/window/StationSteps.h"
 #include "texts/MessagePanel.h"
+#include "texts/RunStatusTexts.h"
 
 namespace kb::programmer {
 
@@ -40,12 +42,15 @@ void InitFailure(app::TKbrn& kbrn, int code) {
 }
 
 void WindowsFailure(app::TKbrn& kbrn) {
+  StationActionFailedWithStatus(kbrn, 20);
   kbrn.Beep();
   kbrn.Run.InitErrorCode = 20;
   GoTo(kbrn, 180, 3000);
 }
 
 void RunFailure(app::TKbrn& kbrn, int code) {
+  StationActionFailed(kbrn, std::to_string(code),
+                      texts::RunStatusText(27, texts::Language::English));
   kbrn.Beep();
   kbrn.Link.ClosePort(false);
   kbrn.Pmsg.SetCaption("Program Run Error:" + RightAligned5(code));
@@ -70,6 +75,7 @@ bool LinesIdle(app::TKbrn& kbrn, int activeCode, FailureStep fail) {
 }
 
 void ActionFailure(app::TKbrn& kbrn, int statusText) {
+  StationActionFailedWithStatus(kbrn, statusText);
   kbrn.Beep();
   texts::ShowRunStatus(kbrn, statusText);
   GoTo(kbrn, 200, 2000);

@@ -6,16 +6,26 @@
 #include "programmer/ProgrammingRun.h"
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
+#include "programmer/window/StationSteps.h"
 #include "store/EntryFields.h"
 #include "store/Navigation.h"
 #include "store/WorkfileStorage.h"
 #include "texts/MessagePanel.h"
+#include "texts/Notices.h"
+#include "texts/RunStatusTexts.h"
 
 namespace kb::programmer {
 namespace {
 
+// The journal's result for the programmer's data integrity reply.
+void IntegrityReply(app::TKbrn& kbrn) {
+  StationActionFailed(kbrn, "I", texts::NoticeText('I', texts::Language::English));
+  texts::ShowNotice(kbrn, 'I');
+}
+
 // x00: the line check before an action.
-void CheckBeforeAction(app::TKbrn& kbrn, int activeCode) {
+void CheckBeforeAction(app::TKbrn& kbrn, StationAction action, int activeCode) {
+  BeginStationAction(kbrn, action);
   if (!LinesIdle(kbrn, activeCode, RunFailure)) return;
   texts::ShowRunStatus(kbrn, 7);
   Advance(kbrn, 100);
@@ -51,15 +61,18 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
     case ActionResult::Done:
       texts::ShowRunStatus(kbrn, 11);
       store::TransportCodeFromKey2(kbrn);
+      StationActionDone(kbrn);
       GoTo(kbrn, 320, 2000);
       break;
     case ActionResult::Failed: ActionFailure(kbrn, 12); break;
     case ActionResult::WrongTransportCode: ActionFailure(kbrn, 19); break;
     case ActionResult::Integrity:
-      texts::ShowNotice(kbrn, 'I');
+      IntegrityReply(kbrn);
       GoTo(kbrn, 600, 1000);  // the request stays: the idle tick sends it again
       break;
     case ActionResult::CardProgrammingError:
+      StationActionFailed(kbrn, std::to_string(reply),
+                          texts::RunStatusText(12, texts::Language::English));
       kbrn.Beep();
       kbrn.Pmsg.SetCaption("Card program error:" + RightAligned5(reply));
       Advance(kbrn, 3000);
@@ -79,12 +92,13 @@ void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, int okText, in
     case ActionResult::Done:
       texts::ShowRunStatus(kbrn, okText);
       onDone();
+      StationActionDone(kbrn);
       GoTo(kbrn, 200, 2000);
       break;
     case ActionResult::Failed: ActionFailure(kbrn, failedText); break;
     case ActionResult::WrongTransportCode: ActionFailure(kbrn, 19); break;
     case ActionResult::Integrity:
-      texts::ShowNotice(kbrn, 'I');
+      IntegrityReply(kbrn);
       GoTo(kbrn, 600, 100);
       break;
     case ActionResult::CardProgrammingError:
@@ -97,10 +111,11 @@ void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, int okText, in
 bool RunCardActionState(app::TKbrn& kbrn, int state) {
   switch (state) {
     // --- program ---
-    case 300: CheckBeforeAction(kbrn, 41); return true;
+    case 300: CheckBeforeAction(kbrn, StationAction::Program, 41); return true;
     case 301: SendCommand(kbrn, command::kProgramCard, 42, 300, RunFailure); return true;
     case 302:
       BuildProgramFrame(kbrn);
+      NoteSentWords(kbrn);
       SendFrame(kbrn, kProgramFrameLength, 43, 10);
       return true;
     case 303: ReadProgramResult(kbrn, false); return true;
@@ -108,13 +123,13 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 310: JudgeProgramResult(kbrn); return true;
     case 311: ActionFailure(kbrn, 12); return true;
     case 320:
-      store::RecordProgrammedCard(kbrn);
+      AdvanceSerial(kbrn, store::RecordProgrammedCard(kbrn));
       // A workfile notice (full workfile, ...) stays readable for 5 s.
       Advance(kbrn, kbrn.Run.NoticeCountdown != 0 ? 5000 : 100);
       return true;
     case 321: GoTo(kbrn, 200, 100); return true;
     // --- delete ---
-    case 400: CheckBeforeAction(kbrn, 51); return true;
+    case 400: CheckBeforeAction(kbrn, StationAction::Delete, 51); return true;
     case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300, RunFailure); return true;
     case 402:
       BuildDeleteFrame(kbrn);
@@ -130,10 +145,11 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
           [&kbrn](std::uint8_t) { RunFailure(kbrn, 56); });
       return true;
     // --- modify ---
-    case 500: CheckBeforeAction(kbrn, 61); return true;
+    case 500: CheckBeforeAction(kbrn, StationAction::Modify, 61); return true;
     case 501: SendCommand(kbrn, command::kModifyCard, 62, 200, RunFailure); return true;
     case 502:
       BuildModifyFrame(kbrn);
+      NoteSentWords(kbrn);
       SendFrame(kbrn, kModifyFrameLength, 63, 16);
       return true;
     case 503:

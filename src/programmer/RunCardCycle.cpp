@@ -7,6 +7,7 @@
 #include "programmer/ProgrammingRun.h"
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
+#include "programmer/window/StationSteps.h"
 #include "store/ActionButtons.h"
 #include "store/EntryFields.h"
 #include "store/Navigation.h"
@@ -26,13 +27,18 @@ void TakeCardPresence(app::TKbrn& kbrn) {
   if (read.io == Io::LinkFailure) return WindowsFailure(kbrn);
   if (read.count != 1) return RunFailure(kbrn, 33);
   const auto byte = kbrn.Frame.Byte(1);
+  const bool wasAbsent = kbrn.Run.CardStatus == 'N';
   kbrn.Run.CardStatus = static_cast<char>(byte);
   switch (ClassifyCardPresence(byte)) {
     case CardPresence::Absent:
+      CloseStationAction(kbrn);  // the card went before it could be read back
       texts::ShowRunStatus(kbrn, 4);
       GoTo(kbrn, 201, 200);
       break;
-    case CardPresence::Present: Advance(kbrn, 100); break;
+    case CardPresence::Present:
+      kbrn.CardAppeared = wasAbsent;
+      Advance(kbrn, 100);
+      break;
     case CardPresence::ProtocolError: RunFailure(kbrn, 35); break;
   }
 }
@@ -58,6 +64,11 @@ void CardRead(app::TKbrn& kbrn) {
   }
   store::ShowProgramCaption(kbrn);
   kbrn.Bprg.SetEnabled(true);
+  VerifyReadBack(kbrn);
+  if (kbrn.CardAppeared) {
+    kbrn.CardAppeared = false;
+    ProgramOnInsertion(kbrn);
+  }
   GoTo(kbrn, 600, 100);
 }
 
@@ -65,6 +76,7 @@ void CardRead(app::TKbrn& kbrn) {
 void IdleTick(app::TKbrn& kbrn) {
   if (!LinesIdle(kbrn, 71, RunFailure)) return;
   store::ActionButtonsFromCardPresence(kbrn);
+  if (kbrn.Run.Request == 'P' && RefuseRecordedSerial(kbrn)) return Advance(kbrn, 100);
   const char request = kbrn.Run.Request;
   const int action = request == 'P' ? 300 : request == 'M' ? 500 : request == 'D' ? 400 : 0;
   if (action != 0) {
@@ -147,6 +159,7 @@ bool RunCardCycleState(app::TKbrn& kbrn, int state) {
     case 605:
       ShowCurrentData(kbrn);
       TakeTransportCodeOfCurrentCard(kbrn);
+      ProgramOnInsertion(kbrn);  // only a change to 'Y' leads here: the card is new
       GoTo(kbrn, 600, 200);
       return true;
     default: return false;

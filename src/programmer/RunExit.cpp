@@ -6,7 +6,9 @@
 #include "programmer/ProgrammingRun.h"
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
+#include "programmer/window/StationSteps.h"
 #include "texts/MessagePanel.h"
+#include "texts/Notices.h"
 
 namespace kb::programmer {
 namespace {
@@ -28,14 +30,17 @@ void ReadStoreResult(app::TKbrn& kbrn, int moreCode, bool lastChance) {
 void JudgeStoreResult(app::TKbrn& kbrn) {
   switch (ClassifyStoreResult(static_cast<std::uint8_t>(kbrn.Run.CardStatus))) {
     case StoreResult::Integrity:
+      StationActionFailed(kbrn, "I", texts::NoticeText('I', texts::Language::English));
       texts::ShowNotice(kbrn, 'I');
       GoTo(kbrn, 900, 5000);
       break;
     case StoreResult::Stored:
       texts::ShowRunStatus(kbrn, 0);
+      StationActionDone(kbrn);
       GoTo(kbrn, 900, 100);
       break;
     case StoreResult::SavingError:
+      StationActionFailedWithStatus(kbrn, 9);
       kbrn.Beep();
       texts::ShowRunStatus(kbrn, 9);
       GoTo(kbrn, 900, 3000);
@@ -48,6 +53,7 @@ void JudgeStoreResult(app::TKbrn& kbrn) {
 bool RunExitState(app::TKbrn& kbrn, int state) {
   switch (state) {
     case 700:
+      BeginStationAction(kbrn, StationAction::StoreKeys);
       switch (WriteCommand(kbrn.Link, kbrn.Frame, command::kStoreKeyTable)) {
         case Io::Complete:
           texts::ShowRunStatus(kbrn, 8);
@@ -70,6 +76,7 @@ bool RunExitState(app::TKbrn& kbrn, int state) {
     case 704: ReadStoreResult(kbrn, 86, true); return true;
     case 710: JudgeStoreResult(kbrn); return true;
     case 900:
+      CloseStationAction(kbrn);
       kbrn.Pmsg.SetCaption("   ");
       kbrn.Link.ClosePort(true);
       Advance(kbrn, 500);

@@ -6,6 +6,7 @@
 #include "programmer/ProgrammingRun.h"
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
+#include "programmer/window/StationSteps.h"
 #include "store/ActionButtons.h"
 #include "store/EntryFields.h"
 #include "store/Navigation.h"
@@ -67,6 +68,7 @@ void TakeKeyTable(app::TKbrn& kbrn) {
 bool RunInitialisationState(app::TKbrn& kbrn, int state) {
   switch (state) {
     case 100:
+      CloseStationAction(kbrn);  // an action the run left when it was started over
       texts::ShowRunStatus(kbrn, 1);
       store::NavigationOff(kbrn);
       kbrn.Run.CardStatus = ' ';

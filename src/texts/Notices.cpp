@@ -11,7 +11,7 @@ struct Notice {
   std::array<std::string_view, kLanguageCount> texts;  // English, Hungarian, German
 };
 
-constexpr std::array<Notice, 4> kNotices{{
+constexpr std::array<Notice, 8> kNotices{{
     {'E', {"WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"}},
     {'F', {"WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT", "ARBEITSDATEI IST GEFÜLLT"}},
     {'I',
@@ -20,6 +20,11 @@ constexpr std::array<Notice, 4> kNotices{{
     {'U',
      {"for User algorithm contact the manufacturer", "User algoritmushoz keresse meg a gyártót",
       "Für User Algorithmus binden Sie mit ZORVAN an!"}},
+    // The production station's notices.
+    {'V', {"CARD VERIFY ERROR", "KÁRTYA ELLENŐRZÉS HIBA", "FEHLER BEI KARTE PRÜFUNG"}},
+    {'R', {"SERIAL ALREADY RECORDED", "SORSZÁM MÁR RÖGZÍTVE", "SERIALNUMMER SCHON GESPEICHERT"}},
+    {'B', {"INSERT A BLANK CARD, PLEASE", "KÉREM, TEGYEN BE ÜRES KÁRTYÁT", "BITTE, LEERE KARTE EINWERFEN"}},
+    {'H', {"NO FREE SER_0 ABOVE THIS ONE", "NINCS SZABAD NAGYOBB SER_0", "KEINE FREIE HÖHERE SER_0"}},
 }};
 
 }  // namespace
