@@ -4,7 +4,9 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string_view>
 
@@ -13,26 +15,45 @@
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
 #include "gui/SimulatorWindow.h"
+#include "gui/StationSettings.h"
 #include "programmer/SystemSerialDevice.h"
 #include "sim/RoutingSerialDevice.h"
 #include "sim/SimulatedProgrammer.h"
 #include "sim/SimulatedSerialDevice.h"
+#include "store/WorkfileExport.h"
 
 namespace {
 
 void PrintUsage() {
   std::fputs(
       "usage: keyburn [--simulate[=COMn]] [--startup-probe]\n"
+      "       keyburn --export NAME [--with-keys]\n"
       "  --simulate[=COMn]  put the simulated programmer on COMn (COM2 if none given)\n"
       "  --startup-probe    print the time from the start of the program to the first\n"
-      "                     run status text in the window, then quit\n",
+      "                     run status text in the window, then quit\n"
+      "  --export NAME      write the workfile NAME to standard output as CSV, with no\n"
+      "                     window; --with-keys adds Key1 and Key2\n",
       stderr);
+}
+
+// keyburn --export NAME [--with-keys]: runs without a window or a display. Gives the
+// exit status, or -1 when the command line asks for no export.
+int RunExport(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--export") != 0) return -1;
+  const bool withKeys = argc == 4 && std::strcmp(argv[3], "--with-keys") == 0;
+  if (argc < 3 || argc > 4 || (argc == 4 && !withKeys)) {
+    PrintUsage();
+    return 2;
+  }
+  return kb::store::ExportWorkfile(std::filesystem::current_path(), argv[2], withKeys, std::cout,
+                                   std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
+  if (const int exported = RunExport(argc, argv); exported >= 0) return exported;
   QApplication application(argc, argv);
   QApplication::setApplicationName("Keyburn");
   QApplication::setApplicationDisplayName("Keyburn");
@@ -70,6 +91,8 @@ int main(int argc, char** argv) {
 
   kb::app::TKbrn kbrn(kb::app::Host{clock, beeper, *ports, std::filesystem::current_path(),
                                     [] { QCoreApplication::quit(); }});
+  kbrn.Station = kb::gui::ReadStationOptions(QString::fromStdWString(
+      (std::filesystem::current_path() / std::string(kb::app::kStationFileName)).wstring()));
   kb::gui::MainWindowView view(kbrn);
   view.show();
   if (startupProbe) {

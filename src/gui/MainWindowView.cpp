@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "gui/DecimalSpinBox.h"
+#include "gui/StationWindow.h"
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
@@ -195,7 +196,18 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
         button->Click();
   });
 
+  // F9 opens the production station's options and counters.
+  auto* station = new QShortcut(QKeySequence(Qt::Key_F9), this);
+  connect(station, &QShortcut::activated, this, &MainWindowView::ShowStationWindow);
+
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
+}
+
+void MainWindowView::ShowStationWindow() {
+  if (station_ == nullptr) station_ = new StationWindow(model_, this);
+  station_->show();
+  station_->raise();
+  station_->activateWindow();
 }
 
 QWidget* MainWindowView::MakeWidget(controls::Control& control) {

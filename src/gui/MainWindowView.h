@@ -10,6 +10,7 @@
 
 namespace kb::gui {
 
+class StationWindow;
 class TimerDriver;
 
 class MainWindowView final : public QWidget {
@@ -20,12 +21,17 @@ class MainWindowView final : public QWidget {
 
   [[nodiscard]] app::TKbrn& Model() { return model_; }
 
+  // Opens the Station window (F9), or brings it to the front when it is open.
+  void ShowStationWindow();
+  [[nodiscard]] StationWindow* Station() const { return station_; }
+
  private:
   QWidget* MakeWidget(controls::Control& control);
   void MirrorCommon(controls::Control& control, QWidget* widget);
 
   app::TKbrn& model_;
   TimerDriver* timerDriver_ = nullptr;
+  StationWindow* station_ = nullptr;
 };
 
 // The accessible name of a control: the label an operator reads beside it.

@@ -221,6 +221,19 @@ TEST(Station, SerialsAdvanceWithTheCheckDigitAndStopAtTheTop) {
   }
 }
 
+TEST(Station, KeyFieldsShowTheirKeysCheckValueInTheWindowsLanguage) {
+  StationStory s({});
+  // The simulator's first Key1 and Key2 sources, Simple: see KeyCheckTest.
+  for (controls::Edit* field : s->KeyFields(card::KeyList::Key1))
+    EXPECT_EQ(field->Hint(), "Check value: 6C5B") << field->Name();
+  EXPECT_EQ(s->Ek23.Hint(), "Check value: 004D");
+  s->Clan.SetItemIndex(2);
+  s->ClanChange();
+  EXPECT_EQ(s->Ek10.Hint(), "Prüfwert: 6C5B");
+  s->Ek10.SetText("0000");
+  EXPECT_NE(s->Ek10.Hint(), "Prüfwert: 6C5B");
+}
+
 TEST(Station, ACardThatIsNotBlankIsNeverProgrammedByItself) {
   StationStory s({.advanceSerial = true, .autoProgram = true});
   s.programmer.RemoveCard();
