@@ -20,6 +20,6 @@ inline constexpr std::uint16_t kConfigCompareMask = 0xFFF0;
 
 // For each word, whether the card reported something other than what was sent.
 [[nodiscard]] std::array<bool, kReadBackWords> DifferingWords(const ReadBackWords& sent,
-                                                             const ReadBackWords& read);
+                                                              const ReadBackWords& read);
 
 }  // namespace kb::card

@@ -33,8 +33,9 @@ int SystemClock::UtcOffsetMinutes() const {
   const std::time_t now = std::time(nullptr);
   const LocalDateTime local = LocalAt(now);
   const sys_days date{year{local.year} / month{static_cast<unsigned>(local.month)} /
-                     std::chrono::day{static_cast<unsigned>(local.day)}};
-  const sys_seconds asUtc = date + hours{local.hour} + minutes{local.minute} + seconds{local.second};
+                      std::chrono::day{static_cast<unsigned>(local.day)}};
+  const sys_seconds asUtc =
+      date + hours{local.hour} + minutes{local.minute} + seconds{local.second};
   const auto offset = asUtc - time_point_cast<seconds>(system_clock::from_time_t(now));
   return static_cast<int>(round<minutes>(offset).count());
 }

@@ -132,11 +132,11 @@ std::string FormatJournalLine(const JournalEntry& entry) {
   bool first = true;
   for (const std::string_view field :
        {std::string_view(time), std::string_view(entry.action), std::string_view(entry.result),
-        std::string_view(entry.verify), std::string_view(entry.ser0),
-        std::string_view(entry.ser1), std::string_view(entry.config),
-        std::string_view(entry.key1Method), std::string_view(entry.key2Method),
-        std::string_view(entry.key1Check), std::string_view(entry.key2Check),
-        std::string_view(entry.workfile), std::string_view(entry.port)}) {
+        std::string_view(entry.verify), std::string_view(entry.ser0), std::string_view(entry.ser1),
+        std::string_view(entry.config), std::string_view(entry.key1Method),
+        std::string_view(entry.key2Method), std::string_view(entry.key1Check),
+        std::string_view(entry.key2Check), std::string_view(entry.workfile),
+        std::string_view(entry.port)}) {
     if (!first) line += ',';
     first = false;
     line += CsvField(field);

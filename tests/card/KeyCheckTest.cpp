@@ -1,7 +1,7 @@
 // The key check value: the lowest 16 bits of the KeeLoq decryption of the block 0.
-#include "card/KeyCheck.h"
-
 #include <gtest/gtest.h>
+
+#include "card/KeyCheck.h"
 
 namespace kb::card {
 namespace {

@@ -16,8 +16,8 @@
 namespace kb {
 namespace {
 
-using ::testing::StartsWith;
 using testing::RunStory;
+using ::testing::StartsWith;
 
 // A story in the idle loop, Manual Entry, with the given station options and SER_1 0042.
 struct StationStory : RunStory {
@@ -153,10 +153,9 @@ TEST(Station, EveryFailedAttemptIsJournalledWithItsCode) {
   cardError.forcedResult = 0x85;
   sim::Faults transport;
   transport.forcedResult = 'T';
-  for (const Case& c : {Case{late, "45 SERIAL COMMUNICATION ERROR"},
-                        Case{failed, "12 CARD PROGRAM ERROR"},
-                        Case{cardError, "133 CARD PROGRAM ERROR"},
-                        Case{transport, "19 WRONG TRANSPORT CODE"}}) {
+  for (const Case& c :
+       {Case{late, "45 SERIAL COMMUNICATION ERROR"}, Case{failed, "12 CARD PROGRAM ERROR"},
+        Case{cardError, "133 CARD PROGRAM ERROR"}, Case{transport, "19 WRONG TRANSPORT CODE"}}) {
     StationStory s({});
     s.programmer.SetFaults(c.faults);
     s->Ens0.SetText("1234");
@@ -165,9 +164,9 @@ TEST(Station, EveryFailedAttemptIsJournalledWithItsCode) {
     s.clock.AdvanceTo(idle + 9000);
     const auto lines = s.Journal();
     ASSERT_EQ(lines.size(), 1u) << c.result;
-    EXPECT_EQ(StationStory::AfterTime(lines[0]),
-              std::string("program,") + c.result + ",,1234,0042,0000,Simple,Simple,6C5B,004D," +
-                  "Newfile,COM2")
+    EXPECT_EQ(StationStory::AfterTime(lines[0]), std::string("program,") + c.result +
+                                                     ",,1234,0042,0000,Simple,Simple,6C5B,004D," +
+                                                     "Newfile,COM2")
         << c.result;
     EXPECT_EQ(s->Session.Failed(), 1) << c.result;
   }

@@ -12,8 +12,8 @@
 #include "gui/MainWindowView.h"
 #include "gui/StationSettings.h"
 #include "gui/StationWindow.h"
-#include "support/TestWindow.h"
 #include "gui/WidgetStyle.h"
+#include "support/TestWindow.h"
 #include "texts/Notices.h"
 
 namespace kb::gui {
@@ -64,7 +64,8 @@ TEST(StationWindow, SpeaksTheWindowsLanguageAndCountsTheSession) {
   w->Session.CountMismatch();
   EXPECT_EQ(station.findChild<QLabel*>("StationGood")->text(), QString("Gut: 1"));
   EXPECT_EQ(station.findChild<QLabel*>("StationFailed")->text(), QString("Fehlerhaft: 1"));
-  EXPECT_EQ(station.findChild<QLabel*>("StationMismatches")->text(), QString::fromUtf8("Prüffehler: 1"));
+  EXPECT_EQ(station.findChild<QLabel*>("StationMismatches")->text(),
+            QString::fromUtf8("Prüffehler: 1"));
 }
 
 TEST(StationWindow, TheStationsNoticesFitTheMessagePanel) {
@@ -76,8 +77,8 @@ TEST(StationWindow, TheStationsNoticesFitTheMessagePanel) {
          {texts::Language::English, texts::Language::Hungarian, texts::Language::German}) {
       const auto text = texts::NoticeText(letter, language);
       ASSERT_FALSE(text.empty()) << letter;
-      EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(text.data(),
-                                                             static_cast<qsizetype>(text.size()))),
+      EXPECT_LE(metrics.horizontalAdvance(
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
                 room)
           << text;
     }

@@ -1,10 +1,10 @@
 // The journal: RFC 4180 lines with the local time and its offset, a header in a new
 // file, appending that never touches what is there, and failures reported.
-#include "store/Journal.h"
-
-#include <cerrno>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "store/Journal.h"
 #include "store/TestFiles.h"
 
 namespace kb::store {
@@ -38,13 +38,14 @@ TEST(Journal, LinesAreRfc4180WithTheLocalTimeAndItsOffset) {
   EXPECT_EQ(FormatJournalLine(Entry()),
             "2026-12-14T09:05:03+01:00,program,ok,match,1239,0042,12A0,Normal,Simple,1FD0,4DF7,"
             "Newfile,COM2\r\n");
-  for (const auto& [offset, text] : {std::pair{0, "+00:00"}, std::pair{-210, "-03:30"},
-                                     std::pair{345, "+05:45"}})
-    EXPECT_EQ(IsoLocalTime({2026, 1, 2, 23, 59, 59}, offset), std::string("2026-01-02T23:59:59") + text);
+  for (const auto& [offset, text] :
+       {std::pair{0, "+00:00"}, std::pair{-210, "-03:30"}, std::pair{345, "+05:45"}})
+    EXPECT_EQ(IsoLocalTime({2026, 1, 2, 23, 59, 59}, offset),
+              std::string("2026-01-02T23:59:59") + text);
   for (const auto& [field, quoted] :
        {std::pair{"plain", "plain"}, std::pair{"a,b", "\"a,b\""},
-        std::pair{"say \"hi\"", "\"say \"\"hi\"\"\""}, std::pair{"two\r\nlines", "\"two\r\nlines\""},
-        std::pair{"Műszak", "Műszak"}})
+        std::pair{"say \"hi\"", "\"say \"\"hi\"\"\""},
+        std::pair{"two\r\nlines", "\"two\r\nlines\""}, std::pair{"Műszak", "Műszak"}})
     EXPECT_EQ(CsvField(field), quoted) << field;
 }
 

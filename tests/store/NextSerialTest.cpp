@@ -1,10 +1,9 @@
 // The serial number after a programmed card: SER_1 stays, SER_0 moves to the first
 // free value above, with or without the check digit, and never to FFFF.
-#include "store/NextSerial.h"
-
 #include <gtest/gtest.h>
 
 #include "card/WordText.h"
+#include "store/NextSerial.h"
 #include "store/WorkfileTestCards.h"
 
 namespace kb::store {

@@ -1,12 +1,11 @@
 // The CSV export of a workfile: every card with its words, stamp and, when asked, keys;
 // the backup when the main file is damaged; an error and status 1 when neither reads.
-#include "store/WorkfileExport.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "store/TestFiles.h"
+#include "store/WorkfileExport.h"
 #include "store/WorkfileFiles.h"
 #include "store/WorkfileTestCards.h"
 

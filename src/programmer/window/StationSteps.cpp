@@ -192,8 +192,7 @@ bool RefuseRecordedSerial(app::TKbrn& kbrn) {
 }
 
 void AdvanceSerial(app::TKbrn& kbrn, store::RecordOutcome recorded) {
-  if (!kbrn.Station.advanceSerial || !InManualEntry(kbrn) || !store::TableChanged(recorded))
-    return;
+  if (!kbrn.Station.advanceSerial || !InManualEntry(kbrn) || !store::TableChanged(recorded)) return;
   const bool withCheckDigit = kbrn.CBsn.Checked();
   const auto next = store::NextFreeSer0(kbrn.Workfile, card::ReadWordField(kbrn.Ens0),
                                         card::ReadWordField(kbrn.Ens1), withCheckDigit);
@@ -221,9 +220,8 @@ void ClearVerifyMark(app::TKbrn& kbrn, int field) {
 
 void ShowKeyCheckHints(app::TKbrn& kbrn) {
   for (const card::KeyList list : {card::KeyList::Key1, card::KeyList::Key2}) {
-    const std::string hint =
-        texts::StationTextWith(texts::StationText::KeyCheck, CurrentLanguage(kbrn),
-                               card::KeyCheckText(KeyOf(kbrn, list)));
+    const std::string hint = texts::StationTextWith(
+        texts::StationText::KeyCheck, CurrentLanguage(kbrn), card::KeyCheckText(KeyOf(kbrn, list)));
     for (controls::Edit* field : kbrn.KeyFields(list)) field->SetHint(hint);
   }
 }

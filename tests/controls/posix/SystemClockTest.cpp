@@ -1,13 +1,13 @@
 // The real clock's offset from UTC, which the journal writes beside every local time.
 // POSIX time zone strings make fixed offsets that do not depend on the machine.
-#include "controls/SystemClock.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+
+#include "controls/SystemClock.h"
 
 namespace kb::controls {
 namespace {
