@@ -36,6 +36,8 @@ long WriteSome(int fd, const char* data, std::size_t size) {
 }
 int SyncFile(int fd) { return ::_commit(fd); }
 int CloseFile(int fd) { return ::_close(fd); }
+// Windows offers no way to flush a directory; the new entry is left to the file system.
+void SyncDirectory(const fs::path&) {}
 
 #else
 
@@ -47,6 +49,14 @@ long ReadSome(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer
 long WriteSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 int SyncFile(int fd) { return ::fsync(fd); }
 int CloseFile(int fd) { return ::close(fd); }
+// A month's new file must survive a power loss with its name, not only its bytes.
+// Best effort: some file systems do not sync directories.
+void SyncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 #endif
 
@@ -87,6 +97,7 @@ std::error_code Append(const fs::path& path, const std::string& line, const Writ
   if (!error) error = Injected(hook, WriteStep::Flush, path);
   if (!error && SyncFile(fd) != 0) error = LastError();
   if (CloseFile(fd) != 0 && !error) error = LastError();
+  if (!error && size == 0) SyncDirectory(path.parent_path());
   return error;
 }
 
