@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/HcsMain.h"
-#include "card/KeyGeneration.h"
+#include "card/window/KeyFields.h"
 #include "controls/VirtualClock.h"
 #include "sim/SimulatedProgrammer.h"
 #include "sim/SimulatedSerialDevice.h"
@@ -89,7 +89,7 @@ void BM_RunStepProgramCycle(benchmark::State& state) {
   w.RunUntil(600);
   std::int64_t ticks = 0;
   for (auto _ : state) {
-    w.kbrn->Run.Request = 'P';
+    w.kbrn->Run.PendingRequest = kb::programmer::Request::Program;
     ticks += w.RunUntil(300);
     ticks += w.RunUntil(600);
   }

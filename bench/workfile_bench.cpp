@@ -39,7 +39,7 @@ Workfile FullWorkfile() {
     for (std::size_t w = 0; w < card.size(); ++w) card[w] = static_cast<std::uint16_t>(i * 97 + w);
     card[kb::card::word::Ser0] = static_cast<std::uint16_t>(i * 16);
     card[kb::card::word::Ser1] = 1;
-    RecordCard(workfile, card[kb::card::word::Ser0], 1, card);
+    RecordCardInTable(workfile, card[kb::card::word::Ser0], 1, card);
   }
   workfile.OpenName = "Bench";
   return workfile;
@@ -49,7 +49,7 @@ void BM_SaveWorkfile(benchmark::State& state) {
   ScratchDir dir;
   const Workfile workfile = FullWorkfile();
   for (auto _ : state) {
-    const WriteResult result = SaveWorkfile(dir.Path(), workfile);
+    const WriteResult result = WriteWorkfileFiles(dir.Path(), workfile);
     if (!result.Ok()) state.SkipWithError(result.error.c_str());
   }
 }
@@ -57,7 +57,7 @@ BENCHMARK(BM_SaveWorkfile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadWorkfile(benchmark::State& state) {
   ScratchDir dir;
-  if (!SaveWorkfile(dir.Path(), FullWorkfile()).Ok()) state.SkipWithError("cannot save");
+  if (!WriteWorkfileFiles(dir.Path(), FullWorkfile()).Ok()) state.SkipWithError("cannot save");
   Workfile workfile;
   for (auto _ : state) {
     if (!LoadWorkfile(dir.Path(), "Bench", workfile)) state.SkipWithError("cannot load");

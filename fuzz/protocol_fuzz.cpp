@@ -72,7 +72,7 @@ void CheckKeyTable(const FrameBuffer& frame) {
     }
   }
   FrameBuffer rebuilt;
-  pg::BuildKeyTableFrame(rebuilt, table);
+  pg::FillKeyTableFrame(rebuilt, table);
   for (int p = 1; p <= pg::kKeyTableDataLength; ++p) FUZZ_CHECK(rebuilt.Byte(p) == frame.Byte(p));
   FUZZ_CHECK(pg::ChecksumMatches(rebuilt, pg::kKeyTableDataLength));
 
@@ -141,22 +141,22 @@ int BuildDataFrame(FuzzedDataProvider& input, char command, FrameBuffer& frame) 
   std::size_t count = 0;
   switch (command) {
     case pg::command::kProgramCard:
-      pg::BuildProgramFrame(frame, words);
+      pg::FillProgramFrame(frame, words);
       count = 20;
       break;
     case pg::command::kDeleteCard:
-      pg::BuildDeleteFrame(frame, words[0], words[1]);
+      pg::FillDeleteFrame(frame, words[0], words[1]);
       count = 2;
       break;
     case pg::command::kModifyCard: {
       std::array<std::uint16_t, 9> modify{};
       std::copy_n(words.begin(), modify.size(), modify.begin());
-      pg::BuildModifyFrame(frame, modify);
+      pg::FillModifyFrame(frame, modify);
       count = modify.size();
       break;
     }
     case pg::command::kStoreKeyTable: {
-      pg::BuildKeyTableFrame(frame, kb::card::ManufacturerKeyTable{});
+      pg::FillKeyTableFrame(frame, kb::card::ManufacturerKeyTable{});
       FUZZ_CHECK(pg::ChecksumMatches(frame, pg::kKeyTableDataLength));
       break;
     }

@@ -1,13 +1,14 @@
 // Connects the controls' events to the window's handlers, and the handlers that
 // belong to no other room.
+#include "app/ControlRules.h"
 #include "app/HcsMain.h"
-#include "card/KeyGeneration.h"
-#include "card/Ser0Twin.h"
-#include "card/StampDisplay.h"
-#include "card/WordEntryField.h"
+#include "card/window/KeyFields.h"
+#include "card/window/Ser0Twin.h"
+#include "card/window/StampPanels.h"
+#include "card/window/WordFieldKeys.h"
 #include "programmer/window/StationSteps.h"
-#include "store/ActionButtons.h"
-#include "texts/MessagePanel.h"
+#include "texts/window/MessagePanel.h"
+#include "texts/window/WindowTexts.h"
 
 namespace kb::app {
 
@@ -67,7 +68,7 @@ void TKbrn::WireEvents() {
 void TKbrn::ClanChange() {
   ShowTitle();
   texts::ApplyInterfaceTexts(*this);
-  store::ShowProgramCaption(*this);
+  ShowProgramCaption(*this);
   card::ShowStamp(*this, Clan.ItemIndex());
   programmer::ShowKeyCheckHints(*this);
 }

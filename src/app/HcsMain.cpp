@@ -1,5 +1,6 @@
 #include "app/HcsMain.h"
 
+#include "app/ControlRules.h"
 #include "app/StartUp.h"
 #include "controls/Caption.h"
 #include "texts/FixedTexts.h"
@@ -107,12 +108,7 @@ void TKbrn::CreateControls() {
   for (Control* control : std::initializer_list<Control*>{&Ccdf, &Bopn, &RGem, &CBma})
     control->SetTabStop(true);
 
-  // Disabled at design time; start-up and the entry mode rules decide from there.
-  for (Control* control :
-       std::initializer_list<Control*>{&Bprg, &Bdel, &Bsrc, &CBsn, &Clan, &Cmc1, &Ckg1, &Cmc2,
-                                       &Ckg2, &Encw, &Edsc, &Ehop, &Eres})
-    control->SetEnabled(false);
-  for (Edit* field : CurrentDataFields()) field->SetEnabled(false);
+  ApplyDesignRule(*this);
 }
 
 std::array<Edit*, 27> TKbrn::WordFields() {
@@ -151,7 +147,7 @@ void StyleWordField(Edit& field) {
                  .color = controls::Color::Black});
   field.SetText("    ");
   field.SetTag(4);
-  field.SetEnabled(false);
+  ApplyDesignRule(field);
 }
 
 }  // namespace kb::app

@@ -1,12 +1,11 @@
 // The handlers of the entry mode, Modify All Data and the run's buttons.
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
-#include "card/WordField.h"
-#include "programmer/ProgrammingRun.h"
-#include "store/ActionButtons.h"
-#include "store/EntryFields.h"
-#include "store/Navigation.h"
-#include "store/Settings.h"
+#include "card/window/WordField.h"
+#include "programmer/window/ProgrammingRun.h"
+#include "store/window/CardPaging.h"
+#include "store/window/EntryFields.h"
+#include "store/window/SettingsControls.h"
 
 namespace kb::app {
 
@@ -27,14 +26,14 @@ void TKbrn::CBmaClick() { ApplyModifyAllDataRule(*this); }
 
 void TKbrn::BprgClick() {
   switch (Bprg.Tag()) {
-    case store::kRoleProgram: Run.Request = 'P'; break;
-    case store::kRoleModify: Run.Request = 'M'; break;
-    case store::kRoleRestart: programmer::GoTo(*this, 100, 100); break;
+    case kRoleProgram: Run.PendingRequest = programmer::Request::Program; break;
+    case kRoleModify: Run.PendingRequest = programmer::Request::Modify; break;
+    case kRoleRestart: programmer::GoTo(*this, 100, 100); break;
     default: break;
   }
 }
 
-void TKbrn::BdelClick() { Run.Request = 'D'; }
+void TKbrn::BdelClick() { Run.PendingRequest = programmer::Request::Delete; }
 
 void TKbrn::BextClick() {
   if (Run.FirstCard) {
@@ -46,8 +45,9 @@ void TKbrn::BextClick() {
   if (Run.FirstCard && Run.KeysEdited) {
     // The edited key table goes back to the programmer first: from the next idle
     // tick when the run talks to a card slot, else at once.
-    if (Run.CardStatus == 'Y' || Run.CardStatus == 'N')
-      Run.Request = 'X';
+    if (Run.SlotStatus == programmer::CardStatus::Present ||
+        Run.SlotStatus == programmer::CardStatus::Absent)
+      Run.PendingRequest = programmer::Request::Exit;
     else
       programmer::GoTo(*this, 700, 100);
     return;

@@ -1,10 +1,11 @@
 #include "app/StartUp.h"
 
 #include "app/HcsMain.h"
-#include "card/StampDisplay.h"
-#include "store/Settings.h"
-#include "store/WorkfileStorage.h"
-#include "texts/MessagePanel.h"
+#include "card/window/StampPanels.h"
+#include "store/window/SettingsControls.h"
+#include "store/window/WorkfileControls.h"
+#include "texts/window/MessagePanel.h"
+#include "texts/window/WindowTexts.h"
 
 namespace kb::app {
 

@@ -1,17 +1,17 @@
 // The handlers of the workfile row of the window: the workfile box and its open
 // button, the four paging buttons and the search.
+#include "app/ControlRules.h"
 #include "app/HcsMain.h"
-#include "card/WordField.h"
-#include "store/Navigation.h"
+#include "card/window/WordField.h"
 #include "store/WorkfileName.h"
-#include "store/WorkfileStorage.h"
+#include "store/window/CardPaging.h"
+#include "store/window/WorkfileControls.h"
 
 namespace kb::app {
 
-// Typed or chosen: the open button is offered only for a name other than the open one.
 void TKbrn::CcdfChange() {
   Workfile.SelectedName = store::CutWorkfileName(Ccdf.Text());
-  if (Workfile.OpenName != Workfile.SelectedName) Bopn.SetEnabled(true);
+  ApplyWorkfileChosenRule(*this);
 }
 
 void TKbrn::BopnClick() {

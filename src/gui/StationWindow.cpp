@@ -9,8 +9,8 @@
 
 #include "gui/StationSettings.h"
 #include "store/AtomicFile.h"
-#include "texts/MessagePanel.h"
 #include "texts/StationTexts.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::gui {
 namespace {

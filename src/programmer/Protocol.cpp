@@ -95,7 +95,7 @@ std::string_view EntryWordText(const std::string& entry, int w) {
 
 }  // namespace
 
-void BuildKeyTableFrame(FrameBuffer& frame, const card::ManufacturerKeyTable& table) {
+void FillKeyTableFrame(FrameBuffer& frame, const card::ManufacturerKeyTable& table) {
   int pos = 1;
   for (const card::KeyList list : kKeyLists) {
     for (int e = 0; e < card::ManufacturerKeyTable::kEntries; ++e) {
@@ -121,18 +121,18 @@ card::ManufacturerKeyTable ReadKeyTableFrame(const FrameBuffer& frame) {
   return table;
 }
 
-void BuildProgramFrame(FrameBuffer& frame, const std::array<std::uint16_t, 20>& words) {
+void FillProgramFrame(FrameBuffer& frame, const std::array<std::uint16_t, 20>& words) {
   int pos = 1;
   for (const std::uint16_t word : words) PutWord(frame, pos, word);
 }
 
-void BuildDeleteFrame(FrameBuffer& frame, std::uint16_t transport0, std::uint16_t transport1) {
+void FillDeleteFrame(FrameBuffer& frame, std::uint16_t transport0, std::uint16_t transport1) {
   int pos = 1;
   PutWord(frame, pos, transport0);
   PutWord(frame, pos, transport1);
 }
 
-void BuildModifyFrame(FrameBuffer& frame, const std::array<std::uint16_t, 9>& words) {
+void FillModifyFrame(FrameBuffer& frame, const std::array<std::uint16_t, 9>& words) {
   int pos = 1;
   for (const std::uint16_t word : words) PutWord(frame, pos, word);
 }

@@ -89,18 +89,18 @@ struct IdentityCheck {
 // Key1 list, then the Key2 list, entry by entry, word 0 first, each word text
 // through ParseWordText (a non-hex character counts as digit 0; a short entry
 // reads its missing words as 0); then the checksum of the 80 bytes.
-void BuildKeyTableFrame(FrameBuffer& frame, const card::ManufacturerKeyTable& table);
+void FillKeyTableFrame(FrameBuffer& frame, const card::ManufacturerKeyTable& table);
 // The table held in an 82-byte key table frame, each word through FormatWordText.
 // Does not look at the checksum: the caller checks ChecksumMatches(frame, 80).
 [[nodiscard]] card::ManufacturerKeyTable ReadKeyTableFrame(const FrameBuffer& frame);
 
 // The 40-byte program frame: words 0..19 of the card image in order.
-void BuildProgramFrame(FrameBuffer& frame, const std::array<std::uint16_t, 20>& words);
+void FillProgramFrame(FrameBuffer& frame, const std::array<std::uint16_t, 20>& words);
 // The 4-byte delete frame: transport code words 0 and 1.
-void BuildDeleteFrame(FrameBuffer& frame, std::uint16_t transport0, std::uint16_t transport1);
+void FillDeleteFrame(FrameBuffer& frame, std::uint16_t transport0, std::uint16_t transport1);
 // The 18-byte modify frame: configuration word, SER_0, SER_1, USR_0..USR_3,
 // transport code words 0 and 1.
-void BuildModifyFrame(FrameBuffer& frame, const std::array<std::uint16_t, 9>& words);
+void FillModifyFrame(FrameBuffer& frame, const std::array<std::uint16_t, 9>& words);
 
 // The seven words of a 14-byte card data reply: configuration word, SER_0, SER_1,
 // USR_0..USR_3.

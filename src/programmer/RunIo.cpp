@@ -1,13 +1,6 @@
 #include "programmer/RunIo.h"
 
-#include "programmer/Protocol.h"
-
 namespace kb::programmer {
-
-Io WriteCommand(SerialLink& link, FrameBuffer& frame, char command) {
-  PutCommand(frame, command);
-  return WriteFrame(link, frame, kCommandLength);
-}
 
 Io WriteFrame(SerialLink& link, const FrameBuffer& frame, int n) {
   const TransferResult result = link.WriteBytes(frame, n);

@@ -17,8 +17,6 @@ struct ReadOutcome {
   int count = 0;
 };
 
-// Writes the one-byte command letter.
-[[nodiscard]] Io WriteCommand(SerialLink& link, FrameBuffer& frame, char command);
 // Writes bytes 1..n of the frame buffer.
 [[nodiscard]] Io WriteFrame(SerialLink& link, const FrameBuffer& frame, int n);
 // Reads up to n bytes into the frame buffer.

@@ -4,11 +4,28 @@
 
 namespace kb::programmer {
 
+// What the card slot last reported: the answer byte to the poll command. A byte
+// that is neither letter is kept as it came (the run then stops with an error).
+enum class CardStatus : char {
+  Unknown = ' ',  // before the first report of a run
+  Present = 'Y',
+  Absent = 'N',
+};
+
+// The operator's request, taken by the idle loop.
+enum class Request : char {
+  None = 'R',
+  Program = 'P',
+  Modify = 'M',
+  Delete = 'D',
+  Exit = 'X',  // store the edited key table, then close
+};
+
 struct RunValues {
-  int State = 100;          // the state the next tick of Tsht executes
-  char CardStatus = ' ';    // 'Y' card present, 'N' no card, blank until the first report
-  char Request = 'R';       // operator request: 'P', 'M', 'D', 'X', or 'R' for none
-  unsigned char Reply = 0;  // the last result byte after a program command
+  int State = 100;  // the state the next tick of Tsht executes
+  CardStatus SlotStatus = CardStatus::Unknown;
+  Request PendingRequest = Request::None;
+  unsigned char Reply = 0;  // the last result byte after a program or store command
   int InitErrorCode = 0;    // shown by the initialisation halt as a status text
   bool FirstCard = false;   // set once the run has read its first card
   bool KeysEdited = false;  // the manufacturer key table was edited by the operator

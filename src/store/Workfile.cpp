@@ -57,8 +57,8 @@ int FindPosition(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1) {
   return workfile.CurrentPosition = p;
 }
 
-RecordOutcome RecordCard(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1,
-                         const card::CardImage& image) {
+RecordOutcome RecordCardInTable(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1,
+                                const card::CardImage& image) {
   if (ser0 == kEndSerial || Ser0(image) == kEndSerial) return RecordOutcome::SerialReserved;
   if (FindCard(workfile, ser0, ser1)) {
     workfile.Slot(workfile.CurrentPosition) = image;
@@ -75,13 +75,13 @@ RecordOutcome RecordCard(Workfile& workfile, std::uint16_t ser0, std::uint16_t s
   return RecordOutcome::Inserted;
 }
 
-RecordOutcome RecordProgrammedCard(Workfile& workfile, const card::CardImage& image) {
+RecordOutcome RecordProgrammedCardInTable(Workfile& workfile, const card::CardImage& image) {
   const SerialNumber programmed{Ser0(image), Ser1(image)};
   if (programmed.ser0 == kEndSerial) return RecordOutcome::SerialReserved;
   if (programmed != workfile.RememberedSerial &&
       FindCard(workfile, workfile.RememberedSerial.ser0, workfile.RememberedSerial.ser1))
     RemoveCurrentCard(workfile);
-  return RecordCard(workfile, programmed.ser0, programmed.ser1, image);
+  return RecordCardInTable(workfile, programmed.ser0, programmed.ser1, image);
 }
 
 bool RemoveCurrentCard(Workfile& workfile) {

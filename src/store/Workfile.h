@@ -91,15 +91,15 @@ enum class RecordOutcome {
 // end marker one slot up. On Replaced and Inserted, CurrentPosition is the card's slot.
 // Full leaves CurrentPosition where the position search put it and the table as it
 // was. SerialReserved (ser0 or the image's SER_0 is FFFF) changes nothing at all.
-RecordOutcome RecordCard(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1,
-                         const card::CardImage& image);
+RecordOutcome RecordCardInTable(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1,
+                                const card::CardImage& image);
 
 // Records a card the programmer has just programmed or modified. `image` is the card
 // built from the entry fields; its words 6 and 7 are the serial number programmed. If
 // that differs from RememberedSerial (the card's serial number before), the record of
 // the remembered serial number, if any, is removed first; then the image is recorded
-// as by RecordCard. A SER_0 of FFFF is refused before anything is removed.
-RecordOutcome RecordProgrammedCard(Workfile& workfile, const card::CardImage& image);
+// as by RecordCardInTable. A SER_0 of FFFF is refused before anything is removed.
+RecordOutcome RecordProgrammedCardInTable(Workfile& workfile, const card::CardImage& image);
 
 // Removes the card at CurrentPosition, moving the records above it, the end marker
 // included, one slot down; CurrentPosition is not changed. Returns false, changing

@@ -87,7 +87,8 @@ bool LoadWorkfile(const fs::path& dir, std::string_view name, Workfile& workfile
   return false;
 }
 
-WriteResult SaveWorkfile(const fs::path& dir, const Workfile& workfile, const WriteStepHook& hook) {
+WriteResult WriteWorkfileFiles(const fs::path& dir, const Workfile& workfile,
+                               const WriteStepHook& hook) {
   if (!workfile.OpenName) return {"No workfile is open"};
   const std::string& name = *workfile.OpenName;
   const fs::path main = WorkfilePath(dir, name, ".kbw");
@@ -104,9 +105,9 @@ WriteResult CreateEmptyWorkfile(const fs::path& dir, std::string_view name, Stam
   return WriteFileAtomically(main, SerializeWorkfile(workfile), hook);
 }
 
-OpenOutcome OpenSelectedWorkfile(const fs::path& dir, Workfile& workfile,
-                                 const std::function<StampWords()>& takeStamp,
-                                 const WriteStepHook& hook) {
+OpenOutcome OpenWorkfileFiles(const fs::path& dir, Workfile& workfile,
+                              const std::function<StampWords()>& takeStamp,
+                              const WriteStepHook& hook) {
   if (workfile.OpenName == workfile.SelectedName) return OpenOutcome::AlreadyOpen;
   workfile.OpenName = workfile.SelectedName;
   const std::string& name = *workfile.OpenName;

@@ -46,8 +46,9 @@ bool LoadWorkfile(const std::filesystem::path& dir, std::string_view name, Workf
 // see WriteMainAndBackup). Fails with a text naming the file(s) when a write fails, when
 // no workfile is open, or when OpenName is refused by IsSafeWorkfileName. The table in
 // memory is never changed.
-[[nodiscard]] WriteResult SaveWorkfile(const std::filesystem::path& dir, const Workfile& workfile,
-                                       const WriteStepHook& hook = {});
+[[nodiscard]] WriteResult WriteWorkfileFiles(const std::filesystem::path& dir,
+                                             const Workfile& workfile,
+                                             const WriteStepHook& hook = {});
 
 // Makes the table empty (see Clear) with this stamp in the end marker, then writes the
 // main file of `name` only (48 bytes); the backup is not written. The table is emptied
@@ -68,9 +69,9 @@ enum class OpenOutcome {
 // stamp for a new end marker is asked of `takeStamp` only when one is needed. On
 // AccessError the caller shows "WORKFILE ACCESS ERROR"; the table is then empty with
 // the end marker in slot 1.
-OpenOutcome OpenSelectedWorkfile(const std::filesystem::path& dir, Workfile& workfile,
-                                 const std::function<StampWords()>& takeStamp,
-                                 const WriteStepHook& hook = {});
+OpenOutcome OpenWorkfileFiles(const std::filesystem::path& dir, Workfile& workfile,
+                              const std::function<StampWords()>& takeStamp,
+                              const WriteStepHook& hook = {});
 
 // The names of the workfiles in `dir`: every regular file whose name ends in ".kbw"
 // (exactly: on a case-sensitive file system "X.KBW" is not listed, since it could not

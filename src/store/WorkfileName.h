@@ -28,4 +28,9 @@ inline constexpr std::size_t kWorkfileNameLength = 20;
 [[nodiscard]] std::filesystem::path WorkfilePath(const std::filesystem::path& dir,
                                                  std::string_view name, std::string_view extension);
 
+// Whether two workfile names are the same ignoring letter case: the letters of
+// Windows-1250 (A-Z and the accented ones) in either case are the same; a name with a
+// character outside Windows-1250 matches only itself.
+[[nodiscard]] bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace kb::store

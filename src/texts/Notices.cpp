@@ -6,35 +6,38 @@ namespace kb::texts {
 
 namespace {
 
-struct Notice {
-  char letter;
+struct NoticeEntry {
+  Notice notice;
   std::array<std::string_view, kLanguageCount> texts;  // English, Hungarian, German
 };
 
-constexpr std::array<Notice, 8> kNotices{{
-    {'E', {"WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"}},
-    {'F', {"WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT", "ARBEITSDATEI IST GEFÜLLT"}},
-    {'I',
+constexpr std::array<NoticeEntry, 8> kNotices{{
+    {Notice::WorkfileEmpty, {"WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"}},
+    {Notice::WorkfileFull,
+     {"WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT", "ARBEITSDATEI IST GEFÜLLT"}},
+    {Notice::IntegrityError,
      {"Data integrity error, contact ZORVAN", "Adat sérült, keresse meg a gyártót",
       "Adat sérült, keresse meg a gyártót"}},
-    {'U',
+    {Notice::UserMethod,
      {"for User algorithm contact the manufacturer", "User algoritmushoz keresse meg a gyártót",
       "Für User Algorithmus binden Sie mit ZORVAN an!"}},
     // The production station's notices.
-    {'V', {"CARD VERIFY ERROR", "KÁRTYA ELLENŐRZÉS HIBA", "FEHLER BEI KARTE PRÜFUNG"}},
-    {'R', {"SERIAL ALREADY RECORDED", "SORSZÁM MÁR RÖGZÍTVE", "SERIALNUMMER SCHON GESPEICHERT"}},
-    {'B',
+    {Notice::VerifyError,
+     {"CARD VERIFY ERROR", "KÁRTYA ELLENŐRZÉS HIBA", "FEHLER BEI KARTE PRÜFUNG"}},
+    {Notice::SerialRecorded,
+     {"SERIAL ALREADY RECORDED", "SORSZÁM MÁR RÖGZÍTVE", "SERIALNUMMER SCHON GESPEICHERT"}},
+    {Notice::BlankCardWanted,
      {"INSERT A BLANK CARD, PLEASE", "KÉREM, TEGYEN BE ÜRES KÁRTYÁT",
       "BITTE, LEERE KARTE EINWERFEN"}},
-    {'H',
+    {Notice::NoSerialAbove,
      {"NO FREE SER_0 ABOVE THIS ONE", "NINCS SZABAD NAGYOBB SER_0", "KEINE FREIE HÖHERE SER_0"}},
 }};
 
 }  // namespace
 
-std::string_view NoticeText(char letter, Language language) {
-  for (const Notice& notice : kNotices) {
-    if (notice.letter == letter) return notice.texts[LanguageColumn(language)];
+std::string_view NoticeText(Notice notice, Language language) {
+  for (const NoticeEntry& entry : kNotices) {
+    if (entry.notice == notice) return entry.texts[LanguageColumn(language)];
   }
   return {};
 }

@@ -6,13 +6,13 @@ namespace kb::texts {
 
 namespace {
 
-struct RunStatus {
+struct RunStatusEntry {
   int number;
   std::array<std::string_view, kLanguageCount> texts;  // English, Hungarian, German
 };
 
 // clang-format off
-constexpr std::array<RunStatus, 30> kRunStatus{{
+constexpr std::array<RunStatusEntry, 30> kRunStatus{{
     {0, {"   ", "   ", "   "}},
     {1, {"INIT SERIAL PORT", "SOROS PORT INICIALIZÁLÁS", "SERIAL PORT INITIALISIERUNG"}},
     {2, {"INIT OK.", "INICIALIZÁLÁS RENDBEN", "INITIALISIERUNG OK."}},
@@ -49,7 +49,7 @@ constexpr std::array<RunStatus, 30> kRunStatus{{
 }  // namespace
 
 std::string_view RunStatusText(int number, Language language) {
-  for (const RunStatus& status : kRunStatus) {
+  for (const RunStatusEntry& status : kRunStatus) {
     if (status.number == number) return status.texts[LanguageColumn(language)];
   }
   return {};

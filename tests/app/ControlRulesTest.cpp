@@ -4,7 +4,7 @@
 #include <random>
 
 #include "app/ControlRules.h"
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 #include "support/RunStory.h"
 
 namespace kb::app {

@@ -2,10 +2,10 @@
 // the timing of every step counted from the idle tick that takes the request.
 #include <gtest/gtest.h>
 
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 #include "store/WorkfileFiles.h"
 #include "support/RunStory.h"
-#include "texts/MessagePanel.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb {
 namespace {
@@ -117,7 +117,7 @@ TEST(ProgramCard, AnIntegrityErrorSendsTheCommandAgainEveryThreeAndAHalfSeconds)
   ASSERT_GE(sends.size(), 3u);
   EXPECT_EQ(sends[1] - sends[0], 3600);
   EXPECT_EQ(sends[2] - sends[1], 3600);
-  EXPECT_EQ(s->Run.Request, 'P');
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::Program);
 }
 
 TEST(ModifyCard, AModifyErrorNumberIsARunError) {
@@ -181,7 +181,7 @@ TEST(IdleLoop, PollsEveryHalfSecondAndClearsANoticeAfterTenPolls) {
   RunStory s;
   const std::int64_t t0 = s.RunToIdle();
   s.clock.AdvanceTo(t0 + 100);
-  texts::ShowNotice(*s, 'E');
+  texts::ShowNotice(*s, texts::Notice::WorkfileEmpty);
   // Polls answer at t0 + 300, 800, ...: the tenth clears the notice.
   s.clock.AdvanceTo(t0 + 4799);
   EXPECT_EQ(s->Pmsg.Caption(), "WORKING FILE IS EMPTY");

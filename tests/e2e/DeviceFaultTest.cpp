@@ -51,14 +51,16 @@ bool Resting(RunStory& s) { return s->Run.State == 181 || s->Run.State == 922; }
 TEST(DeviceFaults, AtEveryStateTheRunEndsInAHaltOrCarriesOnAndRestartRecovers) {
   struct Path {
     int state;
-    char request;
+    programmer::Request request;
   };
+  using enum programmer::Request;
   const Path paths[] = {
-      {101, 0},   {103, 0},   {106, 0},   {107, 0},   {108, 0},   {110, 0},
-      {111, 0},   {201, 0},   {202, 0},   {203, 0},   {204, 0},   {205, 0},
-      {600, 0},   {601, 0},   {602, 0},   {300, 'P'}, {301, 'P'}, {302, 'P'},
-      {303, 'P'}, {310, 'P'}, {320, 'P'}, {400, 'D'}, {401, 'D'}, {402, 'D'},
-      {403, 'D'}, {500, 'M'}, {501, 'M'}, {502, 'M'}, {503, 'M'},
+      {101, None},    {103, None},    {106, None},    {107, None},    {108, None},
+      {110, None},    {111, None},    {201, None},    {202, None},    {203, None},
+      {204, None},    {205, None},    {600, None},    {601, None},    {602, None},
+      {300, Program}, {301, Program}, {302, Program}, {303, Program}, {310, Program},
+      {320, Program}, {400, Delete},  {401, Delete},  {402, Delete},  {403, Delete},
+      {500, Modify},  {501, Modify},  {502, Modify},  {503, Modify},
   };
   for (const Fault& fault : Faults()) {
     for (const Path& path : paths) {
@@ -67,7 +69,7 @@ TEST(DeviceFaults, AtEveryStateTheRunEndsInAHaltOrCarriesOnAndRestartRecovers) {
       if (path.state >= 300) {
         s.RunToIdle();
         s.AdvanceUntilNext(600);
-        s->Run.Request = path.request;
+        s->Run.PendingRequest = path.request;
       }
       s.AdvanceUntilNext(path.state, 20000);
       fault.inject(s);
@@ -81,7 +83,7 @@ TEST(DeviceFaults, AtEveryStateTheRunEndsInAHaltOrCarriesOnAndRestartRecovers) {
 
       fault.clear(s);
       if (halted) s->Bprg.Click();
-      s->Run.Request = 'R';
+      s->Run.PendingRequest = programmer::Request::None;
       s.AdvanceUntilNext(600, 30000);
       EXPECT_EQ(s->Run.State, 600) << where;
       EXPECT_FALSE(Resting(s)) << where;

@@ -96,10 +96,10 @@ TEST(Exit, AnEditedTableWhileTheCardCycleWaitsIsLostAtTheNextPoll) {
   s.clock.Advance(300);
   ASSERT_EQ(s->Pmsg.Caption(), "INSERT CARD, PLEASE");
   s->Bext.Click();
-  EXPECT_EQ(s->Run.Request, 'X');
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::Exit);
   s.clock.Advance(3000);
   EXPECT_FALSE(s.terminated);
-  EXPECT_EQ(s->Run.Request, 'R');
+  EXPECT_EQ(s->Run.PendingRequest, programmer::Request::None);
 
   // Once a card is back and the run idle, EXIT takes effect.
   s.programmer.InsertBlankCard();

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <sstream>
 
-#include "card/WordField.h"
+#include "card/window/WordField.h"
 #include "store/AtomicFile.h"
 #include "store/Journal.h"
 #include "store/WorkfileFiles.h"

@@ -72,11 +72,13 @@ TEST(StationWindow, TheStationsNoticesFitTheMessagePanel) {
   TestWindow w;
   const QFontMetrics metrics(ToQFont(w->Pmsg.GetFont()));
   const int room = w->Pmsg.Bounds().width - 4;  // the sunken frame takes two pixels a side
-  for (const char letter : {'V', 'R', 'B', 'H'}) {
+  for (const texts::Notice notice :
+       {texts::Notice::VerifyError, texts::Notice::SerialRecorded, texts::Notice::BlankCardWanted,
+        texts::Notice::NoSerialAbove}) {
     for (const auto language :
          {texts::Language::English, texts::Language::Hungarian, texts::Language::German}) {
-      const auto text = texts::NoticeText(letter, language);
-      ASSERT_FALSE(text.empty()) << letter;
+      const auto text = texts::NoticeText(notice, language);
+      ASSERT_FALSE(text.empty()) << static_cast<char>(notice);
       EXPECT_LE(metrics.horizontalAdvance(
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
                 room)

@@ -69,7 +69,7 @@ TEST(Protocol, KeyTableChecksumIsTheSumOfTheFortyWordsModulo65536) {
   // 40 x 0xFFFF = 0x27FFD8 and 40 x 0x1234 = 0x2D820, both taken modulo 65536.
   for (const Case c : {Case{"FFFFFFFFFFFFFFFF", 0xFFD8}, Case{"1234123412341234", 0xD820}}) {
     FrameBuffer frame;
-    BuildKeyTableFrame(frame, TableOfAll(c.entry));
+    FillKeyTableFrame(frame, TableOfAll(c.entry));
     EXPECT_EQ(FrameChecksum(frame, kKeyTableDataLength), c.checksum) << c.entry;
     EXPECT_EQ(frame.Byte(81), c.checksum & 0xFF) << c.entry;
     EXPECT_EQ(frame.Byte(82), c.checksum >> 8) << c.entry;
@@ -94,7 +94,7 @@ TEST(Protocol, KeyTableFramePlacesEveryEntryWordZeroFirst) {
   table.Entry(card::KeyList::Key2, 4) = "1111222233334444";
 
   FrameBuffer frame;
-  BuildKeyTableFrame(frame, table);
+  FillKeyTableFrame(frame, table);
   EXPECT_EQ(BytesOf(frame, 8),
             (std::vector<std::uint8_t>{0x23, 0x01, 0x67, 0x45, 0xAB, 0x89, 0xEF, 0xCD}));
   // Key1 entry 4 starts at byte 1 + 8 * 4.
@@ -169,7 +169,7 @@ TEST(Protocol, ProgramFrameCarriesTheTwentyWordsInOrder) {
   words[5] = card::ParseWordText("12AX");  // Encw ending in the X marker
 
   FrameBuffer frame;
-  BuildProgramFrame(frame, words);
+  FillProgramFrame(frame, words);
   EXPECT_EQ(frame.Byte(11), 0xA0);
   EXPECT_EQ(frame.Byte(12), 0x12);
   EXPECT_EQ(frame.Byte(1), 0x00);
@@ -182,11 +182,11 @@ TEST(Protocol, ProgramFrameCarriesTheTwentyWordsInOrder) {
 
 TEST(Protocol, DeleteAndModifyFramesAndCardData) {
   FrameBuffer frame;
-  BuildDeleteFrame(frame, 0xA1B2, 0xC3D4);
+  FillDeleteFrame(frame, 0xA1B2, 0xC3D4);
   EXPECT_EQ(BytesOf(frame, kDeleteFrameLength),
             (std::vector<std::uint8_t>{0xB2, 0xA1, 0xD4, 0xC3}));
 
-  BuildModifyFrame(frame, {0x1110, 0x2221, 0x3332, 0x4443, 0x5554, 0x6665, 0x7776, 0x8887, 0x9998});
+  FillModifyFrame(frame, {0x1110, 0x2221, 0x3332, 0x4443, 0x5554, 0x6665, 0x7776, 0x8887, 0x9998});
   EXPECT_EQ(BytesOf(frame, kModifyFrameLength),
             (std::vector<std::uint8_t>{0x10, 0x11, 0x21, 0x22, 0x32, 0x33, 0x43, 0x44, 0x54, 0x55,
                                        0x65, 0x66, 0x76, 0x77, 0x87, 0x88, 0x98, 0x99}));

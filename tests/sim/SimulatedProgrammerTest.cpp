@@ -80,7 +80,7 @@ class SimulatedProgrammerTest : public ::testing::Test {
     return Read(1);
   }
   Bytes Program(const ChipWords& words) {
-    return Act('P', [&](FrameBuffer& f) { programmer::BuildProgramFrame(f, words); });
+    return Act('P', [&](FrameBuffer& f) { programmer::FillProgramFrame(f, words); });
   }
 
   controls::VirtualClock clock;
@@ -115,7 +115,7 @@ TEST_F(SimulatedProgrammerTest, ProgramResultComesAfterTheFrameAndTheWorkTime) {
   unit.InsertBlankCard();
   Send('P');
   clock.Advance(300);
-  programmer::BuildProgramFrame(frame, NumberedWords(0x100));
+  programmer::FillProgramFrame(frame, NumberedWords(0x100));
   SendFrame(programmer::kProgramFrameLength);
   // 40 bytes take 41.667 ms and programming 650 ms: the card is written at
   // 691.667 ms; the result byte takes 1.042 ms more: readable at 692.709 ms.
@@ -150,8 +150,7 @@ TEST_F(SimulatedProgrammerTest, AStoredKeyTableIsWhatTheNextReadGives) {
   card::ManufacturerKeyTable table;
   table.Entry(card::KeyList::Key1, 0) = "0123456789ABCDEF";
   table.Entry(card::KeyList::Key2, 4) = "FEDCBA9876543210";
-  EXPECT_EQ(Act('S', [&](FrameBuffer& f) { programmer::BuildKeyTableFrame(f, table); }),
-            Bytes{'S'});
+  EXPECT_EQ(Act('S', [&](FrameBuffer& f) { programmer::FillKeyTableFrame(f, table); }), Bytes{'S'});
 
   Ask('L', 82);
   ASSERT_TRUE(programmer::ChecksumMatches(frame, programmer::kKeyTableDataLength));
@@ -162,7 +161,7 @@ TEST_F(SimulatedProgrammerTest, AStoredKeyTableIsWhatTheNextReadGives) {
   const KeyTableWords before = unit.KeyTable();
   EXPECT_EQ(Act('S',
                 [&](FrameBuffer& f) {
-                  programmer::BuildKeyTableFrame(f, card::ManufacturerKeyTable{});
+                  programmer::FillKeyTableFrame(f, card::ManufacturerKeyTable{});
                   f.SetByte(82, static_cast<std::uint8_t>(f.Byte(82) ^ 0x10));
                 }),
             Bytes{'I'});
@@ -195,19 +194,19 @@ TEST_F(SimulatedProgrammerTest, DeleteAndModifyCheckTheCardsTransportCode) {
   words[card::word::Transport1] = 0xBBBB;
   unit.InsertCard(words);
 
-  EXPECT_EQ(Act('D', [](FrameBuffer& f) { programmer::BuildDeleteFrame(f, 0xAAAA, 0xBBBC); }),
+  EXPECT_EQ(Act('D', [](FrameBuffer& f) { programmer::FillDeleteFrame(f, 0xAAAA, 0xBBBC); }),
             Bytes{'T'});
   EXPECT_EQ(unit.Card(), words);
   EXPECT_EQ(Act('M',
                 [](FrameBuffer& f) {
-                  programmer::BuildModifyFrame(f, {1, 2, 3, 4, 5, 6, 7, 0xBBBB, 0xAAAA});
+                  programmer::FillModifyFrame(f, {1, 2, 3, 4, 5, 6, 7, 0xBBBB, 0xAAAA});
                 }),
             Bytes{'T'});
   EXPECT_EQ(unit.Card(), words);
 
   EXPECT_EQ(Act('M',
                 [](FrameBuffer& f) {
-                  programmer::BuildModifyFrame(f, {1, 2, 3, 4, 5, 6, 7, 0xAAAA, 0xBBBB});
+                  programmer::FillModifyFrame(f, {1, 2, 3, 4, 5, 6, 7, 0xAAAA, 0xBBBB});
                 }),
             Bytes{'S'});
   ChipWords modified = words;
@@ -218,7 +217,7 @@ TEST_F(SimulatedProgrammerTest, DeleteAndModifyCheckTheCardsTransportCode) {
     modified[card::word::User0 + u] = static_cast<std::uint16_t>(4 + u);
   EXPECT_EQ(unit.Card(), modified) << "keys, counter, hop, reserved and transport stay";
 
-  EXPECT_EQ(Act('D', [](FrameBuffer& f) { programmer::BuildDeleteFrame(f, 0xAAAA, 0xBBBB); }),
+  EXPECT_EQ(Act('D', [](FrameBuffer& f) { programmer::FillDeleteFrame(f, 0xAAAA, 0xBBBB); }),
             Bytes{'S'});
   EXPECT_EQ(unit.Card(), ChipWords{}) << "a deleted card is blank";
 }
@@ -236,7 +235,7 @@ TEST_F(SimulatedProgrammerTest, ForcedResultsReplaceTheActionAndLeaveTheCardAlon
   Faults faults;
   faults.forcedResult = 0x85;
   unit.SetFaults(faults);
-  EXPECT_EQ(Act('M', [](FrameBuffer& f) { programmer::BuildModifyFrame(f, {}); }), Bytes{0x85});
+  EXPECT_EQ(Act('M', [](FrameBuffer& f) { programmer::FillModifyFrame(f, {}); }), Bytes{0x85});
 
   unit.ClearFaults();
   EXPECT_EQ(Program(NumberedWords(0x300)), Bytes{'S'});

@@ -14,7 +14,8 @@ using testing::Card;
 Workfile WithCards(std::initializer_list<std::pair<std::uint16_t, std::uint16_t>> serials) {
   Workfile workfile;
   Clear(workfile, {1, 1});
-  for (const auto& [ser0, ser1] : serials) RecordCard(workfile, ser0, ser1, Card(ser0, ser1));
+  for (const auto& [ser0, ser1] : serials)
+    RecordCardInTable(workfile, ser0, ser1, Card(ser0, ser1));
   return workfile;
 }
 

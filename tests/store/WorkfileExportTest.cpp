@@ -25,7 +25,7 @@ Workfile TwoCards() {
       card[i] = static_cast<std::uint16_t>(n * 0x1000 + i * 0x11);
     card[card::word::Date] = std::uint16_t{(2026 - 2000) * 384 + 11 * 32 + 14};
     card[card::word::Time] = std::uint16_t{10 * 1800 + 20 * 30 + 7};
-    RecordCard(workfile, card[card::word::Ser0], card[card::word::Ser1], card);
+    RecordCardInTable(workfile, card[card::word::Ser0], card[card::word::Ser1], card);
   }
   return workfile;
 }
@@ -55,7 +55,7 @@ TEST(WorkfileExport, ReadsTheBackupWhenTheMainFileIsDamagedAndFailsWhenBothAre) 
   TempDir dir;
   Workfile workfile = TwoCards();
   workfile.OpenName = "Batch";
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), workfile).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
   WriteRawFile(dir / "Batch.kbw", "cut");
 
   std::ostringstream out;

@@ -56,8 +56,8 @@ TEST(WorkfileFiles, RawBytesThatLookLikeLineEndsReadBackUnchanged) {
   card[0] = 0x0D0A;
   card[1] = 0x0A0D;
   card[card::word::Time] = 0x0D0D;  // the last byte of the record is a CR
-  RecordCard(workfile, 0x0A0D, 0x1A1A, card);
-  RecordCard(workfile, 0x0D0A, 0x0A0D, Card(0x0D0A, 0x0A0D));
+  RecordCardInTable(workfile, 0x0A0D, 0x1A1A, card);
+  RecordCardInTable(workfile, 0x0D0A, 0x0A0D, Card(0x0D0A, 0x0A0D));
 
   Workfile read;
   ASSERT_TRUE(ParseWorkfile(SerializeWorkfile(workfile), read));
@@ -117,7 +117,7 @@ TEST(WorkfileFiles, ANewEmptyWorkfileIsA48ByteMainFileWithoutBackup) {
 TEST(WorkfileFiles, SavingWritesMainAndBackupAlikeAndLoadingReadsThemBack) {
   TempDir dir;
   const Workfile saved = OpenAs(TableOf(5), "Győr");
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), saved).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), saved).Ok());
   const auto main = ReadWholeFile(DiskPath(dir.Path(), "Gy\xF5r.kbw"));  // named in Windows-1250
   ASSERT_TRUE(main);
   EXPECT_EQ(main, SerializeWorkfile(saved));
@@ -137,7 +137,7 @@ TEST(WorkfileFiles, ACutOrMissingMainFileIsReplacedByTheBackup) {
   TempDir dir;
   const Workfile older = OpenAs(TableOf(2), "w");
   const Workfile newer = OpenAs(TableOf(4), "w");
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), newer).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), newer).Ok());
   const std::string full = SerializeWorkfile(older);
   WriteRawFile(dir / "w.kbw", full.substr(0, full.size() - 10));  // cut inside the end line
 
@@ -156,19 +156,19 @@ TEST(WorkfileFiles, ACutOrMissingMainFileIsReplacedByTheBackup) {
 TEST(WorkfileFiles, AFailedWriteIsReportedAndTheTableKeepsTheChange) {
   TempDir dir;
   Workfile workfile = OpenAs(TableOf(2), "w");
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), workfile).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
   const std::string before = *ReadWholeFile(dir / "w.kbw");
 
-  ASSERT_EQ(RecordCard(workfile, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
+  ASSERT_EQ(RecordCardInTable(workfile, 9, 9, Card(9, 9)), RecordOutcome::Inserted);
   const WriteStepHook backupFails = [](WriteStep step, const fs::path& target) {
     return step == WriteStep::Flush && target.extension() == ".bak" ? ENOSPC : 0;
   };
-  EXPECT_EQ(SaveWorkfile(dir.Path(), workfile, backupFails).error,
+  EXPECT_EQ(WriteWorkfileFiles(dir.Path(), workfile, backupFails).error,
             "Cannot write \"w.bak\": No space left on device");
   EXPECT_EQ(ReadWholeFile(dir / "w.kbw"), SerializeWorkfile(workfile));
   EXPECT_EQ(ReadWholeFile(dir / "w.bak"), before);
   EXPECT_EQ(workfile.CardCount, 3);
-  EXPECT_EQ(SaveWorkfile(dir.Path(), Workfile{}).error, "No workfile is open");
+  EXPECT_EQ(WriteWorkfileFiles(dir.Path(), Workfile{}).error, "No workfile is open");
 }
 
 TEST(WorkfileFiles, NamesThatCouldLeaveTheDirectoryOrNameADeviceAreRefused) {
@@ -193,7 +193,7 @@ TEST(WorkfileFiles, NamesThatCouldLeaveTheDirectoryOrNameADeviceAreRefused) {
 
   WriteRawFile(dir / "escape.kbw", SerializeWorkfile(TableOf(2)));
   EXPECT_FALSE(LoadWorkfile(dir / "inner", "../escape", workfile));
-  EXPECT_FALSE(SaveWorkfile(dir / "inner", OpenAs(TableOf(1), "../escape")).Ok());
+  EXPECT_FALSE(WriteWorkfileFiles(dir / "inner", OpenAs(TableOf(1), "../escape")).Ok());
   EXPECT_EQ(ReadWholeFile(dir / "escape.kbw"), SerializeWorkfile(TableOf(2)));
 }
 
@@ -208,21 +208,21 @@ TEST(WorkfileFiles, OpeningReadsCreatesOrReportsAnAccessError) {
 
   // Before the first open even the empty name is not open.
   workfile.SelectedName = "";
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, takeStamp), OpenOutcome::Created);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp), OpenOutcome::Created);
   EXPECT_EQ(workfile.OpenName, "");
   EXPECT_EQ(ReadWholeFile(dir / ".kbw")->size(), 48u);
   EXPECT_FALSE(fs::exists(dir / ".bak"));
   EXPECT_EQ(stamps, 1);
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, takeStamp), OpenOutcome::AlreadyOpen);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp), OpenOutcome::AlreadyOpen);
 
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(3), "Cards")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(3), "Cards")).Ok());
   workfile.SelectedName = "Cards";
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, takeStamp), OpenOutcome::Opened);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp), OpenOutcome::Opened);
   EXPECT_TRUE(SameTable(workfile, TableOf(3)));
   EXPECT_EQ(stamps, 1);
 
   workfile.SelectedName = "CON";
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, takeStamp), OpenOutcome::AccessError);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp), OpenOutcome::AccessError);
   EXPECT_EQ(workfile.OpenName, "CON");
   EXPECT_EQ(workfile.CardCount, 0);
   EXPECT_EQ(workfile.CurrentPosition, 0);
@@ -230,8 +230,7 @@ TEST(WorkfileFiles, OpeningReadsCreatesOrReportsAnAccessError) {
 
   workfile.SelectedName = "full";
   const WriteStepHook diskFull = [](WriteStep, const fs::path&) { return ENOSPC; };
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, takeStamp, diskFull),
-            OpenOutcome::AccessError);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp, diskFull), OpenOutcome::AccessError);
 }
 
 TEST(WorkfileFiles, ListsKbwFilesByNameCutTo24ThenBeforeTheFirstDot) {
@@ -261,6 +260,29 @@ TEST(WorkfileFiles, NamesAreCutToTwentyCharactersNotBytes) {
   EXPECT_EQ(CutWorkfileName("abcdefghijklmnopqrstuvw"), "abcdefghijklmnopqrst");
   EXPECT_EQ(CutWorkfileName("Győr"), "Győr");
   EXPECT_EQ(CutWorkfileName(""), "");
+}
+
+TEST(WorkfileName, NamesMatchIgnoringTheCaseOfWindows1250Letters) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Newfile", "NEWFILE", true},
+      {"árvíztűrő", "ÁRVÍZTŰRŐ", true},
+      {"Łódź", "łÓDŹ", true},
+      {"Šťastný", "šŤASTNÝ", true},
+      {"ß", "ß", true},
+      {"a×b", "a÷b", false},
+      {"Newfile", "Newfile2", false},
+      {"日本", "中国", false},
+      {"日本", "日本", true},
+      {"?", "日", false},
+      {"", "", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SameNameIgnoringCase(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 }  // namespace

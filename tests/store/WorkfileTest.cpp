@@ -52,7 +52,8 @@ TEST(Workfile, CardsStandInOrderOfSer0ThenSer1Unsigned) {
       {0x0004, 0x0002}, {0x0000, 0x8001}, {0xFFFE, 0xFFFF}, {0x0004, 0x8000},
   };
   for (const auto& s : recorded)
-    EXPECT_EQ(RecordCard(workfile, s.ser0, s.ser1, Card(s.ser0, s.ser1)), RecordOutcome::Inserted);
+    EXPECT_EQ(RecordCardInTable(workfile, s.ser0, s.ser1, Card(s.ser0, s.ser1)),
+              RecordOutcome::Inserted);
 
   const std::vector<SerialNumber> expected = {
       {0x0000, 0x8001}, {0x0004, 0x0002}, {0x0004, 0x0009}, {0x0004, 0x8000},
@@ -68,7 +69,7 @@ TEST(Workfile, CardsStandInOrderOfSer0ThenSer1Unsigned) {
 
 TEST(Workfile, RecordingAKnownSerialReplacesItsRecordInPlace) {
   Workfile workfile = TableOf(3);
-  EXPECT_EQ(RecordCard(workfile, 4, 1, Card(4, 1, 99)), RecordOutcome::Replaced);
+  EXPECT_EQ(RecordCardInTable(workfile, 4, 1, Card(4, 1, 99)), RecordOutcome::Replaced);
   EXPECT_EQ(workfile.CardCount, 3);
   EXPECT_EQ(workfile.CurrentPosition, 2);
   EXPECT_EQ(workfile.Slot(2), Card(4, 1, 99));
@@ -81,11 +82,11 @@ TEST(Workfile, InsertingAndRemovingCarryTheEndMarkerWithItsStamp) {
   Clear(workfile, {10350, 18607});
   const card::CardImage marker = MakeEndMarker(10350, 18607);
 
-  EXPECT_EQ(RecordCard(workfile, 20, 0, Card(20, 0)), RecordOutcome::Inserted);
+  EXPECT_EQ(RecordCardInTable(workfile, 20, 0, Card(20, 0)), RecordOutcome::Inserted);
   EXPECT_EQ(workfile.CurrentPosition, 1);
-  EXPECT_EQ(RecordCard(workfile, 10, 0, Card(10, 0)), RecordOutcome::Inserted);
+  EXPECT_EQ(RecordCardInTable(workfile, 10, 0, Card(10, 0)), RecordOutcome::Inserted);
   EXPECT_EQ(workfile.CurrentPosition, 1);
-  EXPECT_EQ(RecordCard(workfile, 30, 0, Card(30, 0)), RecordOutcome::Inserted);
+  EXPECT_EQ(RecordCardInTable(workfile, 30, 0, Card(30, 0)), RecordOutcome::Inserted);
   EXPECT_EQ(workfile.CurrentPosition, 3);
   EXPECT_EQ(workfile.Slot(4), marker);
 
@@ -122,13 +123,13 @@ TEST(Workfile, TheFiftyFirstCardIsRefusedAndChangesNothing) {
   EXPECT_EQ(workfile.Slot(51), MakeEndMarker(10350, 18607));
   const Workfile before = workfile;
 
-  EXPECT_EQ(RecordCard(workfile, 3, 0, Card(3, 0)), RecordOutcome::Full);
-  EXPECT_EQ(RecordCard(workfile, 0xFFFE, 0, Card(0xFFFE, 0)), RecordOutcome::Full);
+  EXPECT_EQ(RecordCardInTable(workfile, 3, 0, Card(3, 0)), RecordOutcome::Full);
+  EXPECT_EQ(RecordCardInTable(workfile, 0xFFFE, 0, Card(0xFFFE, 0)), RecordOutcome::Full);
   EXPECT_TRUE(SameTable(workfile, before));
   EXPECT_FALSE(TableChanged(RecordOutcome::Full));
 
   // A card already in the full workfile is still replaced.
-  EXPECT_EQ(RecordCard(workfile, 100, 1, Card(100, 1, 5)), RecordOutcome::Replaced);
+  EXPECT_EQ(RecordCardInTable(workfile, 100, 1, Card(100, 1, 5)), RecordOutcome::Replaced);
   EXPECT_EQ(workfile.Slot(50), Card(100, 1, 5));
 }
 
@@ -136,8 +137,8 @@ TEST(Workfile, Ser0FfffIsRefusedAndChangesNothing) {
   Workfile workfile = TableOf(3);
   workfile.CurrentPosition = 2;
   const Workfile before = workfile;
-  EXPECT_EQ(RecordCard(workfile, 0xFFFF, 0, Card(0xFFFF, 0)), RecordOutcome::SerialReserved);
-  EXPECT_EQ(RecordCard(workfile, 0xFFFF, 0xFFFF, Card(0xFFFF, 0xFFFF)),
+  EXPECT_EQ(RecordCardInTable(workfile, 0xFFFF, 0, Card(0xFFFF, 0)), RecordOutcome::SerialReserved);
+  EXPECT_EQ(RecordCardInTable(workfile, 0xFFFF, 0xFFFF, Card(0xFFFF, 0xFFFF)),
             RecordOutcome::SerialReserved);
   EXPECT_TRUE(SameTable(workfile, before));
   EXPECT_EQ(workfile.CurrentPosition, 2);
@@ -145,7 +146,7 @@ TEST(Workfile, Ser0FfffIsRefusedAndChangesNothing) {
 
   // A programmed card whose new serial number is FFFF does not lose the old record.
   workfile.RememberedSerial = {4, 1};
-  EXPECT_EQ(RecordProgrammedCard(workfile, Card(0xFFFF, 1)), RecordOutcome::SerialReserved);
+  EXPECT_EQ(RecordProgrammedCardInTable(workfile, Card(0xFFFF, 1)), RecordOutcome::SerialReserved);
   EXPECT_TRUE(SameTable(workfile, before));
 }
 
@@ -153,20 +154,20 @@ TEST(Workfile, AProgrammedCardReplacesTheRecordOfItsFormerSerialNumber) {
   Workfile workfile = TableOf(3);  // 2, 4, 6
 
   workfile.RememberedSerial = {4, 1};  // serial changed: the old record goes
-  EXPECT_EQ(RecordProgrammedCard(workfile, Card(7, 1)), RecordOutcome::Inserted);
+  EXPECT_EQ(RecordProgrammedCardInTable(workfile, Card(7, 1)), RecordOutcome::Inserted);
   EXPECT_EQ(Serials(workfile), (std::vector<SerialNumber>{{2, 1}, {6, 1}, {7, 1}}));
   EXPECT_EQ(workfile.CurrentPosition, 3);
 
   workfile.RememberedSerial = {6, 1};  // same serial: replaced in place
-  EXPECT_EQ(RecordProgrammedCard(workfile, Card(6, 1, 9)), RecordOutcome::Replaced);
+  EXPECT_EQ(RecordProgrammedCardInTable(workfile, Card(6, 1, 9)), RecordOutcome::Replaced);
   EXPECT_EQ(workfile.Slot(2), Card(6, 1, 9));
 
   workfile.RememberedSerial = {0x1234, 0};  // the card was not recorded before
-  EXPECT_EQ(RecordProgrammedCard(workfile, Card(1, 1)), RecordOutcome::Inserted);
+  EXPECT_EQ(RecordProgrammedCardInTable(workfile, Card(1, 1)), RecordOutcome::Inserted);
   EXPECT_EQ(Serials(workfile), (std::vector<SerialNumber>{{1, 1}, {2, 1}, {6, 1}, {7, 1}}));
 
   workfile.RememberedSerial = {2, 1};  // changed onto a serial that is recorded already
-  EXPECT_EQ(RecordProgrammedCard(workfile, Card(7, 1, 3)), RecordOutcome::Replaced);
+  EXPECT_EQ(RecordProgrammedCardInTable(workfile, Card(7, 1, 3)), RecordOutcome::Replaced);
   EXPECT_EQ(Serials(workfile), (std::vector<SerialNumber>{{1, 1}, {6, 1}, {7, 1}}));
   EXPECT_EQ(workfile.Slot(3), Card(7, 1, 3));
   EXPECT_EQ(workfile.Slot(4), MakeEndMarker(10350, 18607));
@@ -174,7 +175,7 @@ TEST(Workfile, AProgrammedCardReplacesTheRecordOfItsFormerSerialNumber) {
   // Full, but the old record is removed first, so the new one fits.
   Workfile full = TableOf(50);
   full.RememberedSerial = {2, 1};
-  EXPECT_EQ(RecordProgrammedCard(full, Card(3, 0)), RecordOutcome::Inserted);
+  EXPECT_EQ(RecordProgrammedCardInTable(full, Card(3, 0)), RecordOutcome::Inserted);
   EXPECT_EQ(full.CardCount, 50);
 }
 

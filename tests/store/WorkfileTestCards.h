@@ -25,7 +25,7 @@ inline Workfile TableOf(int count, StampWords stamp = {10350, 18607}, std::uint1
   Clear(workfile, stamp);
   for (int i = 1; i <= count; ++i) {
     const auto ser0 = static_cast<std::uint16_t>(2 * i);
-    RecordCard(workfile, ser0, 1, Card(ser0, 1, tag));
+    RecordCardInTable(workfile, ser0, 1, Card(ser0, 1, tag));
   }
   return workfile;
 }

@@ -13,31 +13,33 @@ constexpr Language kLanguages[] = {Language::English, Language::Hungarian, Langu
 
 TEST(Notices, TextsByLetterAndLanguage) {
   struct Case {
-    char letter;
+    Notice notice;
     std::string_view english, hungarian, german;
   };
   const Case cases[] = {
-      {'E', "WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"},
-      {'F', "WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT", "ARBEITSDATEI IST GEFÜLLT"},
-      // German shows the Hungarian text of notice I.
-      {'I', "Data integrity error, contact ZORVAN", "Adat sérült, keresse meg a gyártót",
-       "Adat sérült, keresse meg a gyártót"},
-      {'U', "for User algorithm contact the manufacturer",
+      {Notice::WorkfileEmpty, "WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"},
+      {Notice::WorkfileFull, "WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT",
+       "ARBEITSDATEI IST GEFÜLLT"},
+      // German shows the Hungarian text of the integrity notice.
+      {Notice::IntegrityError, "Data integrity error, contact ZORVAN",
+       "Adat sérült, keresse meg a gyártót", "Adat sérült, keresse meg a gyártót"},
+      {Notice::UserMethod, "for User algorithm contact the manufacturer",
        "User algoritmushoz keresse meg a gyártót",
        "Für User Algorithmus binden Sie mit ZORVAN an!"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NoticeText(c.letter, Language::English), c.english) << c.letter;
-    EXPECT_EQ(NoticeText(c.letter, Language::Hungarian), c.hungarian) << c.letter;
-    EXPECT_EQ(NoticeText(c.letter, Language::German), c.german) << c.letter;
+    EXPECT_EQ(NoticeText(c.notice, Language::English), c.english) << static_cast<char>(c.notice);
+    EXPECT_EQ(NoticeText(c.notice, Language::Hungarian), c.hungarian)
+        << static_cast<char>(c.notice);
+    EXPECT_EQ(NoticeText(c.notice, Language::German), c.german) << static_cast<char>(c.notice);
   }
 }
 
-TEST(Notices, UnknownLetterHasNoText) {
+TEST(Notices, UnknownValueHasNoText) {
   for (const Language language : kLanguages) {
-    EXPECT_TRUE(NoticeText('e', language).empty());
-    EXPECT_TRUE(NoticeText('X', language).empty());
-    EXPECT_TRUE(NoticeText('\0', language).empty());
+    EXPECT_TRUE(NoticeText(static_cast<Notice>('e'), language).empty());
+    EXPECT_TRUE(NoticeText(static_cast<Notice>('X'), language).empty());
+    EXPECT_TRUE(NoticeText(static_cast<Notice>('\0'), language).empty());
   }
 }
 

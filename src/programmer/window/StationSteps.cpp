@@ -5,18 +5,17 @@
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/KeyCheck.h"
-#include "card/Ser0Twin.h"
-#include "card/WordField.h"
 #include "card/WordText.h"
-#include "store/ActionButtons.h"
-#include "store/EntryFields.h"
+#include "card/window/Ser0Twin.h"
+#include "card/window/WordField.h"
 #include "store/Journal.h"
 #include "store/NextSerial.h"
+#include "store/window/EntryFields.h"
 #include "texts/FixedTexts.h"
-#include "texts/MessagePanel.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
 #include "texts/StationTexts.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
 namespace {
@@ -148,9 +147,14 @@ void StationActionFailed(app::TKbrn& kbrn, std::string_view code, std::string_vi
   Finish(kbrn, std::move(result));
 }
 
-void StationActionFailedWithStatus(app::TKbrn& kbrn, int statusText) {
-  StationActionFailed(kbrn, std::to_string(statusText),
-                      texts::RunStatusText(statusText, texts::Language::English));
+void StationActionFailedWithStatus(app::TKbrn& kbrn, texts::RunStatus status) {
+  StationActionFailed(kbrn, std::to_string(static_cast<int>(status)),
+                      texts::RunStatusText(status, texts::Language::English));
+}
+
+void StationIntegrityReply(app::TKbrn& kbrn) {
+  StationActionFailed(kbrn, "I",
+                      texts::NoticeText(texts::Notice::IntegrityError, texts::Language::English));
 }
 
 void VerifyReadBack(app::TKbrn& kbrn) {
@@ -166,7 +170,7 @@ void VerifyReadBack(app::TKbrn& kbrn) {
     mismatch = true;
     MarkField(kbrn, *fields[i], sent[i]);
   }
-  if (mismatch) texts::ShowNotice(kbrn, 'V');
+  if (mismatch) texts::ShowNotice(kbrn, texts::Notice::VerifyError);
   Finish(kbrn, "ok", mismatch ? "mismatch" : "match");
 }
 
@@ -180,10 +184,10 @@ bool RefuseRecordedSerial(app::TKbrn& kbrn) {
   const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   if (!store::HoldsCard(kbrn.Workfile, ser0, ser1)) return false;
-  kbrn.Run.Request = 'R';
-  texts::ShowNotice(kbrn, 'R');
+  kbrn.Run.PendingRequest = Request::None;
+  texts::ShowNotice(kbrn, texts::Notice::SerialRecorded);
   store::JournalEntry entry = NewEntry(kbrn, StationAction::Program);
-  entry.result = texts::NoticeText('R', texts::Language::English);
+  entry.result = texts::NoticeText(texts::Notice::SerialRecorded, texts::Language::English);
   entry.ser0 = card::FormatWordText(ser0);
   entry.ser1 = card::FormatWordText(ser1);
   entry.config = WordOf(kbrn.Encw);
@@ -196,7 +200,7 @@ void AdvanceSerial(app::TKbrn& kbrn, store::RecordOutcome recorded) {
   const bool withCheckDigit = kbrn.CBsn.Checked();
   const auto next = store::NextFreeSer0(kbrn.Workfile, card::ReadWordField(kbrn.Ens0),
                                         card::ReadWordField(kbrn.Ens1), withCheckDigit);
-  if (!next) return texts::ShowNotice(kbrn, 'H');
+  if (!next) return texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
   const std::string text = card::FormatWordText(*next);
   kbrn.Ens0.SetText(withCheckDigit ? card::WithXMarker(text) : text);
   card::RefreshDecimalSer0(kbrn);
@@ -204,8 +208,8 @@ void AdvanceSerial(app::TKbrn& kbrn, store::RecordOutcome recorded) {
 
 void ProgramOnInsertion(app::TKbrn& kbrn) {
   if (!kbrn.Station.advanceSerial || !kbrn.Station.autoProgram || !InManualEntry(kbrn)) return;
-  if (kbrn.Bprg.Tag() != store::kRoleProgram || !kbrn.Bprg.Enabled()) return;
-  if (!store::CardIsBlank(kbrn)) return texts::ShowNotice(kbrn, 'B');
+  if (kbrn.Bprg.Tag() != app::kRoleProgram || !kbrn.Bprg.Enabled()) return;
+  if (!store::CardIsBlank(kbrn)) return texts::ShowNotice(kbrn, texts::Notice::BlankCardWanted);
   kbrn.Bprg.Click();
 }
 

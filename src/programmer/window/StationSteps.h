@@ -10,6 +10,7 @@
 
 #include "programmer/PendingAction.h"
 #include "store/Workfile.h"
+#include "texts/RunStatusTexts.h"
 
 namespace kb::app {
 class TKbrn;
@@ -35,8 +36,10 @@ void StationActionDone(app::TKbrn& kbrn);
 // of the run before the read-back writes the line as "ok" with no verify. Does
 // nothing when no action is open.
 void StationActionFailed(app::TKbrn& kbrn, std::string_view code, std::string_view text);
-// The same for a failure given by a run status text number: "12 CARD PROGRAM ERROR".
-void StationActionFailedWithStatus(app::TKbrn& kbrn, int statusText);
+// The same for a failure given by a run status text: "12 CARD PROGRAM ERROR".
+void StationActionFailedWithStatus(app::TKbrn& kbrn, texts::RunStatus status);
+// The programmer's data integrity reply: "I Data integrity error, contact ZORVAN".
+void StationIntegrityReply(app::TKbrn& kbrn);
 
 // The card cycle has read the card (state 250): an action done and waiting is
 // verified (CARD VERIFY ERROR, marked fields and a beep on a mismatch) and written.

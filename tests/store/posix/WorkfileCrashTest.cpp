@@ -45,7 +45,7 @@ int SaveUntilKilled(const fs::path& dir, int killAt) {
       return 0;
     };
     for (int i = 1;; ++i)
-      if (!SaveWorkfile(dir, Table(i), killer).Ok()) _exit(2);
+      if (!WriteWorkfileFiles(dir, Table(i), killer).Ok()) _exit(2);
   }
   int status = 0;
   waitpid(child, &status, 0);

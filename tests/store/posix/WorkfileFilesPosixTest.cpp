@@ -23,17 +23,17 @@ TEST(WorkfileFiles, AWriteIntoAPathThatIsNoDirectoryReportsBothFiles) {
   TempDir dir;
   // A directory that cannot hold files: its path is a regular file.
   WriteRawFile(dir / "plain", "");
-  EXPECT_EQ(SaveWorkfile(dir / "plain", OpenAs(TableOf(3), "w")).error,
+  EXPECT_EQ(WriteWorkfileFiles(dir / "plain", OpenAs(TableOf(3), "w")).error,
             "Cannot write \"w.kbw\": Not a directory; Cannot write \"w.bak\": Not a directory");
 }
 
 TEST(WorkfileFiles, LetterCaseCountsOnACaseSensitiveFileSystem) {
   TempDir dir;
   const auto takeStamp = [] { return StampWords{10350, 18607}; };
-  ASSERT_TRUE(SaveWorkfile(dir.Path(), OpenAs(TableOf(3), "Cards")).Ok());
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(3), "Cards")).Ok());
   Workfile workfile;
   workfile.SelectedName = "cards";  // another workfile than "Cards"
-  EXPECT_EQ(OpenSelectedWorkfile(dir.Path(), workfile, takeStamp), OpenOutcome::Created);
+  EXPECT_EQ(OpenWorkfileFiles(dir.Path(), workfile, takeStamp), OpenOutcome::Created);
   EXPECT_EQ(workfile.CardCount, 0);
 }
 

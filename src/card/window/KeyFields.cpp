@@ -1,0 +1,58 @@
+#include "card/window/KeyFields.h"
+
+#include "app/ControlRules.h"
+#include "app/HcsMain.h"
+#include "card/KeyDerivation.h"
+#include "card/window/WordField.h"
+#include "texts/window/MessagePanel.h"
+
+namespace kb::card {
+namespace {
+
+const controls::ComboBox& SourceBox(const app::TKbrn& kbrn, KeyList list) {
+  return list == KeyList::Key1 ? kbrn.Cmc1 : kbrn.Cmc2;
+}
+
+// Applies the User fallback and gives the method index to derive with.
+int MethodAfterUserFallback(app::TKbrn& kbrn, controls::ComboBox& methodBox, int userIndex) {
+  if (methodBox.ItemIndex() != userIndex) return methodBox.ItemIndex();
+  texts::ShowNotice(kbrn, texts::Notice::UserMethod);
+  methodBox.SetItemIndex(static_cast<int>(Key1Method::Simple));  // by code: no change handling
+  return methodBox.ItemIndex();
+}
+
+void ShowKey(std::array<controls::Edit*, 4> fields, std::uint64_t key) {
+  const auto words = KeyWordTexts(key);
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->SetText(words[i]);
+}
+
+}  // namespace
+
+std::uint64_t SelectedManufacturerKey(const app::TKbrn& kbrn, KeyList list) {
+  const int index = SourceBox(kbrn, list).ItemIndex();
+  if (index < 0 || index >= ManufacturerKeyTable::kEntries) return 0;
+  return KeyFromKeyText(kbrn.KeyTable.Entry(list, index));
+}
+
+std::uint32_t SerialFromEntryFields(const app::TKbrn& kbrn) {
+  return (static_cast<std::uint32_t>(ReadWordField(kbrn.Ens1)) << 16) | ReadWordField(kbrn.Ens0);
+}
+
+void GenerateKey1(app::TKbrn& kbrn) {
+  const int method = MethodAfterUserFallback(kbrn, kbrn.Ckg1, static_cast<int>(Key1Method::User1));
+  const std::uint64_t key =
+      DeriveKey1(method, SelectedManufacturerKey(kbrn, KeyList::Key1), SerialFromEntryFields(kbrn),
+                 SelectedManufacturerKey(kbrn, KeyList::Key2));
+  ShowKey(kbrn.KeyFields(KeyList::Key1), key);
+  app::ApplyKeyWordRule(kbrn, KeyList::Key1);
+}
+
+void GenerateKey2(app::TKbrn& kbrn) {
+  const int method = MethodAfterUserFallback(kbrn, kbrn.Ckg2, static_cast<int>(Key2Method::User2));
+  const std::uint64_t key =
+      DeriveKey2(method, SelectedManufacturerKey(kbrn, KeyList::Key2), SerialFromEntryFields(kbrn));
+  ShowKey(kbrn.KeyFields(KeyList::Key2), key);
+  app::ApplyKeyWordRule(kbrn, KeyList::Key2);
+}
+
+}  // namespace kb::card

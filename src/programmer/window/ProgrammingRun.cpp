@@ -1,0 +1,112 @@
+#include "programmer/window/ProgrammingRun.h"
+
+#include "app/HcsMain.h"
+#include "programmer/Protocol.h"
+#include "programmer/RunIo.h"
+#include "programmer/window/StationSteps.h"
+#include "texts/window/MessagePanel.h"
+
+namespace kb::programmer {
+
+void RunStep(app::TKbrn& kbrn) {
+  const int state = kbrn.Run.State;
+  if (RunInitialisationState(kbrn, state)) return;
+  if (RunHaltState(kbrn, state)) return;
+  if (RunCardCycleState(kbrn, state)) return;
+  if (RunCardActionState(kbrn, state)) return;
+  RunExitState(kbrn, state);
+  // Any other state is a resting state: the tick does nothing.
+}
+
+void Advance(app::TKbrn& kbrn, int ms) {
+  kbrn.Tsht.SetInterval(ms);
+  ++kbrn.Run.State;
+}
+
+void GoTo(app::TKbrn& kbrn, int state, int ms) {
+  kbrn.Tsht.SetInterval(ms);
+  kbrn.Run.State = state;
+}
+
+std::string RightAligned5(int number) {
+  std::string text = std::to_string(number);
+  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
+  return text;
+}
+
+void InitFailure(app::TKbrn& kbrn, int code) {
+  kbrn.Beep();
+  kbrn.Run.InitErrorCode = code;
+  kbrn.Pmsg.SetCaption("Init Error:" + RightAligned5(code));
+  GoTo(kbrn, 180, 3000);
+}
+
+void WindowsFailure(app::TKbrn& kbrn) {
+  StationActionFailedWithStatus(kbrn, texts::RunStatus::SystemCallFailed);
+  kbrn.Beep();
+  kbrn.Run.InitErrorCode = 20;
+  GoTo(kbrn, 180, 3000);
+}
+
+void RunFailure(app::TKbrn& kbrn, int code) {
+  StationActionFailed(
+      kbrn, std::to_string(code),
+      texts::RunStatusText(texts::RunStatus::CommunicationError, texts::Language::English));
+  kbrn.Beep();
+  kbrn.Link.ClosePort(false);
+  kbrn.Pmsg.SetCaption("Program Run Error:" + RightAligned5(code));
+  GoTo(kbrn, 920, 3000);
+}
+
+bool Send(app::TKbrn& kbrn, int n, int shortCode, FailureStep fail) {
+  switch (WriteFrame(kbrn.Link, kbrn.Frame, n)) {
+    case Io::Complete: return true;
+    case Io::Short: fail(kbrn, shortCode); break;
+    case Io::LinkFailure: WindowsFailure(kbrn); break;
+  }
+  return false;
+}
+
+bool SendCommandLetter(app::TKbrn& kbrn, char command, int shortCode, FailureStep fail) {
+  PutCommand(kbrn.Frame, command);
+  return Send(kbrn, kCommandLength, shortCode, fail);
+}
+
+void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, FailureStep fail) {
+  if (SendCommandLetter(kbrn, command, shortCode, fail)) Advance(kbrn, nextDelay);
+}
+
+std::optional<int> Receive(app::TKbrn& kbrn, int n) {
+  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, n);
+  if (read.io == Io::LinkFailure) {
+    WindowsFailure(kbrn);
+    return std::nullopt;
+  }
+  return read.count;
+}
+
+bool ReceiveWhole(app::TKbrn& kbrn, int n, int shortCode, FailureStep fail) {
+  const std::optional<int> count = Receive(kbrn, n);
+  if (!count) return false;
+  if (*count == n) return true;
+  fail(kbrn, shortCode);
+  return false;
+}
+
+bool LinesIdle(app::TKbrn& kbrn, int activeCode, FailureStep fail) {
+  const LineCheck lines = kbrn.Link.CheckLines();
+  if (!lines.ok)
+    WindowsFailure(kbrn);
+  else if (lines.active)
+    fail(kbrn, activeCode);
+  return lines.ok && !lines.active;
+}
+
+void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status) {
+  StationActionFailedWithStatus(kbrn, status);
+  kbrn.Beep();
+  texts::ShowRunStatus(kbrn, status);
+  GoTo(kbrn, 200, 2000);
+}
+
+}  // namespace kb::programmer

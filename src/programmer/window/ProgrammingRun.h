@@ -1,0 +1,84 @@
+#pragma once
+// The programming run: the state machine that owns all traffic with the
+// programmer. Each tick of Tsht executes exactly one state (RunStep); the state
+// does one small step (one write, one read, one check or one message) and chooses
+// the next state and the delay before the next tick by setting Tsht's interval.
+// Nothing here ever waits: reads return what has arrived, and the delays between
+// ticks are the only waiting.
+//
+// States: 100..113 initialisation, 180/181 the initialisation halt, 200..250 the
+// card cycle, 600..605 the idle loop, 300..321 program, 400..403 delete, 500..503
+// modify, 700..710 key table store, 900/901 the closing step, 920..922 the
+// run-error halt.
+
+#include <optional>
+#include <string>
+
+#include "texts/RunStatusTexts.h"
+
+namespace kb::app {
+class TKbrn;
+}
+
+namespace kb::programmer {
+
+// Executes the state named by the run state.
+void RunStep(app::TKbrn& kbrn);
+
+// --- steps shared by the states ---
+// Sets the delay before the next tick and moves to the next state.
+void Advance(app::TKbrn& kbrn, int ms);
+// Sets the delay before the next tick and moves to `state`.
+void GoTo(app::TKbrn& kbrn, int state, int ms);
+// Beep, "Init Error:" with the code, then the initialisation halt after 3 s.
+void InitFailure(app::TKbrn& kbrn, int code);
+// Beep and the initialisation halt with status 20 after 3 s; the failing link
+// operation has already shown its own message.
+void WindowsFailure(app::TKbrn& kbrn);
+// Beep, close the port (RTS unchanged), "Program Run Error:" with the code, then
+// the run-error halt after 3 s.
+void RunFailure(app::TKbrn& kbrn, int code);
+// Beep, the status text, and back to the card cycle after 2 s.
+void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status);
+
+// How a state fails when the programmer did not take or give all it should:
+// InitFailure during initialisation, RunFailure after it.
+using FailureStep = void (*)(app::TKbrn& kbrn, int code);
+
+// --- the run's I/O steps ---
+// Every write and read of the run goes through one of these, so each I/O outcome
+// is handled in one place: a failing system call always ends in WindowsFailure.
+
+// Sends bytes 1..n of the frame buffer. True when all of them were written; fewer
+// take fail(shortCode).
+[[nodiscard]] bool Send(app::TKbrn& kbrn, int n, int shortCode, FailureStep fail);
+// Sends a command letter as Send does.
+[[nodiscard]] bool SendCommandLetter(app::TKbrn& kbrn, char command, int shortCode,
+                                     FailureStep fail);
+// Sends a command letter and, when it was written whole, moves on after nextDelay.
+void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, FailureStep fail);
+
+// One read of up to n bytes into the frame buffer: the count that has arrived, or
+// nothing when the call failed.
+[[nodiscard]] std::optional<int> Receive(app::TKbrn& kbrn, int n);
+// A reply that must be there whole: true when all n bytes have arrived; fewer take
+// fail(shortCode).
+[[nodiscard]] bool ReceiveWhole(app::TKbrn& kbrn, int n, int shortCode, FailureStep fail);
+
+// Checks the modem-status lines. Idle gives true; otherwise the state's failure is
+// taken (fail(activeCode) for an active input, WindowsFailure for a failing call)
+// and the result is false.
+[[nodiscard]] bool LinesIdle(app::TKbrn& kbrn, int activeCode, FailureStep fail);
+
+// The number right-aligned in five characters, as the run's diagnostics show it.
+[[nodiscard]] std::string RightAligned5(int number);
+
+// The run's states by family, each executing `state` when it is one of theirs.
+// They return false for a state they do not know.
+bool RunInitialisationState(app::TKbrn& kbrn, int state);
+bool RunHaltState(app::TKbrn& kbrn, int state);
+bool RunCardCycleState(app::TKbrn& kbrn, int state);
+bool RunCardActionState(app::TKbrn& kbrn, int state);
+bool RunExitState(app::TKbrn& kbrn, int state);
+
+}  // namespace kb::programmer

@@ -1,0 +1,159 @@
+// Program (300..321), delete (400..403) and modify (500..503): a line check,
+// "SENDING DATA", the command letter, the data frame one tick later, and one
+// result byte 2 s after the frame. Only programming allows a late result byte.
+#include "app/HcsMain.h"
+#include "programmer/Protocol.h"
+#include "programmer/window/CardFrames.h"
+#include "programmer/window/ProgrammingRun.h"
+#include "programmer/window/StationSteps.h"
+#include "store/window/EntryFields.h"
+#include "store/window/WorkfileControls.h"
+#include "texts/window/MessagePanel.h"
+
+namespace kb::programmer {
+namespace {
+
+// The programmer's data integrity reply: journalled, then the notice.
+void IntegrityReply(app::TKbrn& kbrn) {
+  StationIntegrityReply(kbrn);
+  texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
+}
+
+// x00: the line check before an action, which the journal's entry opens.
+void CheckBeforeAction(app::TKbrn& kbrn, StationAction action, int activeCode) {
+  BeginStationAction(kbrn, action);
+  if (!LinesIdle(kbrn, activeCode, RunFailure)) return;
+  texts::ShowRunStatus(kbrn, texts::RunStatus::SendingData);
+  Advance(kbrn, 100);
+}
+
+void SendFrame(app::TKbrn& kbrn, int length, int shortCode, texts::RunStatus sent) {
+  if (!Send(kbrn, length, shortCode, RunFailure)) return;
+  texts::ShowRunStatus(kbrn, sent);
+  Advance(kbrn, 2000);
+}
+
+// 303/304: the program result, once more after a further second when late.
+void ReadProgramResult(app::TKbrn& kbrn, bool lastChance) {
+  const std::optional<int> count = Receive(kbrn, kResultReplyLength);
+  if (!count) return;
+  if (*count == 1) {
+    kbrn.Run.Reply = kbrn.Frame.Byte(1);
+    return GoTo(kbrn, 310, 100);
+  }
+  if (lastChance) return RunFailure(kbrn, 45);
+  Advance(kbrn, 1000);
+}
+
+// 310: judge the program result.
+void JudgeProgramResult(app::TKbrn& kbrn) {
+  const std::uint8_t reply = kbrn.Run.Reply;
+  switch (ClassifyActionResult(command::kProgramCard, reply)) {
+    case ActionResult::Done:
+      texts::ShowRunStatus(kbrn, texts::RunStatus::ProgramOk);
+      store::TransportCodeFromKey2(kbrn);
+      StationActionDone(kbrn);
+      GoTo(kbrn, 320, 2000);
+      break;
+    case ActionResult::Failed: ActionFailure(kbrn, texts::RunStatus::ProgramError); break;
+    case ActionResult::WrongTransportCode:
+      ActionFailure(kbrn, texts::RunStatus::WrongTransportCode);
+      break;
+    case ActionResult::Integrity:
+      IntegrityReply(kbrn);
+      GoTo(kbrn, 600, 1000);  // the request stays: the idle tick sends it again
+      break;
+    case ActionResult::CardProgrammingError:
+      StationActionFailed(
+          kbrn, std::to_string(reply),
+          texts::RunStatusText(texts::RunStatus::ProgramError, texts::Language::English));
+      kbrn.Beep();
+      kbrn.Pmsg.SetCaption("Card program error:" + RightAligned5(reply));
+      Advance(kbrn, 3000);
+      break;
+    case ActionResult::ProtocolError: RunFailure(kbrn, reply); break;
+  }
+}
+
+// 403/503: the delete or modify result, which must be there after 2 s.
+void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, texts::RunStatus okText,
+                 texts::RunStatus failedText, auto onDone, auto onProtocolError) {
+  if (!ReceiveWhole(kbrn, kResultReplyLength, missingCode, RunFailure)) return;
+  const std::uint8_t reply = kbrn.Frame.Byte(1);
+  switch (ClassifyActionResult(command, reply)) {
+    case ActionResult::Done:
+      texts::ShowRunStatus(kbrn, okText);
+      onDone();
+      StationActionDone(kbrn);
+      GoTo(kbrn, 200, 2000);
+      break;
+    case ActionResult::Failed: ActionFailure(kbrn, failedText); break;
+    case ActionResult::WrongTransportCode:
+      ActionFailure(kbrn, texts::RunStatus::WrongTransportCode);
+      break;
+    case ActionResult::Integrity:
+      IntegrityReply(kbrn);
+      GoTo(kbrn, 600, 100);
+      break;
+    case ActionResult::CardProgrammingError:
+    case ActionResult::ProtocolError: onProtocolError(reply); break;
+  }
+}
+
+}  // namespace
+
+bool RunCardActionState(app::TKbrn& kbrn, int state) {
+  switch (state) {
+    // --- program ---
+    case 300: CheckBeforeAction(kbrn, StationAction::Program, 41); return true;
+    case 301: SendCommand(kbrn, command::kProgramCard, 42, 300, RunFailure); return true;
+    case 302:
+      BuildProgramFrame(kbrn);
+      NoteSentWords(kbrn);
+      SendFrame(kbrn, kProgramFrameLength, 43, texts::RunStatus::ProgrammingCard);
+      return true;
+    case 303: ReadProgramResult(kbrn, false); return true;
+    case 304: ReadProgramResult(kbrn, true); return true;
+    case 310: JudgeProgramResult(kbrn); return true;
+    case 311: ActionFailure(kbrn, texts::RunStatus::ProgramError); return true;
+    case 320:
+      AdvanceSerial(kbrn, store::RecordProgrammedCard(kbrn));
+      // A workfile notice (full workfile, ...) stays readable for 5 s.
+      Advance(kbrn, kbrn.Run.NoticeCountdown != 0 ? 5000 : 100);
+      return true;
+    case 321: GoTo(kbrn, 200, 100); return true;
+    // --- delete ---
+    case 400: CheckBeforeAction(kbrn, StationAction::Delete, 51); return true;
+    case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300, RunFailure); return true;
+    case 402:
+      BuildDeleteFrame(kbrn);
+      SendFrame(kbrn, kDeleteFrameLength, 53, texts::RunStatus::DeletingCard);
+      return true;
+    case 403:
+      JudgeResult(
+          kbrn, command::kDeleteCard, 54, texts::RunStatus::DeleteOk, texts::RunStatus::DeleteError,
+          [&kbrn] {
+            const auto remembered = kbrn.Workfile.RememberedSerial;
+            store::DeleteCardRecord(kbrn, remembered.ser0, remembered.ser1);
+          },
+          [&kbrn](std::uint8_t) { RunFailure(kbrn, 56); });
+      return true;
+    // --- modify ---
+    case 500: CheckBeforeAction(kbrn, StationAction::Modify, 61); return true;
+    case 501: SendCommand(kbrn, command::kModifyCard, 62, 200, RunFailure); return true;
+    case 502:
+      BuildModifyFrame(kbrn);
+      NoteSentWords(kbrn);
+      SendFrame(kbrn, kModifyFrameLength, 63, texts::RunStatus::ModifyingCard);
+      return true;
+    case 503:
+      JudgeResult(
+          kbrn, command::kModifyCard, 64, texts::RunStatus::ModifyOk, texts::RunStatus::ModifyError,
+          [&kbrn] { store::RecordProgrammedCard(kbrn); },
+          [&kbrn](std::uint8_t reply) { RunFailure(kbrn, reply); });
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace kb::programmer

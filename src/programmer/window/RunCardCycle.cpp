@@ -1,0 +1,153 @@
+// The card cycle (200..250): wait for a card and read it; and the idle loop
+// (600..605): watch the card every 500 ms and take the operator's requests.
+#include "app/ControlRules.h"
+#include "app/HcsMain.h"
+#include "card/window/WordField.h"
+#include "programmer/Protocol.h"
+#include "programmer/window/CardFrames.h"
+#include "programmer/window/ProgrammingRun.h"
+#include "programmer/window/StationSteps.h"
+#include "store/window/CardPaging.h"
+#include "store/window/EntryFields.h"
+#include "store/window/WorkfileControls.h"
+#include "texts/window/MessagePanel.h"
+
+namespace kb::programmer {
+namespace {
+
+void TakeTransportCodeOfCurrentCard(app::TKbrn& kbrn) {
+  store::TakeTransportCode(kbrn, card::ReadWordField(kbrn.Eos0), card::ReadWordField(kbrn.Eos1));
+}
+
+// 203: the first answer to 'W' in the card cycle.
+void TakeCardPresence(app::TKbrn& kbrn) {
+  if (!ReceiveWhole(kbrn, kCardPresenceReplyLength, 33, RunFailure)) return;
+  const auto byte = kbrn.Frame.Byte(1);
+  const bool wasAbsent = kbrn.Run.SlotStatus == CardStatus::Absent;
+  kbrn.Run.SlotStatus = static_cast<CardStatus>(byte);
+  switch (ClassifyCardPresence(byte)) {
+    case CardPresence::Absent:
+      CloseStationAction(kbrn);  // the card went before it could be read back
+      texts::ShowRunStatus(kbrn, texts::RunStatus::InsertCard);
+      GoTo(kbrn, 201, 200);
+      break;
+    case CardPresence::Present:
+      kbrn.CardAppeared = wasAbsent;
+      Advance(kbrn, 100);
+      break;
+    case CardPresence::ProtocolError: RunFailure(kbrn, 35); break;
+  }
+}
+
+// 250: a card has been read; the first one sets up the entry column.
+void CardRead(app::TKbrn& kbrn) {
+  texts::ShowRunStatus(kbrn, texts::RunStatus::CardInserted);
+  TakeTransportCodeOfCurrentCard(kbrn);
+  const int mode = kbrn.RGem.ItemIndex();
+  if (!kbrn.Run.FirstCard) {
+    kbrn.Run.FirstCard = true;
+    if (mode == app::kModeInputFromFile)
+      store::ShowCardBySerial(kbrn, card::ReadWordField(kbrn.Eos0), card::ReadWordField(kbrn.Eos1));
+    else if (mode == app::kModeModifyCard)
+      store::CopyCardToEntryFields(kbrn);
+  }
+  app::ApplyCardReadRule(kbrn);
+  VerifyReadBack(kbrn);
+  if (kbrn.CardAppeared) {
+    kbrn.CardAppeared = false;
+    ProgramOnInsertion(kbrn);
+  }
+  GoTo(kbrn, 600, 100);
+}
+
+// A card request starts its action on the card the programmer holds now.
+void TakeCardRequest(app::TKbrn& kbrn, int firstState) {
+  app::ApplyRequestTakenRule(kbrn);
+  store::RememberCardSerial(kbrn);
+  GoTo(kbrn, firstState, 100);
+}
+
+// 600: the idle tick, where the operator's request is taken.
+void IdleTick(app::TKbrn& kbrn) {
+  if (!LinesIdle(kbrn, 71, RunFailure)) return;
+  app::ApplyCardPresenceRule(kbrn);
+  if (kbrn.Run.PendingRequest == Request::Program && RefuseRecordedSerial(kbrn))
+    return Advance(kbrn, 100);
+  switch (kbrn.Run.PendingRequest) {
+    case Request::Program: return TakeCardRequest(kbrn, 300);
+    case Request::Modify: return TakeCardRequest(kbrn, 500);
+    case Request::Delete: return TakeCardRequest(kbrn, 400);
+    case Request::Exit: app::ApplyRequestTakenRule(kbrn); return GoTo(kbrn, 700, 100);
+    case Request::None: return Advance(kbrn, 100);
+  }
+}
+
+// 602: the idle poll's answer; only a change of the slot is acted on.
+void TakeIdlePresence(app::TKbrn& kbrn) {
+  if (!ReceiveWhole(kbrn, kCardPresenceReplyLength, 73, RunFailure)) return;
+  const auto byte = kbrn.Frame.Byte(1);
+  if (static_cast<CardStatus>(byte) == kbrn.Run.SlotStatus) {
+    texts::NoticeTick(kbrn);
+    return GoTo(kbrn, 600, 200);
+  }
+  kbrn.Run.SlotStatus = static_cast<CardStatus>(byte);
+  app::ApplyCardPresenceRule(kbrn);
+  switch (ClassifyCardPresence(byte)) {
+    case CardPresence::Absent:
+      texts::ShowRunStatus(kbrn, texts::RunStatus::InsertCard);
+      ClearCurrentData(kbrn);
+      GoTo(kbrn, 600, 200);
+      break;
+    case CardPresence::Present:
+      texts::ShowRunStatus(kbrn, texts::RunStatus::CardInserted);
+      Advance(kbrn, 200);
+      break;
+    case CardPresence::ProtocolError: RunFailure(kbrn, 75); break;
+  }
+}
+
+void ReadCard(app::TKbrn& kbrn, int shortCode, auto onComplete) {
+  if (ReceiveWhole(kbrn, kCardDataReplyLength, shortCode, RunFailure)) onComplete();
+}
+
+}  // namespace
+
+bool RunCardCycleState(app::TKbrn& kbrn, int state) {
+  switch (state) {
+    case 200:
+      texts::ShowRunStatus(kbrn, texts::RunStatus::ReadingCard);
+      Advance(kbrn, 100);
+      return true;
+    case 201:
+      if (LinesIdle(kbrn, 31, RunFailure)) {
+        kbrn.Run.PendingRequest = Request::None;
+        ClearCurrentData(kbrn);
+        Advance(kbrn, 100);
+      }
+      return true;
+    case 202: SendCommand(kbrn, command::kPollCard, 32, 200, RunFailure); return true;
+    case 203: TakeCardPresence(kbrn); return true;
+    case 204: SendCommand(kbrn, command::kReadCard, 36, 200, RunFailure); return true;
+    case 205:
+      ReadCard(kbrn, 37, [&kbrn] {
+        ShowCurrentData(kbrn);
+        GoTo(kbrn, 250, 100);
+      });
+      return true;
+    case 250: CardRead(kbrn); return true;
+    case 600: IdleTick(kbrn); return true;
+    case 601: SendCommand(kbrn, command::kPollCard, 72, 200, RunFailure); return true;
+    case 602: TakeIdlePresence(kbrn); return true;
+    case 603: SendCommand(kbrn, command::kReadCard, 76, 300, RunFailure); return true;
+    case 604: ReadCard(kbrn, 77, [&kbrn] { Advance(kbrn, 100); }); return true;
+    case 605:
+      ShowCurrentData(kbrn);
+      TakeTransportCodeOfCurrentCard(kbrn);
+      ProgramOnInsertion(kbrn);  // only a change to 'Y' leads here: the card is new
+      GoTo(kbrn, 600, 200);
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace kb::programmer

@@ -1,0 +1,82 @@
+// The key table store (700..710) and the closing step (900, 901). The store
+// allows the programmer up to 4 s for its answer; whatever it answers, or if it
+// answers nothing, the program then closes.
+#include "app/HcsMain.h"
+#include "programmer/Protocol.h"
+#include "programmer/window/CardFrames.h"
+#include "programmer/window/ProgrammingRun.h"
+#include "programmer/window/StationSteps.h"
+#include "texts/window/MessagePanel.h"
+
+namespace kb::programmer {
+namespace {
+
+// 702..704: the store result; the last try takes silence as the answer '0'.
+void ReadStoreResult(app::TKbrn& kbrn, int moreCode, bool lastChance) {
+  const std::optional<int> count = Receive(kbrn, kResultReplyLength);
+  if (!count) return;
+  if (*count > 1) return RunFailure(kbrn, moreCode);
+  if (*count == 1) {
+    kbrn.Run.Reply = kbrn.Frame.Byte(1);
+    return GoTo(kbrn, 710, 100);
+  }
+  if (!lastChance) return Advance(kbrn, 1000);
+  kbrn.Run.Reply = '0';
+  GoTo(kbrn, 710, 100);
+}
+
+void JudgeStoreResult(app::TKbrn& kbrn) {
+  switch (ClassifyStoreResult(kbrn.Run.Reply)) {
+    case StoreResult::Integrity:
+      StationIntegrityReply(kbrn);
+      texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
+      GoTo(kbrn, 900, 5000);
+      break;
+    case StoreResult::Stored:
+      texts::ShowRunStatus(kbrn, texts::RunStatus::Clear);
+      StationActionDone(kbrn);
+      GoTo(kbrn, 900, 100);
+      break;
+    case StoreResult::SavingError:
+      StationActionFailedWithStatus(kbrn, texts::RunStatus::SavingError);
+      kbrn.Beep();
+      texts::ShowRunStatus(kbrn, texts::RunStatus::SavingError);
+      GoTo(kbrn, 900, 3000);
+      break;
+  }
+}
+
+}  // namespace
+
+bool RunExitState(app::TKbrn& kbrn, int state) {
+  switch (state) {
+    case 700:
+      BeginStationAction(kbrn, StationAction::StoreKeys);
+      if (SendCommandLetter(kbrn, command::kStoreKeyTable, 82, RunFailure)) {
+        texts::ShowRunStatus(kbrn, texts::RunStatus::SavingData);
+        Advance(kbrn, 200);
+      }
+      return true;
+    case 701:
+      BuildKeyTableFrame(kbrn);
+      if (Send(kbrn, kKeyTableFrameLength, 83, RunFailure)) Advance(kbrn, 2000);
+      return true;
+    case 702: ReadStoreResult(kbrn, 84, false); return true;
+    case 703: ReadStoreResult(kbrn, 85, false); return true;
+    case 704: ReadStoreResult(kbrn, 86, true); return true;
+    case 710: JudgeStoreResult(kbrn); return true;
+    case 900:
+      CloseStationAction(kbrn);
+      kbrn.Pmsg.SetCaption("   ");
+      kbrn.Link.ClosePort(true);
+      Advance(kbrn, 500);
+      return true;
+    case 901:
+      kbrn.Tsht.Stop();
+      if (kbrn.GetHost().terminate) kbrn.GetHost().terminate();
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace kb::programmer

@@ -1,0 +1,89 @@
+#include "store/window/SettingsControls.h"
+
+#include <cstddef>
+
+#include "app/HcsMain.h"
+#include "card/window/Ser0Twin.h"
+#include "texts/window/MessagePanel.h"
+
+namespace kb::store {
+namespace {
+
+// The word fields of the record, in record order.
+std::array<controls::Edit*, 8> RecordWordFields(app::TKbrn& k) {
+  return {&k.Ens0, &k.Ens1, &k.Edsc, &k.Encw, &k.Ehop, &k.Eres, &k.Eot0, &k.Eot1};
+}
+
+std::array<std::string, 5> ItemTexts(const controls::ComboBox& box) {
+  std::array<std::string, 5> texts;
+  const auto& items = box.Items();
+  for (std::size_t i = 0; i < texts.size() && i < items.size(); ++i) texts[i] = items[i];
+  return texts;
+}
+
+void SetItemTexts(controls::ComboBox& box, const std::array<std::string, 5>& texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i) box.SetItemText(static_cast<int>(i), texts[i]);
+}
+
+}  // namespace
+
+bool LoadSettings(app::TKbrn& kbrn) {
+  const auto content = LoadStartSettings(kbrn.GetHost().workDir);
+  if (!content) {
+    kbrn.SettingsRecord = BuiltInSettingsRecord();
+    return false;
+  }
+  kbrn.SettingsRecord = content->record;
+  SetItemTexts(kbrn.Cmc1, content->key1Names);
+  SetItemTexts(kbrn.Cmc2, content->key2Names);
+  kbrn.Workfile.SelectedName = content->workfileName;
+  return true;
+}
+
+void ApplySettings(app::TKbrn& kbrn) {
+  const SettingsChoices choices = DecodeSettings(kbrn.SettingsRecord);
+  kbrn.Clan.SetItemIndex(choices.language);
+  kbrn.Cpsp.SetItemIndex(choices.port);
+  kbrn.Cmc1.SetItemIndex(choices.source1);
+  kbrn.Ckg1.SetItemIndex(choices.method1);
+  kbrn.Cmc2.SetItemIndex(choices.source2);
+  kbrn.Ckg2.SetItemIndex(choices.method2);
+  kbrn.RGem.SetItemIndex(choices.entryMode);
+  kbrn.CBma.SetChecked(choices.modifyAll);
+  kbrn.CBsn.SetChecked(choices.autoCheck);
+
+  const auto fields = RecordWordFields(kbrn);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    fields[i]->SetText(choices.words[i]);
+    if (fields[i] == &kbrn.Ens0) card::RefreshDecimalSer0(kbrn);
+  }
+}
+
+void CaptureSettings(app::TKbrn& kbrn) {
+  SettingsChoices choices;
+  choices.language = kbrn.Clan.ItemIndex();
+  choices.port = kbrn.Cpsp.ItemIndex();
+  choices.source1 = kbrn.Cmc1.ItemIndex();
+  choices.method1 = kbrn.Ckg1.ItemIndex();
+  choices.source2 = kbrn.Cmc2.ItemIndex();
+  choices.method2 = kbrn.Ckg2.ItemIndex();
+  choices.entryMode = kbrn.RGem.ItemIndex();
+  choices.modifyAll = kbrn.CBma.Checked();
+  choices.autoCheck = kbrn.CBsn.Checked();
+  const auto fields = RecordWordFields(kbrn);
+  for (std::size_t i = 0; i < fields.size(); ++i) choices.words[i] = fields[i]->Text();
+  EncodeSettings(kbrn.SettingsRecord, choices);
+}
+
+bool SaveSettings(app::TKbrn& kbrn) {
+  SettingsFileContent content;
+  content.record = kbrn.SettingsRecord;
+  content.key1Names = ItemTexts(kbrn.Cmc1);
+  content.key2Names = ItemTexts(kbrn.Cmc2);
+  content.workfileName = kbrn.Workfile.OpenName.value_or(std::string{});
+  const WriteResult result = SaveSettingsFiles(kbrn.GetHost().workDir, content, kbrn.WriteHook);
+  if (!result.Ok()) texts::ShowProblem(kbrn, result.error);
+  return result.Ok();
+}
+
+}  // namespace kb::store

@@ -1,0 +1,75 @@
+#pragma once
+// The open workfile as the window uses it: listing the workfiles into the workfile
+// box Ccdf, opening the selected one, recording and deleting cards from the entry
+// fields, and the card count panel Pcdn. The table operations and the files are in
+// Workfile.h and WorkfileFiles.h; these functions read and write the controls around
+// them and report failures in the message panel Pmsg. Names are UTF-8.
+//
+// Failures never stop the program:
+//  - a workfile that can be neither read nor created shows "WORKFILE ACCESS ERROR";
+//  - a save that fails shows the error text naming the file(s) (see AtomicFile.h);
+//    the table in memory keeps the change;
+//  - a card that cannot be recorded shows the workfile-full notice, or
+//    kSerialReservedText for a SER_0 of FFFF, and changes nothing.
+
+#include <cstdint>
+#include <string_view>
+
+#include "store/Workfile.h"
+
+namespace kb::app {
+class TKbrn;
+}
+
+namespace kb::store {
+
+inline constexpr std::string_view kAccessErrorText = "WORKFILE ACCESS ERROR";
+// Shown, with a beep, when a card with SER_0 FFFF is to be recorded: that value marks
+// the end line of the file, so no card can carry it. The same text in every language.
+inline constexpr std::string_view kSerialReservedText = "SER_0 FFFF CANNOT BE RECORDED";
+// The workfile made when the working directory holds none.
+inline constexpr std::string_view kNewWorkfileName = "Newfile";
+
+// Fills the list of Ccdf with the workfiles of the working directory (sorted by
+// name) and selects the first. With none, creates the empty workfile "Newfile" (main
+// file only) and lists it alone. SelectedName becomes the text of Ccdf cut to 20
+// characters.
+void ListWorkfiles(app::TKbrn& kbrn);
+
+// Makes SelectedName the open workfile. Its item in Ccdf is looked up ignoring letter
+// case (appended when missing) and selected. Unless it is already open (exact
+// comparison): reads it, or creates it empty when it cannot be read, shows
+// kAccessErrorText when that fails too (the table is then empty), and shows the card
+// count. Disables Bopn in every case.
+void OpenSelectedWorkfile(app::TKbrn& kbrn);
+
+// Pcdn := CardCount in decimal, right-aligned in five characters ("    7").
+void ShowCardCount(app::TKbrn& kbrn);
+
+// Writes the workfile's main file and backup. On failure shows the error text in
+// Pmsg and returns false; the table is not changed either way.
+bool SaveWorkfile(app::TKbrn& kbrn);
+
+// Records the entry fields (BuildCardImage, stamped now) as the card (ser0, ser1):
+// replaces its record, or inserts a new one in order. On a change: shows the new
+// stamp, the card count, and saves. On Full: the workfile-full notice. On
+// SerialReserved: kSerialReservedText. A refused card leaves the table, the files and
+// the current stamp as they were.
+RecordOutcome RecordCard(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
+
+// After a successful program or modify: records the entry fields under their own
+// serial number; when that differs from RememberedSerial, the remembered card's record
+// is removed first, in the same save. Outcomes are reported as by RecordCard.
+RecordOutcome RecordProgrammedCard(app::TKbrn& kbrn);
+
+// Removes the card (ser0, ser1) and shows its neighbour (the card before it, or the one
+// that followed it when it stood first; cleared entry fields when none is left), then
+// shows the card count and saves. An empty workfile shows the workfile-empty notice; a
+// serial number not in the workfile changes nothing. Returns whether a card was removed.
+bool DeleteCardRecord(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
+
+// RememberedSerial := the serial number of the card in the programmer, read from the
+// CURRENT DATA fields Eos0 and Eos1.
+void RememberCardSerial(app::TKbrn& kbrn);
+
+}  // namespace kb::store
