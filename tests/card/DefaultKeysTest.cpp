@@ -116,8 +116,7 @@ TEST_F(DefaultKeysFile, NamesTheFileInErrors) {
 }
 
 TEST(DefaultKeys, ShippedExampleIsAValidKeyFile) {
-  const auto example = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                       "config" / "HcsKeys.example.txt";
+  const auto example = std::filesystem::path(KEYBURN_SOURCE_DIR) / "config" / "HcsKeys.example.txt";
   const DefaultKeysResult result = LoadDefaultKeys(example);
   EXPECT_TRUE(result.table.has_value()) << result.error;
 }

@@ -83,6 +83,26 @@ TEST(Exit, AnEditedKeyTableIsStoredFromTheNextIdleTickWhateverTheAnswer) {
   }
 }
 
+// Until the program has closed, the store's answer stands in the card status, so
+// a further EXIT sends the table again at once.
+TEST(Exit, AnExitAfterTheStoreAnsweredStoresAgain) {
+  RunStory s;
+  s.RunToIdle();
+  EditKeyTable(s);
+  sim::Faults faults;
+  faults.forcedResult = 'I';
+  s.programmer.SetFaults(faults);
+  s.AdvanceUntilNext(600);
+  s->Bext.Click();
+  const std::int64_t judged = s.AdvanceUntilNext(710, 20000);
+  s.clock.Advance(200);
+  s->Bext.Click();
+  EXPECT_EQ(s->Run.State, 700);
+  s.clock.Advance(100);
+  EXPECT_TRUE(s.WhenShown("SAVING DATA", judged + 1).has_value());
+  EXPECT_FALSE(s.terminated);
+}
+
 TEST(Exit, AnEditedTableWhileTheCardCycleWaitsIsLostAtTheNextPoll) {
   RunStory s;
   s.RunToIdle();

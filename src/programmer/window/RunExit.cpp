@@ -1,6 +1,8 @@
 // The key table store (700..710) and the closing step (900, 901). The store
 // allows the programmer up to 4 s for its answer; whatever it answers, or if it
 // answers nothing, the program then closes.
+#include <cstdint>
+
 #include "app/HcsMain.h"
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
@@ -11,18 +13,23 @@
 namespace kb::programmer {
 namespace {
 
+// The store's answer also stands in the card status: it is then neither 'Y' nor
+// 'N', so an EXIT pressed while the program closes goes to the store again at once
+// instead of leaving a request that no idle tick will take.
+void TakeStoreResult(app::TKbrn& kbrn, std::uint8_t result) {
+  kbrn.Run.Reply = result;
+  kbrn.Run.SlotStatus = static_cast<CardStatus>(result);
+  GoTo(kbrn, 710, 100);
+}
+
 // 702..704: the store result; the last try takes silence as the answer '0'.
 void ReadStoreResult(app::TKbrn& kbrn, int moreCode, bool lastChance) {
   const std::optional<int> count = Receive(kbrn, kResultReplyLength);
   if (!count) return;
   if (*count > 1) return RunFailure(kbrn, moreCode);
-  if (*count == 1) {
-    kbrn.Run.Reply = kbrn.Frame.Byte(1);
-    return GoTo(kbrn, 710, 100);
-  }
+  if (*count == 1) return TakeStoreResult(kbrn, kbrn.Frame.Byte(1));
   if (!lastChance) return Advance(kbrn, 1000);
-  kbrn.Run.Reply = '0';
-  GoTo(kbrn, 710, 100);
+  TakeStoreResult(kbrn, '0');
 }
 
 void JudgeStoreResult(app::TKbrn& kbrn) {
