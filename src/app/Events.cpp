@@ -6,6 +6,7 @@
 #include "card/window/Ser0Twin.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordFieldKeys.h"
+#include "programmer/window/StationSteps.h"
 #include "texts/window/MessagePanel.h"
 #include "texts/window/WindowTexts.h"
 
@@ -23,6 +24,16 @@ void TKbrn::WireEvents() {
         key = card::EnterKeyWordKey(*this, list, row, key);
       };
     }
+  }
+  // The key fields show their key's check value in their hint; a CURRENT DATA field
+  // that a read-back marked loses its mark when it shows another word.
+  for (card::KeyList list : {card::KeyList::Key1, card::KeyList::Key2})
+    for (Edit* field : KeyFields(list))
+      field->OnChange = [this] { programmer::ShowKeyCheckHints(*this); };
+  for (int i = 0; i < static_cast<int>(CurrentDataFields().size()); ++i) {
+    CurrentDataFields()[static_cast<std::size_t>(i)]->OnChange = [this, i] {
+      programmer::ClearVerifyMark(*this, i);
+    };
   }
   Ens0.OnChange = [this] { Ens0Change(); };
   Ens1.OnChange = [this] { Ens1Change(); };
@@ -59,6 +70,7 @@ void TKbrn::ClanChange() {
   texts::ApplyInterfaceTexts(*this);
   ShowProgramCaption(*this);
   card::ShowStamp(*this, Clan.ItemIndex());
+  programmer::ShowKeyCheckHints(*this);
 }
 
 void TKbrn::Ckg1Change() { card::GenerateKey1(*this); }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/Host.h"
+#include "app/StationOptions.h"
 #include "card/ManufacturerKeyTable.h"
 #include "card/Stamp.h"
 #include "controls/Button.h"
@@ -25,8 +26,10 @@
 #include "controls/Timer.h"
 #include "controls/Window.h"
 #include "programmer/FrameBuffer.h"
+#include "programmer/PendingAction.h"
 #include "programmer/RunValues.h"
 #include "programmer/SerialLink.h"
+#include "programmer/SessionCounters.h"
 #include "store/AtomicFile.h"
 #include "store/SettingsFile.h"
 #include "store/Workfile.h"
@@ -237,6 +240,16 @@ class TKbrn final : public controls::Window {
   // Consulted before each step of every settings and workfile write; empty in the
   // program. Tests set it to make a write fail as a full or read-only disk would.
   store::WriteStepHook WriteHook;
+
+  // --- production station ---
+  // The station's options; the front end fills them from Keyburn.ini at start.
+  StationOptions Station;
+  // This session's counts of good and failed card actions and verify mismatches.
+  programmer::SessionCounters Session;
+  // The card action or key store in progress, until its journal line is written.
+  std::optional<programmer::PendingAction> Pending;
+  // The card cycle saw the slot go from empty to a card; the card read next is new.
+  bool CardAppeared = false;
 
   // --- event handlers ---
   void ClanChange();

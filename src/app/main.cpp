@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "app/HcsMain.h"
@@ -20,10 +21,12 @@
 #include "gui/SimulatorWindow.h"
 #include "gui/WindowPlacement.h"
 #include "programmer/PortMap.h"
+#include "gui/StationSettings.h"
 #include "programmer/SystemSerialDevice.h"
 #include "sim/RoutingSerialDevice.h"
 #include "sim/SimulatedProgrammer.h"
 #include "sim/SimulatedSerialDevice.h"
+#include "store/WorkfileExport.h"
 
 namespace {
 
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
     }
   }
   const std::filesystem::path workDir = std::filesystem::current_path();
+  if (command.action == kb::gui::CommandLine::Action::Export)
+    return kb::store::ExportWorkfile(workDir, command.exportName.toStdString(), command.withKeys,
+                                     std::cout, std::cerr);
   const kb::programmer::PortMapFile portMap = kb::programmer::ReadPortMapFile(workDir);
 
   QApplication application(argc, argv);
@@ -80,6 +86,8 @@ int main(int argc, char** argv) {
       kb::app::Host{clock, beeper, *ports, workDir, [] { QCoreApplication::exit(0); }});
   if (!portMap.Clean()) kb::app::ShowStartNotice(kbrn, portMap.Summary(), portMap.Details());
   const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
+  kbrn.Station = kb::gui::ReadStationOptions(QString::fromStdWString(
+      (workDir / std::string(kb::app::kStationFileName)).wstring()));
   kb::gui::MainWindowView view(kbrn);
   view.show();
   if (command.startupProbe) {

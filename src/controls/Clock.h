@@ -28,6 +28,8 @@ class Clock {
   [[nodiscard]] virtual std::int64_t NowMs() const = 0;
   // The local date and time of day.
   [[nodiscard]] virtual LocalDateTime LocalNow() const = 0;
+  // How far local time is ahead of UTC now, in minutes (negative west of Greenwich).
+  [[nodiscard]] virtual int UtcOffsetMinutes() const { return 0; }
   // A timer made on this clock announces itself, so that a clock that drives
   // time by hand (VirtualClock) can fire it. Real clocks ignore this.
   virtual void Attach(Timer& /*timer*/) {}

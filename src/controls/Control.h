@@ -20,7 +20,7 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-enum class Color { ButtonFace, Window, WindowText, Black };
+enum class Color { ButtonFace, Window, WindowText, Black, Red };
 
 enum class FontSizeUnit { Points, Pixels };
 

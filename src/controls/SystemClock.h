@@ -10,6 +10,7 @@ class SystemClock final : public Clock {
  public:
   [[nodiscard]] std::int64_t NowMs() const override;
   [[nodiscard]] LocalDateTime LocalNow() const override;
+  [[nodiscard]] int UtcOffsetMinutes() const override;
 };
 
 }  // namespace kb::controls

@@ -70,7 +70,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       "startup-probe",
       "Print the time from the start of the program to the first run status text in the "
       "window, then quit.");
-  parser.addOptions({help, version, workDir, simulate, startupProbe});
+  const QCommandLineOption exportWorkfile(
+      "export",
+      "Write the workfile <name> (name.kbw, or its backup when that cannot be read) to "
+      "standard output as CSV, one line a card, and exit; no window opens.",
+      "name");
+  const QCommandLineOption withKeys("with-keys",
+                                    "With --export: add each card's Key1 and Key2 (secrets).");
+  parser.addOptions(
+      {help, version, workDir, simulate, startupProbe, exportWorkfile, withKeys});
 
   // --simulate may be given without a value; QCommandLineParser wants one.
   QStringList given = arguments;
@@ -97,6 +105,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
   CommandLine line;
+  if (parser.isSet(withKeys) && !parser.isSet(exportWorkfile))
+    return Mistake(QStringLiteral("--with-keys is only for --export"));
+  if (parser.isSet(exportWorkfile)) {
+    line.action = CommandLine::Action::Export;
+    line.exportName = parser.value(exportWorkfile);
+    line.withKeys = parser.isSet(withKeys);
+  }
   if (parser.isSet(simulate)) {
     const QString value = parser.value(simulate);
     const auto port = programmer::ParsePortName(value.toStdString());

@@ -17,6 +17,7 @@ struct CommandLine {
   enum class Action {
     OpenWindow,  // start the program with the options below
     Exit,        // print output and error, end with exitStatus
+    Export,      // print the workfile exportName as CSV, with no window
   };
   Action action = Action::OpenWindow;
   int exitStatus = 0;  // 0 after --help or --version, 2 after a mistake
@@ -26,6 +27,9 @@ struct CommandLine {
   int simulatedPort = 0;  // --simulate[=COMn]: the simulated programmer's port; 0: none
   bool startupProbe = false;
   QString workDir;  // --workdir: as given (a leading ~ not yet expanded); empty: none
+
+  QString exportName;     // --export: the workfile's name
+  bool withKeys = false;  // --with-keys: the export holds Key1 and Key2 too
 };
 
 // arguments as main() got them, the program's name first.

@@ -22,6 +22,7 @@
 #include "gui/AccessibleNames.h"
 #include "gui/DecimalSpinBox.h"
 #include "gui/TextFit.h"
+#include "gui/StationWindow.h"
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
@@ -294,6 +295,10 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   });
   QueueStartFocus();
 
+  // F9 opens the production station's options and counters.
+  auto* station = new QShortcut(QKeySequence(Qt::Key_F9), this);
+  connect(station, &QShortcut::activated, this, &MainWindowView::ShowStationWindow);
+
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
 }
 
@@ -374,6 +379,13 @@ QWidget* MainWindowView::WidgetOf(const controls::Control& control) const {
   for (const auto& [c, widget] : widgets_)
     if (c == &control) return widget;
   return nullptr;
+}
+
+void MainWindowView::ShowStationWindow() {
+  if (station_ == nullptr) station_ = new StationWindow(model_, this);
+  station_->show();
+  station_->raise();
+  station_->activateWindow();
 }
 
 QWidget* MainWindowView::MakeWidget(controls::Control& control) {

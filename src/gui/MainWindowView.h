@@ -13,6 +13,7 @@
 
 namespace kb::gui {
 
+class StationWindow;
 class TimerDriver;
 
 class MainWindowView final : public QWidget {
@@ -22,6 +23,10 @@ class MainWindowView final : public QWidget {
   explicit MainWindowView(app::TKbrn& model, QWidget* parent = nullptr);
 
   [[nodiscard]] app::TKbrn& Model() { return model_; }
+
+  // Opens the Station window (F9), or brings it to the front when it is open.
+  void ShowStationWindow();
+  [[nodiscard]] StationWindow* Station() const { return station_; }
 
  protected:
   // The window manager's close asks the model to leave, as EXIT does: the program ends
@@ -49,6 +54,7 @@ class MainWindowView final : public QWidget {
   bool startFocusPending_ = true;  // until the keyboard has its first place
   bool startFocusQueued_ = false;
   TimerDriver* timerDriver_ = nullptr;
+  StationWindow* station_ = nullptr;
 };
 
 }  // namespace kb::gui

@@ -30,7 +30,8 @@ enum FaultChoice {
   kModemLine,
   kStrayByte,
   kExtraByte,
-  kCutShort
+  kCutShort,
+  kReadBack
 };
 
 constexpr const char* kWordNames[20] = {
@@ -55,7 +56,8 @@ QStringList SimulatorWindow::FaultNames() {
           "a modem-status line active (CTS)",
           "a stray byte before every reply",
           "an extra byte after every reply",
-          "replies cut short by one byte"};
+          "replies cut short by one byte",
+          "SER_0 reads back with bit 8 inverted"};
 }
 
 SimulatorWindow::SimulatorWindow(sim::SimulatedProgrammer& programmer, int port, QWidget* parent)
@@ -140,6 +142,7 @@ void SimulatorWindow::ApplyFault() {
     case kStrayByte: faults.strayByteBeforeReply = 0x00; break;
     case kExtraByte: faults.extraByteAfterReply = 0x00; break;
     case kCutShort: faults.cutShortBy = 1; break;
+    case kReadBack: faults.readBackWord = 1; break;
     default: break;
   }
   programmer_.SetFaults(faults);

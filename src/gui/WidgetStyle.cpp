@@ -10,6 +10,7 @@ QPalette::ColorRole RoleOf(controls::Color color) {
   switch (color) {
     case controls::Color::Window: return QPalette::Base;
     case controls::Color::Black:
+    case controls::Color::Red:
     case controls::Color::WindowText: return QPalette::WindowText;
     case controls::Color::ButtonFace: break;
   }
@@ -43,9 +44,13 @@ QFont ToQFont(const controls::Font& font) {
 void ApplyControlStyle(QWidget* widget, const controls::Control& control) {
   widget->setFont(ToQFont(control.GetFont()));
   QPalette palette = widget->palette();
-  if (control.GetFont().color == controls::Color::Black) {
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::black);
+  // Set in every colour group: the CURRENT DATA fields are disabled, and a marked one
+  // must still read red.
+  if (control.GetFont().color == controls::Color::Black ||
+      control.GetFont().color == controls::Color::Red) {
+    const QColor text = control.GetFont().color == controls::Color::Red ? Qt::red : Qt::black;
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
   }
   if (control.GetColor() == controls::Color::Window)
     palette.setColor(QPalette::Window, palette.color(RoleOf(controls::Color::Window)));

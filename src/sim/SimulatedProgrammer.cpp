@@ -258,9 +258,13 @@ std::vector<std::uint8_t> SimulatedProgrammer::CardDataReply() const {
     all.fill(0xFFFF);
     return all;
   }());
+  int position = 0;
   for (const int index :
-       {w::Config, w::Ser0, w::Ser1, w::User0, w::User0 + 1, w::User0 + 2, w::User0 + 3})
-    AppendWord(bytes, words[Index(index)]);
+       {w::Config, w::Ser0, w::Ser1, w::User0, w::User0 + 1, w::User0 + 2, w::User0 + 3}) {
+    std::uint16_t word = words[Index(index)];
+    if (faults_.readBackWord == position++) word ^= faults_.readBackFlip;
+    AppendWord(bytes, word);
+  }
   return bytes;
 }
 

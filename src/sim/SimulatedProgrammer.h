@@ -78,6 +78,12 @@ struct Faults {
   std::optional<std::uint8_t> extraByteAfterReply;
   // Every reply loses this many of its last bytes.
   int cutShortBy = 0;
+  // The card data reply reports one word other than the card holds, as a chip
+  // whose cell did not take the write would: word readBackWord of the reply (0 the
+  // configuration word, 1 SER_0, 2 SER_1, 3..6 USR_0..USR_3) with the bits of
+  // readBackFlip inverted. The card itself keeps what it was given.
+  std::optional<int> readBackWord;
+  std::uint16_t readBackFlip = 0x0100;
 
   friend bool operator==(const Faults&, const Faults&) = default;
 };

@@ -11,7 +11,7 @@ struct NoticeEntry {
   std::array<std::string_view, kLanguageCount> texts;  // English, Hungarian, German
 };
 
-constexpr std::array<NoticeEntry, 4> kNotices{{
+constexpr std::array<NoticeEntry, 8> kNotices{{
     {Notice::WorkfileEmpty, {"WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"}},
     {Notice::WorkfileFull,
      {"WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT", "ARBEITSDATEI IST GEFÜLLT"}},
@@ -21,6 +21,16 @@ constexpr std::array<NoticeEntry, 4> kNotices{{
     {Notice::UserMethod,
      {"for User algorithm contact the manufacturer", "User algoritmushoz keresse meg a gyártót",
       "Für User Algorithmus binden Sie mit ZORVAN an!"}},
+    // The production station's notices.
+    {Notice::VerifyError,
+     {"CARD VERIFY ERROR", "KÁRTYA ELLENŐRZÉS HIBA", "FEHLER BEI KARTE PRÜFUNG"}},
+    {Notice::SerialRecorded,
+     {"SERIAL ALREADY RECORDED", "SORSZÁM MÁR RÖGZÍTVE", "SERIALNUMMER SCHON GESPEICHERT"}},
+    {Notice::BlankCardWanted,
+     {"INSERT A BLANK CARD, PLEASE", "KÉREM, TEGYEN BE ÜRES KÁRTYÁT",
+      "BITTE, LEERE KARTE EINWERFEN"}},
+    {Notice::NoSerialAbove,
+     {"NO FREE SER_0 ABOVE THIS ONE", "NINCS SZABAD NAGYOBB SER_0", "KEINE FREIE HÖHERE SER_0"}},
 }};
 
 }  // namespace

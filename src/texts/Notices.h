@@ -15,6 +15,11 @@ enum class Notice : char {
   WorkfileFull = 'F',
   IntegrityError = 'I',  // the programmer reports a data integrity error
   UserMethod = 'U',      // a User key-generation method was chosen
+  // The production station's notices.
+  VerifyError = 'V',      // a card read back other than it was programmed or modified
+  SerialRecorded = 'R',   // PROGRAM refused: the workfile already holds the serial number
+  BlankCardWanted = 'B',  // a card that is not blank appeared to be programmed by itself
+  NoSerialAbove = 'H',    // SER_0 cannot advance: no free value is left below FFFF
 };
 
 // The notice's text in `language`; an empty view for any other value.

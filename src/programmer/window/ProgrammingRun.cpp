@@ -4,6 +4,7 @@
 #include "app/HcsMain.h"
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
+#include "programmer/window/StationSteps.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
@@ -59,12 +60,16 @@ void InitFailure(app::TKbrn& kbrn, int code) {
 }
 
 void WindowsFailure(app::TKbrn& kbrn) {
+  StationActionFailedWithStatus(kbrn, texts::RunStatus::SystemCallFailed);
   kbrn.Beep();
   kbrn.Run.InitErrorCode = 20;
   GoTo(kbrn, 180, 3000);
 }
 
 void RunFailure(app::TKbrn& kbrn, int code) {
+  StationActionFailed(
+      kbrn, std::to_string(code),
+      texts::RunStatusText(texts::RunStatus::CommunicationError, texts::Language::English));
   kbrn.Beep();
   kbrn.Link.ClosePort(false);
   kbrn.Pmsg.SetCaption("Program Run Error:" + RightAligned5(code));
@@ -116,6 +121,7 @@ bool LinesIdle(app::TKbrn& kbrn, int activeCode, FailureStep fail) {
 }
 
 void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status) {
+  StationActionFailedWithStatus(kbrn, status);
   kbrn.Beep();
   texts::ShowRunStatus(kbrn, status);
   GoTo(kbrn, 200, 2000);

@@ -5,6 +5,7 @@
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
+#include "programmer/window/StationSteps.h"
 #include "store/window/EntryFields.h"
 #include "store/window/WorkfileControls.h"
 #include "texts/window/MessagePanel.h"
@@ -12,8 +13,15 @@
 namespace kb::programmer {
 namespace {
 
-// x00: the line check before an action.
-void CheckBeforeAction(app::TKbrn& kbrn, int activeCode) {
+// The programmer's data integrity reply: journalled, then the notice.
+void IntegrityReply(app::TKbrn& kbrn) {
+  StationIntegrityReply(kbrn);
+  texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
+}
+
+// x00: the line check before an action, which the journal's entry opens.
+void CheckBeforeAction(app::TKbrn& kbrn, StationAction action, int activeCode) {
+  BeginStationAction(kbrn, action);
   if (!LinesIdle(kbrn, activeCode, RunFailure)) return;
   texts::ShowRunStatus(kbrn, texts::RunStatus::SendingData);
   Advance(kbrn, 100);
@@ -44,6 +52,7 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
     case ActionResult::Done:
       texts::ShowRunStatus(kbrn, texts::RunStatus::ProgramOk);
       store::TransportCodeFromKey2(kbrn);
+      StationActionDone(kbrn);
       GoTo(kbrn, 320, 2000);
       break;
     case ActionResult::Failed: ActionFailure(kbrn, texts::RunStatus::ProgramError); break;
@@ -51,10 +60,13 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
       ActionFailure(kbrn, texts::RunStatus::WrongTransportCode);
       break;
     case ActionResult::Integrity:
-      texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
+      IntegrityReply(kbrn);
       GoTo(kbrn, 600, 1000);  // the request stays: the idle tick sends it again
       break;
     case ActionResult::CardProgrammingError:
+      StationActionFailed(
+          kbrn, std::to_string(reply),
+          texts::RunStatusText(texts::RunStatus::ProgramError, texts::Language::English));
       kbrn.Beep();
       kbrn.Pmsg.SetCaption("Card program error:" + RightAligned5(reply));
       Advance(kbrn, 3000);
@@ -72,6 +84,7 @@ void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, texts::RunStat
     case ActionResult::Done:
       texts::ShowRunStatus(kbrn, okText);
       onDone();
+      StationActionDone(kbrn);
       GoTo(kbrn, 200, 2000);
       break;
     case ActionResult::Failed: ActionFailure(kbrn, failedText); break;
@@ -79,7 +92,7 @@ void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, texts::RunStat
       ActionFailure(kbrn, texts::RunStatus::WrongTransportCode);
       break;
     case ActionResult::Integrity:
-      texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
+      IntegrityReply(kbrn);
       GoTo(kbrn, 600, 100);
       break;
     case ActionResult::CardProgrammingError:
@@ -92,10 +105,11 @@ void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, texts::RunStat
 bool RunCardActionState(app::TKbrn& kbrn, int state) {
   switch (state) {
     // --- program ---
-    case 300: CheckBeforeAction(kbrn, 41); return true;
+    case 300: CheckBeforeAction(kbrn, StationAction::Program, 41); return true;
     case 301: SendCommand(kbrn, command::kProgramCard, 42, 300, RunFailure); return true;
     case 302:
       BuildProgramFrame(kbrn);
+      NoteSentWords(kbrn);
       SendFrame(kbrn, kProgramFrameLength, 43, texts::RunStatus::ProgrammingCard);
       return true;
     case 303: ReadProgramResult(kbrn, false); return true;
@@ -103,13 +117,13 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 310: JudgeProgramResult(kbrn); return true;
     case 311: ActionFailure(kbrn, texts::RunStatus::ProgramError); return true;
     case 320:
-      store::RecordProgrammedCard(kbrn);
+      AdvanceSerial(kbrn, store::RecordProgrammedCard(kbrn));
       // A workfile notice (full workfile, ...) stays readable for 5 s.
       Advance(kbrn, kbrn.Run.NoticeCountdown != 0 ? 5000 : 100);
       return true;
     case 321: GoTo(kbrn, 200, 100); return true;
     // --- delete ---
-    case 400: CheckBeforeAction(kbrn, 51); return true;
+    case 400: CheckBeforeAction(kbrn, StationAction::Delete, 51); return true;
     case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300, RunFailure); return true;
     case 402:
       BuildDeleteFrame(kbrn);
@@ -125,10 +139,11 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
           [&kbrn](std::uint8_t) { RunFailure(kbrn, 56); });
       return true;
     // --- modify ---
-    case 500: CheckBeforeAction(kbrn, 61); return true;
+    case 500: CheckBeforeAction(kbrn, StationAction::Modify, 61); return true;
     case 501: SendCommand(kbrn, command::kModifyCard, 62, 200, RunFailure); return true;
     case 502:
       BuildModifyFrame(kbrn);
+      NoteSentWords(kbrn);
       SendFrame(kbrn, kModifyFrameLength, 63, texts::RunStatus::ModifyingCard);
       return true;
     case 503:

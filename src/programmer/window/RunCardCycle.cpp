@@ -6,6 +6,7 @@
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
+#include "programmer/window/StationSteps.h"
 #include "store/window/CardPaging.h"
 #include "store/window/EntryFields.h"
 #include "store/window/WorkfileControls.h"
@@ -22,13 +23,18 @@ void TakeTransportCodeOfCurrentCard(app::TKbrn& kbrn) {
 void TakeCardPresence(app::TKbrn& kbrn) {
   if (!ReceiveWhole(kbrn, kCardPresenceReplyLength, 33, RunFailure)) return;
   const auto byte = kbrn.Frame.Byte(1);
+  const bool wasAbsent = kbrn.Run.SlotStatus == CardStatus::Absent;
   kbrn.Run.SlotStatus = static_cast<CardStatus>(byte);
   switch (ClassifyCardPresence(byte)) {
     case CardPresence::Absent:
+      CloseStationAction(kbrn);  // the card went before it could be read back
       texts::ShowRunStatus(kbrn, texts::RunStatus::InsertCard);
       GoTo(kbrn, 201, 200);
       break;
-    case CardPresence::Present: Advance(kbrn, 100); break;
+    case CardPresence::Present:
+      kbrn.CardAppeared = wasAbsent;
+      Advance(kbrn, 100);
+      break;
     case CardPresence::ProtocolError: RunFailure(kbrn, 35); break;
   }
 }
@@ -46,6 +52,11 @@ void CardRead(app::TKbrn& kbrn) {
       store::CopyCardToEntryFields(kbrn);
   }
   app::ApplyCardReadRule(kbrn);
+  VerifyReadBack(kbrn);
+  if (kbrn.CardAppeared) {
+    kbrn.CardAppeared = false;
+    ProgramOnInsertion(kbrn);
+  }
   GoTo(kbrn, 600, 100);
 }
 
@@ -60,6 +71,8 @@ void TakeCardRequest(app::TKbrn& kbrn, int firstState) {
 void IdleTick(app::TKbrn& kbrn) {
   if (!LinesIdle(kbrn, 71, RunFailure)) return;
   app::ApplyCardPresenceRule(kbrn);
+  if (kbrn.Run.PendingRequest == Request::Program && RefuseRecordedSerial(kbrn))
+    return Advance(kbrn, 100);
   switch (kbrn.Run.PendingRequest) {
     case Request::Program: return TakeCardRequest(kbrn, 300);
     case Request::Modify: return TakeCardRequest(kbrn, 500);
@@ -130,6 +143,7 @@ bool RunCardCycleState(app::TKbrn& kbrn, int state) {
     case 605:
       ShowCurrentData(kbrn);
       TakeTransportCodeOfCurrentCard(kbrn);
+      ProgramOnInsertion(kbrn);  // only a change to 'Y' leads here: the card is new
       GoTo(kbrn, 600, 200);
       return true;
     default: return false;

@@ -7,6 +7,7 @@
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
+#include "programmer/window/StationSteps.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
@@ -34,14 +35,17 @@ void ReadStoreResult(app::TKbrn& kbrn, int moreCode, bool lastChance) {
 void JudgeStoreResult(app::TKbrn& kbrn) {
   switch (ClassifyStoreResult(kbrn.Run.Reply)) {
     case StoreResult::Integrity:
+      StationIntegrityReply(kbrn);
       texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
       GoTo(kbrn, 900, 5000);
       break;
     case StoreResult::Stored:
       texts::ShowRunStatus(kbrn, texts::RunStatus::Clear);
+      StationActionDone(kbrn);
       GoTo(kbrn, 900, 100);
       break;
     case StoreResult::SavingError:
+      StationActionFailedWithStatus(kbrn, texts::RunStatus::SavingError);
       kbrn.Beep();
       texts::ShowRunStatus(kbrn, texts::RunStatus::SavingError);
       GoTo(kbrn, 900, 3000);
@@ -54,6 +58,7 @@ void JudgeStoreResult(app::TKbrn& kbrn) {
 bool RunExitState(app::TKbrn& kbrn, int state) {
   switch (state) {
     case 700:
+      BeginStationAction(kbrn, StationAction::StoreKeys);
       if (SendCommandLetter(kbrn, command::kStoreKeyTable, 82, RunFailure)) {
         texts::ShowRunStatus(kbrn, texts::RunStatus::SavingData);
         Advance(kbrn, 200);
@@ -68,6 +73,7 @@ bool RunExitState(app::TKbrn& kbrn, int state) {
     case 704: ReadStoreResult(kbrn, 86, true); return true;
     case 710: JudgeStoreResult(kbrn); return true;
     case 900:
+      CloseStationAction(kbrn);
       kbrn.Pmsg.SetCaption("   ");
       kbrn.Link.ClosePort(true);
       Advance(kbrn, 500);

@@ -1,0 +1,17 @@
+#pragma once
+// Keyburn.ini, the station's options file, read and written through QSettings in
+// INI format. A missing file or key gives the option's default; a change is written
+// to the file at once.
+
+#include <QString>
+
+#include "app/StationOptions.h"
+
+namespace kb::gui {
+
+[[nodiscard]] app::StationOptions ReadStationOptions(const QString& path);
+
+// Writes every option; returns false when the file could not be written.
+[[nodiscard]] bool WriteStationOptions(const QString& path, const app::StationOptions& options);
+
+}  // namespace kb::gui

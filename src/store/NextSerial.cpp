@@ -1,0 +1,31 @@
+#include "store/NextSerial.h"
+
+#include "card/WordText.h"
+
+namespace kb::store {
+
+bool HoldsCard(const Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1) {
+  for (int p = 1; p <= workfile.CardCount; ++p) {
+    const card::CardImage& card = workfile.Slot(p);
+    if (card[card::word::Ser0] == ser0 && card[card::word::Ser1] == ser1) return true;
+  }
+  return false;
+}
+
+std::optional<std::uint16_t> NextFreeSer0(const Workfile& workfile, std::uint16_t ser0,
+                                          std::uint16_t ser1, bool withCheckDigit) {
+  if (withCheckDigit) {
+    for (unsigned base = (ser0 >> 4) + 1U; base <= 0xFFFU; ++base) {
+      const auto candidate = card::ApplySer0Check(static_cast<std::uint16_t>(base << 4));
+      if (candidate != kEndSerial && !HoldsCard(workfile, candidate, ser1)) return candidate;
+    }
+    return std::nullopt;
+  }
+  for (unsigned value = ser0 + 1U; value < kEndSerial; ++value) {
+    const auto candidate = static_cast<std::uint16_t>(value);
+    if (!HoldsCard(workfile, candidate, ser1)) return candidate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kb::store

@@ -1,0 +1,44 @@
+#pragma once
+// The texts of the production station in the three languages: the Station window
+// (its title, the four options with their access keys and hints, the session
+// counters, the close button) and the hints that the station adds to the main
+// window (a key field's check value, the word a CURRENT DATA field was sent).
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "texts/Language.h"
+
+namespace kb::texts {
+
+enum class StationText {
+  WindowTitle,
+  AdvanceSerial,
+  AdvanceSerialHint,
+  AutoProgram,
+  AutoProgramHint,
+  RefuseRecordedSerial,
+  RefuseRecordedSerialHint,
+  Journal,
+  JournalHint,
+  Counters,      // the caption of the session counters' box
+  CountersHint,  // its hint
+  Good,          // followed by the number
+  Failed,
+  Mismatches,
+  Close,
+  CloseHint,
+  KeyCheck,  // the key fields' hint, followed by the check value
+  SentWord,  // a differing CURRENT DATA field's hint, followed by the word sent
+};
+
+inline constexpr std::size_t kStationTextCount = 18;
+
+[[nodiscard]] std::string_view StationTextIn(StationText text, Language language);
+
+// "Sent: 1234", "Key1 check value: 0A1B", ... in the language.
+[[nodiscard]] std::string StationTextWith(StationText text, Language language,
+                                          std::string_view value);
+
+}  // namespace kb::texts

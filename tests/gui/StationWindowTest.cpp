@@ -1,0 +1,91 @@
+// The Station window: F9 opens it, a ticked option reaches the model and Keyburn.ini
+// at once, its texts follow the window's language, and the counters follow the run.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "gui/MainWindowView.h"
+#include "gui/StationSettings.h"
+#include "gui/StationWindow.h"
+#include "gui/WidgetStyle.h"
+#include "support/TestWindow.h"
+#include "texts/Notices.h"
+
+namespace kb::gui {
+namespace {
+
+using testing::TestWindow;
+
+TEST(StationWindow, F9OpensItAndAnOptionIsWrittenAtOnce) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  QTest::keyClick(&view, Qt::Key_F9);
+  StationWindow* station = view.Station();
+  ASSERT_NE(station, nullptr);
+  EXPECT_TRUE(station->isVisible());
+
+  const QString ini = station->SettingsPath();
+  EXPECT_EQ(ReadStationOptions(ini), app::StationOptions{});  // no file: the defaults
+  auto* advance = station->findChild<QCheckBox*>("StationAdvanceSerial");
+  auto* journal = station->findChild<QCheckBox*>("StationJournal");
+  ASSERT_NE(advance, nullptr);
+  EXPECT_FALSE(advance->isChecked());
+  EXPECT_TRUE(journal->isChecked());
+  advance->click();
+  journal->click();
+  EXPECT_TRUE(w->Station.advanceSerial);
+  EXPECT_FALSE(w->Station.journal);
+  EXPECT_EQ(ReadStationOptions(ini),
+            (app::StationOptions{.advanceSerial = true, .journal = false}));
+}
+
+TEST(StationWindow, SpeaksTheWindowsLanguageAndCountsTheSession) {
+  TestWindow w;
+  StationWindow station(*w);
+  auto* advance = station.findChild<QCheckBox*>("StationAdvanceSerial");
+  EXPECT_EQ(advance->text(), QString("&Advance SER_0 after each card"));
+  EXPECT_EQ(advance->accessibleName(), QString("Advance SER_0 after each card"));
+  EXPECT_FALSE(advance->toolTip().isEmpty());
+  w->Clan.SetItemIndex(2);
+  EXPECT_EQ(station.windowTitle(), QString("Station"));
+  EXPECT_EQ(station.findChild<QPushButton*>("StationClose")->text(),
+            QString::fromUtf8("&Schließen"));
+  EXPECT_EQ(station.findChild<QGroupBox*>("StationCounters")->title(), QString("Diese Sitzung"));
+
+  w->Session.CountGood();
+  w->Session.CountMismatch();
+  EXPECT_EQ(station.findChild<QLabel*>("StationGood")->text(), QString("Gut: 1"));
+  EXPECT_EQ(station.findChild<QLabel*>("StationFailed")->text(), QString("Fehlerhaft: 1"));
+  EXPECT_EQ(station.findChild<QLabel*>("StationMismatches")->text(),
+            QString::fromUtf8("Prüffehler: 1"));
+}
+
+TEST(StationWindow, TheStationsNoticesFitTheMessagePanel) {
+  TestWindow w;
+  const QFontMetrics metrics(ToQFont(w->Pmsg.GetFont()));
+  const int room = w->Pmsg.Bounds().width - 4;  // the sunken frame takes two pixels a side
+  for (const texts::Notice notice :
+       {texts::Notice::VerifyError, texts::Notice::SerialRecorded, texts::Notice::BlankCardWanted,
+        texts::Notice::NoSerialAbove}) {
+    for (const auto language :
+         {texts::Language::English, texts::Language::Hungarian, texts::Language::German}) {
+      const auto text = texts::NoticeText(notice, language);
+      ASSERT_FALSE(text.empty()) << static_cast<char>(notice);
+      EXPECT_LE(metrics.horizontalAdvance(
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
+                room)
+          << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kb::gui
