@@ -124,7 +124,7 @@ void StationWindow::OptionClicked() {
   // A file that cannot be written is reported as any other file of the program; the
   // option is in force for this session either way.
   if (!WriteStationOptions(SettingsPath(), options))
-    texts::ShowProblem(
+    texts::ShowFileNotWritten(
         model_, store::WriteErrorText(model_.GetHost().workDir / std::string(app::kStationFileName),
                                       "cannot write the station options"));
 }

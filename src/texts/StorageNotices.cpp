@@ -53,6 +53,8 @@ Row NoticeRow(StorageNotice notice) {
     case StorageNotice::KeysFileReadable:
       return {"HcsKeys.txt READABLE BY OTHERS", "HcsKeys.txt MÁSOK IS OLVASHATJÁK",
               "HcsKeys.txt FÜR ANDERE LESBAR"};
+    case StorageNotice::FileNotWritten:
+      return {"CANNOT SAVE FILE", "A FÁJL NEM MENTHETŐ", "DATEI NICHT GESPEICHERT"};
   }
   return {};
 }

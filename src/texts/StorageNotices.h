@@ -24,6 +24,7 @@ enum class StorageNotice {
   NameRefused,          // a workfile name that breaks the name rule
   DefaultKeysUnusable,  // PROGRAM refused: a key would come from the stand-in key table
   KeysFileReadable,     // HcsKeys.txt can be read by other users
+  FileNotWritten,       // another file (journal, new workfile, station options) failed
 };
 
 // The panel text in `language`; `number` replaces "%d" (a card count). No panel text

@@ -182,7 +182,8 @@ TEST(Station, DeletesAndKeyStoresAreJournalledAndAJournalThatCannotBeWrittenIsSh
   };
   s->Bdel.Click();
   s.clock.AdvanceTo(idle + 2700);
-  EXPECT_NE(s->Pmsg.Caption().find("Journal-2026-12.csv"), std::string::npos) << s->Pmsg.Caption();
+  EXPECT_EQ(s->Pmsg.Caption(), "CANNOT SAVE FILE");
+  EXPECT_NE(s->Pmsg.Hint().find("Journal-2026-12.csv"), std::string::npos) << s->Pmsg.Hint();
   EXPECT_EQ(s->Workfile.CardCount, 0);
   s->WriteHook = nullptr;
 

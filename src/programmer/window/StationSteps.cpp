@@ -43,14 +43,22 @@ std::string MethodName(const controls::ComboBox& box) {
 }
 
 // Appends the entry to the journal when the journal is on; a failure is shown as a
-// failed workfile save is, and the run goes on.
+// failed workfile save is, and the run goes on. When cards are only in memory (the
+// same full disk failed the workfile save first), the panel keeps saying so: losing
+// cards matters more than a journal line, whose failure joins the panel's hint.
 void WriteJournal(app::TKbrn& kbrn, store::JournalEntry entry) {
   if (!kbrn.Station.journal) return;
   entry.time = kbrn.GetClock().LocalNow();
   entry.utcOffsetMinutes = kbrn.GetClock().UtcOffsetMinutes();
   const store::WriteResult written =
       store::AppendJournalEntry(kbrn.GetHost().workDir, entry, kbrn.WriteHook);
-  if (!written.Ok()) texts::ShowProblem(kbrn, written.error);
+  if (written.Ok()) return;
+  if (kbrn.Workfile.UnsavedCards > 0) {
+    kbrn.PanelDetail += "\n" + written.error;
+    kbrn.Pmsg.SetHint(kbrn.PanelDetail);
+    return;
+  }
+  texts::ShowFileNotWritten(kbrn, written.error);
 }
 
 store::JournalEntry NewEntry(app::TKbrn& kbrn, StationAction action) {

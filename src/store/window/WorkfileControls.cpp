@@ -99,7 +99,7 @@ void ListWorkfiles(app::TKbrn& kbrn) {
     kbrn.Workfile.SelectedName = std::string(kNewWorkfileName);
     const WriteResult created = CreateEmptyWorkfile(dir, kNewWorkfileName, TakeStampWords(kbrn),
                                                     kbrn.Workfile, kbrn.WriteHook);
-    if (!created.Ok()) texts::ShowProblem(kbrn, created.error);
+    if (!created.Ok()) texts::ShowFileNotWritten(kbrn, created.error);
     names.emplace_back(kNewWorkfileName);
   }
   kbrn.Ccdf.SetItems(std::move(names));

@@ -29,6 +29,11 @@ void ShowProblem(app::TKbrn& kbrn, std::string text, std::string detail) {
   kbrn.Run.NoticeCountdown = kNoticePolls;
 }
 
+void ShowFileNotWritten(app::TKbrn& kbrn, std::string detail) {
+  ShowProblem(kbrn, StorageNoticeText(StorageNotice::FileNotWritten, CurrentLanguage(kbrn)),
+              std::move(detail));
+}
+
 std::string StandingMessage(app::TKbrn& kbrn) {
   const Language language = CurrentLanguage(kbrn);
   const store::Workfile& workfile = kbrn.Workfile;

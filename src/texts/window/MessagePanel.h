@@ -27,6 +27,11 @@ void ShowNotice(app::TKbrn& kbrn, Notice notice);
 // panel's hint, which keeps it after the panel has moved on, until the next message.
 void ShowProblem(app::TKbrn& kbrn, std::string text, std::string detail = {});
 
+// A file other than the workfile could not be written (the journal, a new empty
+// workfile, the station options): a short text of the language in the panel, `detail`
+// (the file and the system's reason) in its hint.
+void ShowFileNotWritten(app::TKbrn& kbrn, std::string detail);
+
 // The message that stands while a condition lasts that keeps cards from being recorded
 // or saved: cards only in memory, a damaged or held workfile, a key table standing in
 // for default keys that could not be loaded. Empty when none holds. The run's blank
