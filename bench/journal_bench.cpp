@@ -5,32 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
+#include "ScratchDir.h"
 #include "store/Journal.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using kb::bench::ScratchDir;
 using namespace kb::store;
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() / ("keyburn-bench-" + std::to_string(seed()));
-    fs::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 JournalEntry TypicalEntry() {
   JournalEntry entry;
