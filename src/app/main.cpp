@@ -19,9 +19,9 @@
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
 #include "gui/SimulatorWindow.h"
+#include "gui/StationSettings.h"
 #include "gui/WindowPlacement.h"
 #include "programmer/PortMap.h"
-#include "gui/StationSettings.h"
 #include "programmer/SystemSerialDevice.h"
 #include "sim/RoutingSerialDevice.h"
 #include "sim/SimulatedProgrammer.h"
@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
       kb::app::Host{clock, beeper, *ports, workDir, [] { QCoreApplication::exit(0); }});
   if (!portMap.Clean()) kb::app::ShowStartNotice(kbrn, portMap.Summary(), portMap.Details());
   const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
-  kbrn.Station = kb::gui::ReadStationOptions(QString::fromStdWString(
-      (workDir / std::string(kb::app::kStationFileName)).wstring()));
+  kbrn.Station = kb::gui::ReadStationOptions(
+      QString::fromStdWString((workDir / std::string(kb::app::kStationFileName)).wstring()));
   kb::gui::MainWindowView view(kbrn);
   view.show();
   if (command.startupProbe) {

@@ -77,8 +77,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       "name");
   const QCommandLineOption withKeys("with-keys",
                                     "With --export: add each card's Key1 and Key2 (secrets).");
-  parser.addOptions(
-      {help, version, workDir, simulate, startupProbe, exportWorkfile, withKeys});
+  parser.addOptions({help, version, workDir, simulate, startupProbe, exportWorkfile, withKeys});
 
   // --simulate may be given without a value; QCommandLineParser wants one.
   QStringList given = arguments;

@@ -43,6 +43,18 @@ TEST(CommandLine, OptionsForTheWindow) {
   }
 }
 
+TEST(CommandLine, ExportRunsWithoutTheWindow) {
+  const CommandLine plain = Parse({"--export", "Batch7"});
+  EXPECT_EQ(plain.action, Action::Export);
+  EXPECT_EQ(plain.exportName, "Batch7");
+  EXPECT_FALSE(plain.withKeys);
+  const CommandLine keys = Parse({"--workdir=/srv/cards", "--export=Batch7", "--with-keys"});
+  EXPECT_EQ(keys.action, Action::Export);
+  EXPECT_EQ(keys.exportName, "Batch7");
+  EXPECT_TRUE(keys.withKeys);
+  EXPECT_EQ(keys.workDir, "/srv/cards");
+}
+
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
   for (const QString& option : {QString("--help"), QString("-h")}) {
     const CommandLine help = Parse({option, "--simulate=COM99"});
@@ -78,6 +90,8 @@ TEST(CommandLine, MistakesAreNamedOnStandardErrorWithStatusTwo) {
       {{"cards"}, "keyburn: unexpected argument 'cards'"},
       // A value of --simulate is given with "=": a word after it is no value.
       {{"--simulate", "COM3"}, "keyburn: unexpected argument 'COM3'"},
+      {{"--with-keys"}, "keyburn: --with-keys is only for --export"},
+      {{"--export"}, "keyburn: missing value after '--export'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.options);
