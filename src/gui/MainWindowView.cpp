@@ -1,7 +1,7 @@
 #include "gui/MainWindowView.h"
 
-#include <QAbstractSpinBox>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,8 +21,8 @@
 #include "app/ControlRules.h"
 #include "gui/AccessibleNames.h"
 #include "gui/DecimalSpinBox.h"
-#include "gui/TextFit.h"
 #include "gui/StationWindow.h"
+#include "gui/TextFit.h"
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
