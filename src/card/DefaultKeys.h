@@ -39,7 +39,7 @@ struct DefaultKeysResult {
                                                  std::string_view fileName = kDefaultKeysFile);
 
 // Ten keys with comments fit easily; a larger file is not read whole.
-inline constexpr std::size_t kMaxDefaultKeysBytes = 64 * 1024;
+inline constexpr std::size_t kMaxDefaultKeysBytes = std::size_t{64} * 1024;
 
 // Reads and parses `file` (normally kDefaultKeysFile in the working directory). A
 // missing file gives "<file>: file not found", one that cannot be read

@@ -117,8 +117,8 @@ struct OpenReport {
   WorkfileLoad load;
   std::filesystem::path keptAs;  // BackupUsed: where the damaged main file now is
 
-  friend bool operator==(const OpenReport& report, OpenOutcome outcome) {
-    return report.outcome == outcome;
+  friend bool operator==(const OpenReport& report, OpenOutcome expected) {
+    return report.outcome == expected;
   }
 };
 

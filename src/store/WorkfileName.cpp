@@ -127,7 +127,7 @@ std::filesystem::path WorkfilePath(const std::filesystem::path& dir, std::string
 
 std::filesystem::path WorkfilePath(const std::filesystem::path& dir, std::string_view name,
                                    std::string_view extension) {
-  const std::filesystem::path utf8 = dir / (std::string(name) + std::string(extension));
+  std::filesystem::path utf8 = dir / (std::string(name) + std::string(extension));
   const std::string legacyName = Utf8ToCp1250(name) + std::string(extension);
   if (legacyName == utf8.filename().string()) return utf8;
   std::error_code error;

@@ -70,7 +70,7 @@ store::JournalEntry NewEntry(app::TKbrn& kbrn, StationAction action) {
 }
 
 // Writes the open entry with `result` and counts it; the entry is closed.
-void Finish(app::TKbrn& kbrn, std::string result, std::string verify = {}) {
+void Finish(app::TKbrn& kbrn, std::string result, const std::string& verify = {}) {
   if (!kbrn.Pending) return;
   PendingAction pending = std::move(*kbrn.Pending);
   kbrn.Pending.reset();

@@ -53,9 +53,9 @@ std::string StandingMessage(app::TKbrn& kbrn) {
 namespace {
 
 // What the panel shows when the run has nothing to say.
-void ShowBlankOrStanding(app::TKbrn& kbrn, std::string blank) {
+void ShowBlankOrStanding(app::TKbrn& kbrn, const std::string& blank) {
   const std::string standing = StandingMessage(kbrn);
-  kbrn.Pmsg.SetCaption(standing.empty() ? std::move(blank) : standing);
+  kbrn.Pmsg.SetCaption(standing.empty() ? blank : standing);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void ShowRunStatus(app::TKbrn& kbrn, RunStatus status) {
     ShowProblem(kbrn, std::move(notice), std::move(detail));
     return;
   }
-  ShowBlankOrStanding(kbrn, std::move(text));
+  ShowBlankOrStanding(kbrn, text);
 }
 
 }  // namespace kb::texts
