@@ -155,6 +155,7 @@ TEST(DamagedWorkfiles, ADamagedWorkfileIsReportedAndNeverOverwritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    s.kbrn.reset();  // the window lets go of its workfile lock before the folder is emptied
     std::filesystem::remove_all(s.dir.Path());
     std::filesystem::create_directory(s.dir.Path());
     store::testing::WriteRawFile(main, c.mainBytes);
