@@ -60,9 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              table.Slot(table.CardCount + 1)[kSer0] == kb::store::kEndSerial);
 
   const std::string saved = kb::store::SerializeWorkfile(table);
-  // Only a file read whole is accepted: it is exactly what a save writes (the empty last
-  // line may be missing).
-  FUZZ_CHECK(saved == bytes || saved == std::string(bytes) + "\r\n");
+  // Only a file read whole is accepted: it is exactly what a save writes, except that
+  // the file may end after the empty last line's CR LF is dropped, or right after the
+  // end line (both carry nothing).
+  FUZZ_CHECK(saved == bytes || saved == std::string(bytes) + "\r\n" ||
+             saved == std::string(bytes) + "\r\n\r\n");
   FUZZ_CHECK(saved.size() == static_cast<std::size_t>(table.CardCount + 1) * 46 + 2);
   Workfile reread = MarkedTable();
   FUZZ_CHECK(kb::store::ParseWorkfile(saved, reread));

@@ -59,8 +59,9 @@ inline constexpr std::size_t kMaxWorkfileBytes = (kMaxCards + 1) * 46 + 2;
 
 // Reads file content into the table. The content must be exactly what SerializeWorkfile
 // writes: lines of 44 bytes and CR LF, cards in ascending serial-number order, the end
-// line (SER_0 FFFF) after at most 50 cards, then the empty line (a file without it is
-// accepted, since the line carries nothing) and nothing more. CardCount becomes the
+// line (SER_0 FFFF) after at most 50 cards, then the empty line and nothing more. A file
+// that ends after the end line's CR LF, or right after the end line itself, is accepted
+// too: what is missing carries nothing. CardCount becomes the
 // number of cards, CurrentPosition 1 if there are cards, else 0. On any damage the
 // workfile is left untouched. Only the table changes (not the names or flags).
 FileCheck ParseWorkfile(std::string_view bytes, Workfile& workfile);
