@@ -80,6 +80,8 @@ TEST(WorkfileFiles, OnlyAFileReadWholeIsAcceptedAndEveryDamageIsNamed) {
   ASSERT_TRUE(ParseWorkfile(end, read)) << "the empty line carries nothing";
   EXPECT_EQ(read.CardCount, 0);
   EXPECT_EQ(read.CurrentPosition, 0);
+  ASSERT_TRUE(ParseWorkfile(c1 + end.substr(0, 44), read)) << "nor does the end line's CR LF";
+  EXPECT_EQ(read.CardCount, 1);
   ASSERT_TRUE(ParseWorkfile(fifty + end + "\r\n", read));
   EXPECT_EQ(read.CardCount, 50);
 
