@@ -1,64 +1,16 @@
 #include "store/Journal.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "store/FileCalls.h"
 
 namespace kb::store {
-namespace {
 
 namespace fs = std::filesystem;
+using namespace file_calls;
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
-// The platform calls of an append: open for appending (created when missing; reads
-// are allowed, writes always go to the end), seek, read, write, flush and close.
-#if defined(_WIN32)
-
-int OpenForAppending(const fs::path& path) {
-  return ::_wopen(path.c_str(), _O_RDWR | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-long long SeekTo(int fd, long long offset, int whence) { return ::_lseeki64(fd, offset, whence); }
-long ReadSome(int fd, char* buffer, std::size_t size) {
-  return ::_read(fd, buffer, static_cast<unsigned>(size));
-}
-long WriteSome(int fd, const char* data, std::size_t size) {
-  return ::_write(fd, data, static_cast<unsigned>(size));
-}
-int SyncFile(int fd) { return ::_commit(fd); }
-int CloseFile(int fd) { return ::_close(fd); }
-// Windows offers no way to flush a directory; the new entry is left to the file system.
-void SyncDirectory(const fs::path&) {}
-
-#else
-
-int OpenForAppending(const fs::path& path) {
-  return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-}
-long long SeekTo(int fd, long long offset, int whence) { return ::lseek(fd, offset, whence); }
-long ReadSome(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer, size); }
-long WriteSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
-int SyncFile(int fd) { return ::fsync(fd); }
-int CloseFile(int fd) { return ::close(fd); }
-// A month's new file must survive a power loss with its name, not only its bytes.
-// Best effort: some file systems do not sync directories.
-void SyncDirectory(const fs::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-#endif
+namespace {
 
 // Whether the file of `size` bytes ends inside a line (a write torn by a crash).
 bool EndsInsideLine(int fd, long long size) {
@@ -66,12 +18,6 @@ bool EndsInsideLine(int fd, long long size) {
   char last = '\n';
   if (SeekTo(fd, size - 1, SEEK_SET) != size - 1 || ReadSome(fd, &last, 1) != 1) return false;
   return last != '\n';
-}
-
-std::error_code Injected(const WriteStepHook& hook, WriteStep step, const fs::path& path) {
-  if (!hook) return {};
-  const int error = hook(step, path);
-  return error == 0 ? std::error_code{} : std::error_code{error, std::generic_category()};
 }
 
 std::error_code Append(const fs::path& path, const std::string& line, const WriteStepHook& hook) {
@@ -83,18 +29,9 @@ std::error_code Append(const fs::path& path, const std::string& line, const Writ
   if (EndsInsideLine(fd, size)) bytes = "\r\n";
   bytes += line;
 
-  std::error_code error = Injected(hook, WriteStep::WriteBytes, path);
-  std::string_view rest = bytes;
-  while (!error && !rest.empty()) {
-    const long written = WriteSome(fd, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      error = written < 0 ? LastError() : std::make_error_code(std::errc::io_error);
-      break;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (!error) error = Injected(hook, WriteStep::Flush, path);
+  std::error_code error = InjectedFailure(hook, WriteStep::WriteBytes, path);
+  if (!error) error = WriteAll(fd, bytes);
+  if (!error) error = InjectedFailure(hook, WriteStep::Flush, path);
   if (!error && SyncFile(fd) != 0) error = LastError();
   if (CloseFile(fd) != 0 && !error) error = LastError();
   if (!error && size == 0) SyncDirectory(path.parent_path());

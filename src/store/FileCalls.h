@@ -1,0 +1,54 @@
+#pragma once
+// The system calls behind every file the program reads, replaces or appends to, one
+// set per platform (store/posix, store/win32), so that the writers above them hold no
+// platform code of their own.
+//
+// They follow the C library's convention: a descriptor, a count or 0 on success, -1 with
+// errno set on failure. The helpers at the end turn that into std::error_code.
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "store/AtomicFile.h"
+
+namespace kb::store::file_calls {
+
+// Opens an existing file for reading.
+[[nodiscard]] int OpenForReading(const std::filesystem::path& path);
+
+// Creates `path`, which must not exist yet, for writing. When `target` exists the new
+// file takes its permission bits, so that replacing a file never opens it to more (or
+// fewer) people; otherwise it is made as `access` asks. Windows files carry no such
+// bits: the folder's access rules apply there.
+[[nodiscard]] int CreateNew(const std::filesystem::path& path, const std::filesystem::path& target,
+                            NewFileAccess access);
+
+// Opens for appending, creating the file when it is missing: reads are allowed, and
+// every write goes to the end.
+[[nodiscard]] int OpenForAppending(const std::filesystem::path& path);
+
+[[nodiscard]] long long SeekTo(int fd, long long offset, int whence);
+[[nodiscard]] long ReadSome(int fd, char* buffer, std::size_t size);
+[[nodiscard]] long WriteSome(int fd, const char* data, std::size_t size);
+
+// Flushes the file's bytes to the disk.
+[[nodiscard]] int SyncFile(int fd);
+int CloseFile(int fd);
+
+// Makes a new or renamed entry in `dir` survive a power loss, not only the file's
+// bytes. Best effort: some file systems do not sync directories, and Windows offers no
+// way to, so nothing is reported.
+void SyncDirectory(const std::filesystem::path& dir);
+
+// errno as an error_code.
+[[nodiscard]] std::error_code LastError();
+
+// Writes all of `bytes`, going on after a short write or an interrupted call.
+[[nodiscard]] std::error_code WriteAll(int fd, std::string_view bytes);
+
+// The failure a test's hook asks for before `step`, or none.
+[[nodiscard]] std::error_code InjectedFailure(const WriteStepHook& hook, WriteStep step,
+                                              const std::filesystem::path& target);
+
+}  // namespace kb::store::file_calls

@@ -1,0 +1,51 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "store/FileCalls.h"
+
+namespace kb::store::file_calls {
+
+int OpenForReading(const std::filesystem::path& path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+int CreateNew(const std::filesystem::path& path, const std::filesystem::path& target,
+              NewFileAccess access) {
+  const mode_t mode = access == NewFileAccess::OwnerOnly ? 0600 : 0666;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+int OpenForAppending(const std::filesystem::path& path) {
+  return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+}
+
+long long SeekTo(int fd, long long offset, int whence) { return ::lseek(fd, offset, whence); }
+
+long ReadSome(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer, size); }
+
+long WriteSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
+
+int SyncFile(int fd) { return ::fsync(fd); }
+
+int CloseFile(int fd) { return ::close(fd); }
+
+void SyncDirectory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace kb::store::file_calls
