@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "ScratchDir.h"
 #include "store/Journal.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using kb::bench::ScratchDir;
+using kb::testing::TempDir;
 using namespace kb::store;
 
 JournalEntry TypicalEntry() {
@@ -35,7 +35,7 @@ JournalEntry TypicalEntry() {
 }
 
 void BM_AppendJournalLine(benchmark::State& state) {
-  ScratchDir dir;
+  TempDir dir;
   const JournalEntry entry = TypicalEntry();
   for (auto _ : state) {
     const WriteResult result = AppendJournalEntry(dir.Path(), entry);

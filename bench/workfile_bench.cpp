@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "ScratchDir.h"
 #include "store/WorkfileFiles.h"
+#include "support/TempDir.h"
 
 namespace {
 
-using kb::bench::ScratchDir;
+using kb::testing::TempDir;
 using namespace kb::store;
 
 Workfile FullWorkfile() {
@@ -29,7 +29,7 @@ Workfile FullWorkfile() {
 }
 
 void BM_SaveWorkfile(benchmark::State& state) {
-  ScratchDir dir;
+  TempDir dir;
   const Workfile workfile = FullWorkfile();
   for (auto _ : state) {
     const WriteResult result = WriteWorkfileFiles(dir.Path(), workfile);
@@ -39,7 +39,7 @@ void BM_SaveWorkfile(benchmark::State& state) {
 BENCHMARK(BM_SaveWorkfile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadWorkfile(benchmark::State& state) {
-  ScratchDir dir;
+  TempDir dir;
   if (!WriteWorkfileFiles(dir.Path(), FullWorkfile()).Ok()) state.SkipWithError("cannot save");
   Workfile workfile;
   for (auto _ : state) {
