@@ -19,4 +19,8 @@ namespace kb::store {
 // has no byte for, and each byte of a malformed UTF-8 sequence, becomes '?'.
 [[nodiscard]] std::string Utf8ToCp1250(std::string_view utf8);
 
+// Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or value above
+// U+10FFFF).
+[[nodiscard]] bool IsUtf8(std::string_view bytes);
+
 }  // namespace kb::store

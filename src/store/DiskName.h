@@ -24,7 +24,4 @@ namespace kb::store {
 // Windows-1250.
 [[nodiscard]] std::string DiskNameText(const std::filesystem::path& path);
 
-// Whether the bytes are well-formed UTF-8.
-[[nodiscard]] bool IsUtf8(std::string_view bytes);
-
 }  // namespace kb::store

@@ -5,11 +5,7 @@
 namespace kb::store {
 
 bool HoldsCard(const Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1) {
-  for (int p = 1; p <= workfile.CardCount; ++p) {
-    const card::CardImage& card = workfile.Slot(p);
-    if (card[card::word::Ser0] == ser0 && card[card::word::Ser1] == ser1) return true;
-  }
-  return false;
+  return PositionOf(workfile, ser0, ser1) != 0;
 }
 
 std::optional<std::uint16_t> NextFreeSer0(const Workfile& workfile, std::uint16_t ser0,

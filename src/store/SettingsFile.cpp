@@ -29,6 +29,8 @@ class StartFileReader {
     if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
   }
 
+  [[nodiscard]] bool AtEnd() const { return pos_ >= bytes_.size(); }
+
   // The next line without its end (CR LF, CR or LF); empty past the end.
   std::string_view NextLine() {
     const std::size_t start = pos_;
@@ -86,14 +88,9 @@ SettingsFileContent ReadStartFile(std::string_view bytes) {
 }
 
 std::size_t CountLines(std::string_view bytes) {
+  StartFileReader reader(bytes);
   std::size_t lines = 0;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    const std::size_t end = bytes.find_first_of("\r\n", pos);
-    ++lines;
-    if (end == std::string_view::npos) break;
-    pos = end + (bytes.substr(end, 2) == kLineEnd ? 2 : 1);
-  }
+  for (; !reader.AtEnd(); ++lines) reader.SkipPastLineEnd();
   return lines;
 }
 

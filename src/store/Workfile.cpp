@@ -33,16 +33,20 @@ void Clear(Workfile& workfile, StampWords stamp) {
   workfile.CurrentPosition = 0;
 }
 
-bool FindCard(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1) {
+int PositionOf(const Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1) {
   for (int p = 1; p <= workfile.CardCount; ++p) {
     const card::CardImage& card = workfile.Slot(p);
-    if (Ser0(card) == ser0 && Ser1(card) == ser1) {
-      workfile.CurrentPosition = p;
-      return true;
-    }
-    if (Ser0(card) > ser0) return false;
+    if (Ser0(card) == ser0 && Ser1(card) == ser1) return p;
+    if (Ser0(card) > ser0) return 0;
   }
-  return false;
+  return 0;
+}
+
+bool FindCard(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1) {
+  const int position = PositionOf(workfile, ser0, ser1);
+  if (position == 0) return false;
+  workfile.CurrentPosition = position;
+  return true;
 }
 
 int FindPosition(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1) {

@@ -76,9 +76,12 @@ class Workfile {
 // CurrentPosition 0. Names and RememberedSerial are not touched.
 void Clear(Workfile& workfile, StampWords stamp);
 
+// The slot of the card with this serial number, 0 when it is not in the table. Looks
+// at slots 1..CardCount and stops early at a SER_0 above ser0.
+[[nodiscard]] int PositionOf(const Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1);
+
 // Whether a card with this serial number is in the table; when it is, CurrentPosition
-// becomes its slot (otherwise CurrentPosition is not changed). Looks at slots
-// 1..CardCount and stops early at a SER_0 above ser0.
+// becomes its slot (otherwise CurrentPosition is not changed).
 bool FindCard(Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1);
 
 // Sets CurrentPosition to the slot where a card with this serial number stands or would

@@ -36,7 +36,6 @@ class WorkfileLock {
   LockResult Take(const std::filesystem::path& lockFile);
   // Lets go of the lock; nothing when none is held.
   void Release();
-  [[nodiscard]] bool Held() const { return handle_ != kNone; }
 
  private:
   static constexpr long long kNone = -1;
