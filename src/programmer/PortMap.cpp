@@ -1,17 +1,17 @@
 #include "programmer/PortMap.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "programmer/PortNames.h"
+#include "store/AtomicFile.h"
 
 namespace kb::programmer {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Far above any real map (sixteen ports, a path each); a larger file is not a port map
+// and is never read whole.
+constexpr std::size_t kMaxPortMapBytes = 64 * 1024;
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(kBlanks);
@@ -26,8 +26,8 @@ std::string ParseLine(std::string_view line, int& port, std::string& path) {
   const std::string_view name = line.substr(0, blank);
   const auto parsed = ParsePortName(name);
   if (!parsed) return "not a port name COM1..COM16";
-  if (blank == std::string_view::npos || Trimmed(line.substr(blank)).empty())
-    return "no device after the port name";
+  // The line is trimmed: after a blank there is always a device.
+  if (blank == std::string_view::npos) return "no device after the port name";
   const std::string_view device = Trimmed(line.substr(blank));
   if (device.front() != '/') return "the device is not an absolute path";
   port = *parsed;
@@ -39,6 +39,8 @@ std::string ParseLine(std::string_view line, int& port, std::string& path) {
 
 PortMapFile ParsePortMap(std::string_view text) {
   PortMapFile file;
+  // Editors on Windows may start a UTF-8 file with a byte order mark.
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int number = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -76,19 +78,14 @@ PortMapFile ReadPortMapFile(const std::filesystem::path& dir) {
     failed.readError = "not a file";
     return failed;
   }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    failed.readError = errno != 0 ? std::strerror(errno) : "cannot be opened";
-    return failed;
+  const store::ReadResult read = store::ReadFileUpTo(path, kMaxPortMapBytes);
+  switch (read.status) {
+    case store::ReadStatus::Read: return ParsePortMap(read.bytes);
+    case store::ReadStatus::Missing: return {};
+    case store::ReadStatus::Unreadable: failed.readError = "cannot be read"; break;
+    case store::ReadStatus::TooLarge: failed.readError = "too large for a port map"; break;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
-    failed.readError = "read error";
-    return failed;
-  }
-  return ParsePortMap(content.str());
+  return failed;
 }
 
 std::string PortMapFile::Summary() const {

@@ -22,6 +22,11 @@ TEST(PortMap, ReadsPortsAndDevicesSkippingCommentsBlankLinesAndCarriageReturns) 
                          {4, "/dev/ttyACM0"},
                          {16, "/dev/My Adapter"}};
   EXPECT_EQ(file.devices, expected);
+  // A byte order mark before the first line, as Windows editors write it.
+  EXPECT_EQ(ParsePortMap("\xEF\xBB\xBF"
+                         "COM3 /dev/ttyUSB0\r\n")
+                .devices,
+            (PortMap{{3, "/dev/ttyUSB0"}}));
 }
 
 TEST(PortMap, IgnoresAndReportsLinesThatDoNotParseAndKeepsTheRest) {
@@ -69,6 +74,12 @@ TEST(PortMap, AMissingFileIsAnEmptyMapAndAnUnreadableOneIsReported) {
   EXPECT_TRUE(unreadable.devices.empty());
   EXPECT_TRUE(unreadable.Summary().starts_with("Ports.txt cannot be read: "))
       << unreadable.Summary();
+
+  // A file far larger than any port map is not read whole.
+  testing::TempDir large;
+  std::ofstream(large.Path() / "Ports.txt") << std::string(1 << 20, '#');
+  EXPECT_EQ(ReadPortMapFile(large.Path()).Summary(),
+            "Ports.txt cannot be read: too large for a port map");
 }
 
 }  // namespace
