@@ -130,7 +130,6 @@ WorkfileLoad LoadWorkfile(const fs::path& dir, std::string_view name, Workfile& 
   load.main = ReadWorkfileFile(WorkfilePath(dir, name, ".kbw"), workfile);
   if (load.main.Whole()) return load;
   load.backup = ReadWorkfileFile(WorkfilePath(dir, name, ".bak"), workfile);
-  load.fromBackup = load.backup.Whole();
   return load;
 }
 
@@ -182,11 +181,24 @@ OpenReport OpenWorkfileFiles(const fs::path& dir, Workfile& workfile, WorkfileLo
 
   report.load = LoadWorkfile(dir, name, workfile);
   const WorkfileLoad& load = report.load;
-  if (load.main.Whole() || (load.fromBackup && load.main.missing)) {
+  // A workfile is listed by its main file, and a missing main file is made anew and
+  // empty at the next start: a pair left with its backup alone would lose the backup's
+  // cards at the first save. So the main file is written again from the backup at once;
+  // when that fails the next save tries again.
+  const auto restoreMain = [&] {
+    (void)WriteFileAtomically(WorkfilePath(dir, name, ".kbw"), SerializeWorkfile(workfile), hook,
+                              NewFileAccess::OwnerOnly);
+  };
+  if (load.main.Whole()) {
     report.outcome = OpenOutcome::Opened;
     return report;
   }
-  if (load.fromBackup) {
+  if (load.backup.Whole() && load.main.missing) {
+    restoreMain();
+    report.outcome = OpenOutcome::Opened;
+    return report;
+  }
+  if (load.backup.Whole()) {
     // The next save would replace the damaged main file: keep it, byte for byte, under
     // a name of its own first. If that cannot be done, nothing may be saved at all.
     const fs::path main = WorkfilePath(dir, name, ".kbw");
@@ -194,6 +206,7 @@ OpenReport OpenWorkfileFiles(const fs::path& dir, Workfile& workfile, WorkfileLo
     std::error_code error;
     if (!report.keptAs.empty()) fs::rename(main, report.keptAs, error);
     if (!report.keptAs.empty() && !error) {
+      restoreMain();
       report.outcome = OpenOutcome::BackupUsed;
       return report;
     }

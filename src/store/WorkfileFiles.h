@@ -70,10 +70,9 @@ FileCheck ParseWorkfile(std::string_view bytes, Workfile& workfile);
 struct WorkfileLoad {
   FileCheck main;    // name + ".kbw"
   FileCheck backup;  // name + ".bak"; not examined (missing) when the main file is whole
-  bool fromBackup = false;
 
   // Whether the table was read, from either file.
-  [[nodiscard]] bool Read() const { return main.Whole() || (fromBackup && backup.Whole()); }
+  [[nodiscard]] bool Read() const { return main.Whole() || backup.Whole(); }
   explicit operator bool() const { return Read(); }
 };
 
@@ -102,9 +101,10 @@ WorkfileLoad LoadWorkfile(const std::filesystem::path& dir, std::string_view nam
 enum class OpenOutcome {
   AlreadyOpen,  // SelectedName is OpenName and takes records: nothing was done
   Opened,       // read whole from its main file, or from its backup when the main file is
-                // missing
+                // missing (the main file is then written again from the backup)
   BackupUsed,   // the main file is damaged and the backup whole: the backup's cards are
-                // open, and the damaged main file was kept under KeptAs
+                // open, the damaged main file was kept under KeptAs and the main file
+                // written again from the backup
   Created,      // neither file exists: a new empty workfile was made and read back
   AccessError,  // it could not be made or read back: the table is empty
   Damaged,      // a file exists but none could be read whole: the table is empty and

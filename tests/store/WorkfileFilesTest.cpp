@@ -158,7 +158,7 @@ TEST(WorkfileFiles, ACutOrMissingMainFileIsReplacedByTheBackup) {
   Workfile loaded;
   WorkfileLoad load = LoadWorkfile(dir.Path(), "w", loaded);
   ASSERT_TRUE(load);
-  EXPECT_TRUE(load.fromBackup);
+  EXPECT_TRUE(load.backup.Whole());
   EXPECT_EQ(load.main.damage, WorkfileDamage::Cut);
   EXPECT_TRUE(SameTable(loaded, newer));
 
