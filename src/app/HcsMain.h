@@ -8,6 +8,7 @@
 // operator act back to it.
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -234,9 +235,10 @@ class TKbrn final : public controls::Window {
   store::WorkfileLock WorkfileHold;
   // The whole text of the last message the panel showed, which its hint holds.
   std::string PanelDetail;
-  // A notice raised at start-up (the window's first messages would hide it at once),
-  // shown at the run's first blank status text: its panel text and its detail.
-  std::optional<std::pair<std::string, std::string>> PendingNotice;
+  // The notices raised at start-up (the window's first messages would hide them at
+  // once), shown one after the other from the run's first blank status text: each its
+  // panel text and its detail.
+  std::deque<std::pair<std::string, std::string>> PendingNotices;
   // Consulted before each step of every settings and workfile write; empty in the
   // program. Tests set it to make a write fail as a full or read-only disk would.
   store::WriteStepHook WriteHook;

@@ -21,8 +21,8 @@ namespace {
 // The default keys are secrets: say so once when other users can read them.
 void WarnOfSharedKeyFile(TKbrn& kbrn) {
   if (!store::ReadableByOthers(kbrn.GetHost().workDir / card::kDefaultKeysFile)) return;
-  const texts::Language language = texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
-  store::RaiseNotice(kbrn,
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  texts::RaiseNotice(kbrn,
                      texts::StorageNoticeText(texts::StorageNotice::KeysFileReadable, language),
                      texts::HintText(texts::HintSentence::KeysFileShared, language));
 }
@@ -64,9 +64,7 @@ void RunStartUp(TKbrn& kbrn) {
 }
 
 void ShowStartNotice(TKbrn& kbrn, const std::string& summary, const std::string& details) {
-  kbrn.Beep();
-  kbrn.Pmsg.SetCaption(summary);
-  kbrn.Pmsg.SetHint(details);
+  texts::RaiseNotice(kbrn, summary, details);
   kbrn.Tsht.SetInterval(3000);
 }
 

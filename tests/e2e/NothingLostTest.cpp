@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app/StartUp.h"
+#include "store/SettingsFile.h"
 #include "store/TestFiles.h"
 #include "store/WorkfileFiles.h"
 #include "support/RunStory.h"
@@ -22,6 +27,25 @@ int CardsOnDisk(const std::filesystem::path& dir, const char* name = "Newfile") 
 
 std::string Bytes(const std::filesystem::path& file) {
   return store::ReadWholeFile(file).value_or("<missing>");
+}
+
+// A workfile of three cards, SER_0 1 to 3, as its file holds it.
+std::string ThreeCardsFile() {
+  store::Workfile three;
+  for (std::uint16_t ser = 1; ser <= 3; ++ser) {
+    card::CardImage image{};
+    image[card::word::Ser0] = ser;
+    (void)store::RecordCardInTable(three, ser, 0, image);
+  }
+  return store::SerializeWorkfile(three);
+}
+
+// Empties the working directory of a story whose window is closed, and puts files in it.
+void LayOut(RunStory& s, const std::vector<std::pair<const char*, std::string>>& files) {
+  s.kbrn.reset();  // the window lets go of its workfile lock before the folder is emptied
+  std::filesystem::remove_all(s.dir.Path());
+  std::filesystem::create_directory(s.dir.Path());
+  for (const auto& [name, bytes] : files) store::testing::WriteRawFile(s.dir.Path() / name, bytes);
 }
 
 // Every state a card action passes through: a leave asked for in any of them waits for
@@ -130,13 +154,7 @@ TEST(OneStation, ASecondWindowOnTheSameWorkfileRecordsNothingIntoIt) {
 TEST(DamagedWorkfiles, ADamagedWorkfileIsReportedAndNeverOverwritten) {
   RunStory s;
   const auto main = s.dir.Path() / "Newfile.kbw";
-  store::Workfile three;
-  for (std::uint16_t ser = 1; ser <= 3; ++ser) {
-    card::CardImage image{};
-    image[card::word::Ser0] = ser;
-    (void)store::RecordCardInTable(three, ser, 0, image);
-  }
-  const std::string whole = store::SerializeWorkfile(three);
+  const std::string whole = ThreeCardsFile();
 
   struct Case {
     const char* what;
@@ -155,10 +173,7 @@ TEST(DamagedWorkfiles, ADamagedWorkfileIsReportedAndNeverOverwritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    s.kbrn.reset();  // the window lets go of its workfile lock before the folder is emptied
-    std::filesystem::remove_all(s.dir.Path());
-    std::filesystem::create_directory(s.dir.Path());
-    store::testing::WriteRawFile(main, c.mainBytes);
+    LayOut(s, {{"Newfile.kbw", c.mainBytes}});
     if (c.backupBytes) store::testing::WriteRawFile(s.dir.Path() / "Newfile.bak", *c.backupBytes);
     s.Restart();
     EXPECT_EQ(s->Pmsg.Caption(), c.panel);
@@ -180,6 +195,63 @@ TEST(DamagedWorkfiles, ADamagedWorkfileIsReportedAndNeverOverwritten) {
       EXPECT_EQ(CardsOnDisk(s.dir.Path()), 4);
     }
   }
+}
+
+// A workfile left with its backup alone (its main file damaged and kept aside, or gone)
+// is listed by its main file: the open writes that again at once, so that the next
+// start neither loses the workfile nor makes it anew and empty over the backup's cards.
+TEST(DamagedWorkfiles, AWorkfileOpenedFromItsBackupKeepsItsCardsOverLaterStarts) {
+  RunStory s;
+  const std::string whole = ThreeCardsFile();
+  for (const bool mainCut : {true, false}) {
+    SCOPED_TRACE(mainCut ? "main file cut" : "main file missing");
+    LayOut(s, {{"Newfile.bak", whole}});
+    if (mainCut) store::testing::WriteRawFile(s.dir.Path() / "Newfile.kbw", whole.substr(0, 120));
+    s.Restart();
+    EXPECT_EQ(s->Workfile.CardCount, 3);
+    EXPECT_EQ(Bytes(s.dir.Path() / "Newfile.kbw"), whole);
+    s.RunToIdle();
+    s->Bext.Click();  // no card was programmed: nothing to save
+    s.clock.Advance(1000);
+    ASSERT_TRUE(s.terminated);
+
+    s.Restart();
+    EXPECT_EQ(s->Workfile.CardCount, 3) << s->Pmsg.Caption();
+    s.RunToIdle();
+    s->Ens0.SetText("0009");
+    s->Bprg.Click();
+    s.clock.Advance(6000);
+    EXPECT_EQ(CardsOnDisk(s.dir.Path()), 4);
+    store::Workfile backup;
+    EXPECT_TRUE(store::ParseWorkfile(Bytes(s.dir.Path() / "Newfile.bak"), backup).Whole());
+    EXPECT_EQ(backup.CardCount, 4);
+    s->Bext.Click();  // the programmer is left idle for the next case
+    s.clock.Advance(1000);
+  }
+}
+
+// The notices of the start are said in the language the settings choose, each in turn.
+TEST(DamagedWorkfiles, StartNoticesSpeakTheChosenLanguageAndNoneHidesAnother) {
+  RunStory s;
+  store::SettingsFileContent german;
+  german.record = store::BuiltInSettingsRecord();
+  german.workfileName = "Newfile";
+  store::SettingsChoices choices = store::DecodeSettings(german.record);
+  choices.language = 2;
+  store::EncodeSettings(german.record, choices);
+  const std::string whole = ThreeCardsFile();
+  LayOut(s, {{"HcsStart.txt", store::WriteSettingsFile(german)},
+             {"Newfile.kbw", whole.substr(0, 120)},
+             {"Newfile.bak", whole}});
+  s.Restart();
+  app::ShowStartNotice(*s, "Ports.txt: line 2 ignored", "line 2: x");
+  s.RunToIdle();
+  EXPECT_EQ(s->Pmsg.Caption(), "HAUPTDATEI DEFEKT, SICHERUNG GENUTZT");
+  EXPECT_NE(s->Pmsg.Hint().find("Newfile.kbw.damaged"), std::string::npos) << s->Pmsg.Hint();
+  for (int poll = 0; poll < 300 && s->Pmsg.Caption() != "Ports.txt: line 2 ignored"; ++poll)
+    s.clock.Advance(100);
+  EXPECT_EQ(s->Pmsg.Caption(), "Ports.txt: line 2 ignored") << "shown after the first";
+  EXPECT_EQ(s->Pmsg.Hint(), "line 2: x");
 }
 
 TEST(DefaultKeys, KeysNobodyChoseAreNeverProgrammed) {

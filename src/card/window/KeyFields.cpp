@@ -70,7 +70,7 @@ bool KeysMayBeProgrammed(app::TKbrn& kbrn) {
   if (method1 >= 3) chosen = chosen && typed(1, kbrn.Cmc2);  // the seed
   chosen = chosen && (method2 == 0 || typed(1, kbrn.Cmc2));
   if (chosen) return true;
-  const texts::Language language = texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
+  const texts::Language language = texts::CurrentLanguage(kbrn);
   texts::ShowProblem(kbrn,
                      texts::StorageNoticeText(texts::StorageNotice::DefaultKeysUnusable, language),
                      texts::HintText(texts::HintSentence::DefaultKeysWhy, language) + " " +

@@ -1,6 +1,7 @@
 // Initialisation (100..113): open and configure the port, check the modem-status
 // lines around an RTS pulse, identify the programmer, read its key table.
 #include <string>
+#include <utility>
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
@@ -31,7 +32,7 @@ void ShowPortFailureHint(app::TKbrn& kbrn, int port) {
   std::string hint = PortName(port);
   if (const std::string name = device.DeviceName(port); !name.empty()) hint += ": " + name;
   if (const std::string reason = device.LastOpenFailure(); !reason.empty()) hint += ": " + reason;
-  kbrn.Pmsg.SetHint(hint);
+  texts::ShowPanelDetail(kbrn, std::move(hint));
 }
 
 void OpenPort(app::TKbrn& kbrn) {
@@ -70,10 +71,9 @@ void TakeKeyTable(app::TKbrn& kbrn) {
   // Without usable default keys the operator must learn why the keys are zero: the
   // reason is in the panel's hint, and PROGRAM says so while the keys stand in.
   if (!load.defaultsError.empty()) {
-    kbrn.PanelDetail = texts::HintText(texts::HintSentence::DefaultKeysWhy,
-                                       texts::LanguageFromIndex(kbrn.Clan.ItemIndex())) +
-                       " " + load.defaultsError;
-    kbrn.Pmsg.SetHint(kbrn.PanelDetail);
+    texts::ShowPanelDetail(
+        kbrn, texts::HintText(texts::HintSentence::DefaultKeysWhy, texts::CurrentLanguage(kbrn)) +
+                  " " + load.defaultsError);
   }
   Advance(kbrn, 3000);
 }

@@ -33,20 +33,21 @@ void SetItemTexts(controls::ComboBox& box, const std::array<std::string, 5>& tex
 
 bool LoadSettings(app::TKbrn& kbrn) {
   const auto content = LoadStartSettings(kbrn.GetHost().workDir);
-  if (!content) {
-    kbrn.SettingsRecord = BuiltInSettingsRecord();
-    return false;
-  }
-  kbrn.SettingsRecord = content->record;
+  kbrn.SettingsRecord = content ? content->record : BuiltInSettingsRecord();
+  // The notices of the start (a refused name here, a damaged workfile next) are said in
+  // the operator's language, so it is chosen before anything else of the record.
+  kbrn.Clan.SetItemIndex(DecodeSettings(kbrn.SettingsRecord).language);
+  if (!content) return false;
   SetItemTexts(kbrn.Cmc1, content->key1Names);
   SetItemTexts(kbrn.Cmc2, content->key2Names);
   if (IsValidWorkfileName(content->workfileName)) {
     kbrn.Workfile.SelectedName = content->workfileName;
   } else {
     // The listing's workfile is opened instead, and the panel says why.
-    const texts::Language language = texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
-    RaiseNotice(kbrn, texts::StorageNoticeText(texts::StorageNotice::NameRefused, language),
-                texts::HintText(texts::HintSentence::NameRule, language, content->workfileName));
+    const texts::Language language = texts::CurrentLanguage(kbrn);
+    texts::RaiseNotice(
+        kbrn, texts::StorageNoticeText(texts::StorageNotice::NameRefused, language),
+        texts::HintText(texts::HintSentence::NameRule, language, content->workfileName));
   }
   return true;
 }
@@ -94,7 +95,7 @@ bool SaveSettings(app::TKbrn& kbrn) {
   content.workfileName = kbrn.Workfile.OpenName.value_or(std::string{});
   const WriteResult result = SaveSettingsFiles(kbrn.GetHost().workDir, content, kbrn.WriteHook);
   if (!result.Ok()) {
-    const texts::Language language = texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
+    const texts::Language language = texts::CurrentLanguage(kbrn);
     texts::ShowProblem(kbrn,
                        texts::StorageNoticeText(texts::StorageNotice::SettingsNotSaved, language),
                        result.error);

@@ -12,9 +12,12 @@ namespace kb::store {
 
 // Reads "HcsStart.txt", else "HcsStart.bak", from the working directory: the record
 // into SettingsRecord, the ten source names into the items of Cmc1 and Cmc2 (the
-// selection is kept), the workfile name into the workfile's SelectedName. Returns
-// false when neither file can be read; SettingsRecord is then the built-in default
-// record, and the source names and SelectedName keep their values. Shows nothing.
+// selection is kept), the workfile name into the workfile's SelectedName, and the
+// record's language into Clan (no change handler runs), so that the notices of the
+// start are in that language. Returns false when neither file can be read;
+// SettingsRecord is then the built-in default record, and the source names and
+// SelectedName keep their values. A workfile name the rules refuse is not taken: the
+// message panel says so.
 bool LoadSettings(app::TKbrn& kbrn);
 
 // Sets the controls from SettingsRecord, every unacceptable character taking its

@@ -1,6 +1,8 @@
 #include "store/window/WorkfileControls.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
@@ -21,10 +23,6 @@ namespace {
 StampWords TakeStampWords(app::TKbrn& kbrn) {
   card::TakeStamp(kbrn);
   return {kbrn.CurrentStamp.date, kbrn.CurrentStamp.time};
-}
-
-texts::Language LanguageOf(const app::TKbrn& kbrn) {
-  return texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
 }
 
 texts::DamageText DamageTextOf(WorkfileDamage damage) {
@@ -51,7 +49,8 @@ std::string DamageDetail(app::TKbrn& kbrn, const WorkfileLoad& load) {
   for (const auto& [check, extension] : files) {
     if (check->missing || check->damage == WorkfileDamage::None) continue;
     detail += DiskNameText(WorkfilePath(dir, name, extension)) + ": " +
-              texts::DamageDescription(DamageTextOf(check->damage), LanguageOf(kbrn), check->line) +
+              texts::DamageDescription(DamageTextOf(check->damage), texts::CurrentLanguage(kbrn),
+                                       check->line) +
               ". ";
   }
   return detail;
@@ -59,7 +58,7 @@ std::string DamageDetail(app::TKbrn& kbrn, const WorkfileLoad& load) {
 
 // Shows why the open workfile takes no records, with its detail in the hint.
 void ShowRecordsRefused(app::TKbrn& kbrn) {
-  const texts::Language language = LanguageOf(kbrn);
+  const texts::Language language = texts::CurrentLanguage(kbrn);
   const bool inUse = kbrn.Workfile.Blocked == RecordBlock::InUse;
   texts::ShowProblem(kbrn, texts::StorageNoticeText(texts::StorageNotice::RecordsRefused, language),
                      texts::HintText(inUse ? texts::HintSentence::InUseElsewhere
@@ -97,9 +96,14 @@ void ListWorkfiles(app::TKbrn& kbrn) {
   std::vector<std::string> names = ListWorkfileNames(dir);
   if (names.empty()) {
     kbrn.Workfile.SelectedName = std::string(kNewWorkfileName);
-    const WriteResult created = CreateEmptyWorkfile(dir, kNewWorkfileName, TakeStampWords(kbrn),
-                                                    kbrn.Workfile, kbrn.WriteHook);
-    if (!created.Ok()) texts::ShowFileNotWritten(kbrn, created.error);
+    // A backup left without its main file holds cards: the open reads it and writes
+    // the main file again. An empty main file made here would hide it.
+    std::error_code ignored;
+    if (!std::filesystem::exists(WorkfilePath(dir, kNewWorkfileName, ".bak"), ignored)) {
+      const WriteResult created = CreateEmptyWorkfile(dir, kNewWorkfileName, TakeStampWords(kbrn),
+                                                      kbrn.Workfile, kbrn.WriteHook);
+      if (!created.Ok()) texts::ShowFileNotWritten(kbrn, created.error);
+    }
     names.emplace_back(kNewWorkfileName);
   }
   kbrn.Ccdf.SetItems(std::move(names));
@@ -130,7 +134,7 @@ void OpenSelectedWorkfile(app::TKbrn& kbrn) {
 }
 
 void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report) {
-  const texts::Language language = LanguageOf(kbrn);
+  const texts::Language language = texts::CurrentLanguage(kbrn);
   const std::string& name = kbrn.Workfile.OpenName.value_or(std::string{});
   // An access error from an earlier open is over once a workfile opens.
   if (report.outcome != OpenOutcome::AccessError && kbrn.Pmsg.Caption() == kAccessErrorText)
@@ -142,28 +146,22 @@ void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report) {
     case OpenOutcome::Created: return;
     case OpenOutcome::AccessError: kbrn.Pmsg.SetCaption(std::string(kAccessErrorText)); return;
     case OpenOutcome::BackupUsed:
-      RaiseNotice(
+      texts::RaiseNotice(
           kbrn, texts::StorageNoticeText(StorageNotice::BackupUsed, language),
           DamageDetail(kbrn, report.load) + texts::HintText(texts::HintSentence::MainKeptAs,
                                                             language, DiskNameText(report.keptAs)));
       return;
     case OpenOutcome::Damaged:
-      RaiseNotice(kbrn, texts::StorageNoticeText(StorageNotice::WorkfileDamaged, language),
-                  DamageDetail(kbrn, report.load) +
-                      texts::HintText(texts::HintSentence::DamagedKept, language));
+      texts::RaiseNotice(kbrn, texts::StorageNoticeText(StorageNotice::WorkfileDamaged, language),
+                         DamageDetail(kbrn, report.load) +
+                             texts::HintText(texts::HintSentence::DamagedKept, language));
       return;
     case OpenOutcome::InUse:
-      RaiseNotice(kbrn, texts::StorageNoticeText(StorageNotice::WorkfileInUse, language),
-                  name + ": " + texts::HintText(texts::HintSentence::InUseElsewhere, language));
+      texts::RaiseNotice(
+          kbrn, texts::StorageNoticeText(StorageNotice::WorkfileInUse, language),
+          name + ": " + texts::HintText(texts::HintSentence::InUseElsewhere, language));
       return;
   }
-}
-
-void RaiseNotice(app::TKbrn& kbrn, std::string text, std::string detail) {
-  // Until the run has read its first card its status texts follow one another quickly
-  // and would hide the notice at once: it comes back at the run's first blank status.
-  if (!kbrn.Run.FirstCard) kbrn.PendingNotice.emplace(text, detail);
-  texts::ShowProblem(kbrn, std::move(text), std::move(detail));
 }
 
 bool WorkfileTakesRecords(app::TKbrn& kbrn) {
@@ -185,7 +183,7 @@ bool SaveWorkfile(app::TKbrn& kbrn) {
     kbrn.Workfile.UnsavedCards = 0;
     return true;
   }
-  const texts::Language language = LanguageOf(kbrn);
+  const texts::Language language = texts::CurrentLanguage(kbrn);
   texts::ShowProblem(
       kbrn,
       texts::StorageNoticeText(texts::StorageNotice::CardsNotSaved, language,

@@ -51,10 +51,6 @@ void OpenSelectedWorkfile(app::TKbrn& kbrn);
 // other outcome clears a standing "WORKFILE ACCESS ERROR".
 void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report);
 
-// Shows a notice with its detail; before the run has read its first card it is shown
-// again at the run's first blank status text, since the run's start hides it at once.
-void RaiseNotice(app::TKbrn& kbrn, std::string text, std::string detail);
-
 // Whether the open workfile takes records; when not, says why in the panel.
 bool WorkfileTakesRecords(app::TKbrn& kbrn);
 

@@ -21,12 +21,21 @@ void ShowNotice(app::TKbrn& kbrn, Notice notice) {
   ShowProblem(kbrn, std::string(NoticeText(notice, CurrentLanguage(kbrn))));
 }
 
+void ShowPanelDetail(app::TKbrn& kbrn, std::string detail) {
+  kbrn.PanelDetail = std::move(detail);
+  kbrn.Pmsg.SetHint(kbrn.PanelDetail);
+}
+
 void ShowProblem(app::TKbrn& kbrn, std::string text, std::string detail) {
   kbrn.Beep();
-  kbrn.PanelDetail = detail.empty() ? text : std::move(detail);
-  kbrn.Pmsg.SetHint(kbrn.PanelDetail);
+  ShowPanelDetail(kbrn, detail.empty() ? text : std::move(detail));
   kbrn.Pmsg.SetCaption(std::move(text));
   kbrn.Run.NoticeCountdown = kNoticePolls;
+}
+
+void RaiseNotice(app::TKbrn& kbrn, std::string text, std::string detail) {
+  if (!kbrn.Run.FirstCard) kbrn.PendingNotices.emplace_back(text, detail);
+  ShowProblem(kbrn, std::move(text), std::move(detail));
 }
 
 void ShowFileNotWritten(app::TKbrn& kbrn, std::string detail) {
@@ -52,8 +61,15 @@ std::string StandingMessage(app::TKbrn& kbrn) {
 
 namespace {
 
-// What the panel shows when the run has nothing to say.
-void ShowBlankOrStanding(app::TKbrn& kbrn, const std::string& blank) {
+// What the panel shows when the run has nothing to say: the next kept notice, else the
+// standing message, else `blank`.
+void ShowNothingToSay(app::TKbrn& kbrn, const std::string& blank) {
+  if (!kbrn.PendingNotices.empty()) {
+    auto [notice, detail] = std::move(kbrn.PendingNotices.front());
+    kbrn.PendingNotices.pop_front();
+    ShowProblem(kbrn, std::move(notice), std::move(detail));
+    return;
+  }
   const std::string standing = StandingMessage(kbrn);
   kbrn.Pmsg.SetCaption(standing.empty() ? blank : standing);
 }
@@ -62,7 +78,7 @@ void ShowBlankOrStanding(app::TKbrn& kbrn, const std::string& blank) {
 
 void NoticeTick(app::TKbrn& kbrn) {
   if (kbrn.Run.NoticeCountdown <= 0) return;
-  if (--kbrn.Run.NoticeCountdown == 0) ShowBlankOrStanding(kbrn, "   ");
+  if (--kbrn.Run.NoticeCountdown == 0) ShowNothingToSay(kbrn, "   ");
 }
 
 void ShowRunStatus(app::TKbrn& kbrn, RunStatus status) {
@@ -72,13 +88,7 @@ void ShowRunStatus(app::TKbrn& kbrn, RunStatus status) {
     kbrn.Pmsg.SetCaption(std::move(text));
     return;
   }
-  if (kbrn.PendingNotice) {
-    auto [notice, detail] = std::move(*kbrn.PendingNotice);
-    kbrn.PendingNotice.reset();
-    ShowProblem(kbrn, std::move(notice), std::move(detail));
-    return;
-  }
-  ShowBlankOrStanding(kbrn, text);
+  ShowNothingToSay(kbrn, text);
 }
 
 }  // namespace kb::texts

@@ -27,6 +27,16 @@ void ShowNotice(app::TKbrn& kbrn, Notice notice);
 // panel's hint, which keeps it after the panel has moved on, until the next message.
 void ShowProblem(app::TKbrn& kbrn, std::string text, std::string detail = {});
 
+// Puts `detail`, the whole story of what the panel shows, into the panel's hint. It
+// stays there through a change of language, and the EXIT warnings quote it.
+void ShowPanelDetail(app::TKbrn& kbrn, std::string detail);
+
+// Shows a problem as ShowProblem does. Before the run has read its first card its
+// status texts follow one another quickly and would hide it at once, so it is also
+// kept and shown again from the run's first blank status, after the ones raised
+// before it.
+void RaiseNotice(app::TKbrn& kbrn, std::string text, std::string detail);
+
 // A file other than the workfile could not be written (the journal, a new empty
 // workfile, the station options): a short text of the language in the panel, `detail`
 // (the file and the system's reason) in its hint.
@@ -39,12 +49,13 @@ void ShowFileNotWritten(app::TKbrn& kbrn, std::string detail);
 // otherwise be empty.
 [[nodiscard]] std::string StandingMessage(app::TKbrn& kbrn);
 
-// One unchanged idle poll: counts the notice down and, when it reaches 0, clears the
-// panel (three blanks, or the standing message).
+// One unchanged idle poll: counts the notice down and, when it reaches 0, shows the
+// next notice kept by RaiseNotice, else clears the panel (three blanks, or the
+// standing message).
 void NoticeTick(app::TKbrn& kbrn);
 
 // Shows the run status text in Pmsg and cancels a pending notice countdown. The blank
-// texts (Clear, CardInserted) show the notice that start-up left pending, else the
+// texts (Clear, CardInserted) show the next notice kept by RaiseNotice, else the
 // standing message, when there is one.
 void ShowRunStatus(app::TKbrn& kbrn, RunStatus status);
 
