@@ -88,6 +88,28 @@ TEST(Leaving, ALeaveDuringACardActionWaitsUntilItsCardIsRecorded) {
   }
 }
 
+// A card taken out between its program and its read-back: the leave that waited for the
+// read-back goes ahead, and the card, done but never checked, counts neither good nor
+// failed.
+TEST(Leaving, ALeaveWaitingForAReadBackGoesWhenTheCardIsTakenOut) {
+  RunStory s;
+  s.RunToIdle();
+  s->Ens0.SetText("1234");
+  s->Bprg.Click();
+  s.AdvanceUntilNext(321);
+  s.clock.Advance(1);
+  s->RequestExit();
+  s.programmer.RemoveCard();
+  s.clock.Advance(10000);
+  EXPECT_TRUE(s.terminated);
+  EXPECT_EQ(CardsOnDisk(s.dir.Path()), 1);
+  const auto lines = s.Journal();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(RunStory::AfterTime(lines[0]), StartsWith("program,ok,,1234,"));
+  EXPECT_EQ(s->Session.Good(), 0);
+  EXPECT_EQ(s->Session.Failed(), 0);
+}
+
 TEST(Leaving, ALeaveDuringAnActionThatFailsLeavesOnceItHasFailed) {
   RunStory s;
   s.RunToIdle();

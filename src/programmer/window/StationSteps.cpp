@@ -80,10 +80,12 @@ void Finish(app::TKbrn& kbrn, std::string result, const std::string& verify = {}
   if (IsCardAction(pending.action)) {
     if (verify == "mismatch")
       kbrn.Session.CountMismatch();
-    else if (ok)
-      kbrn.Session.CountGood();
-    else
+    else if (!ok)
       kbrn.Session.CountFailed();
+    else if (verify == "match" || !pending.sent)
+      kbrn.Session.CountGood();
+    // Otherwise a program or modify was done but its card never read back (taken out
+    // first, or the run failed): nothing shows it good, nor that it failed.
   }
   WriteJournal(kbrn, std::move(pending.entry));
 }
