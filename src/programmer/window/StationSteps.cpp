@@ -20,10 +20,6 @@
 namespace kb::programmer {
 namespace {
 
-texts::Language CurrentLanguage(const app::TKbrn& kbrn) {
-  return texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
-}
-
 std::string WordOf(const controls::Edit& field) {
   return card::FormatWordText(card::ReadWordField(field));
 }
@@ -98,7 +94,7 @@ void MarkField(app::TKbrn& kbrn, controls::Edit& field, std::uint16_t sent) {
   controls::Font font = field.GetFont();
   font.color = controls::Color::Red;
   field.SetFont(font);
-  field.SetHint(texts::StationTextWith(texts::StationText::SentWord, CurrentLanguage(kbrn),
+  field.SetHint(texts::StationTextWith(texts::StationText::SentWord, texts::CurrentLanguage(kbrn),
                                        card::FormatWordText(sent)));
 }
 
@@ -234,8 +230,9 @@ void ClearVerifyMark(app::TKbrn& kbrn, int field) {
 
 void ShowKeyCheckHints(app::TKbrn& kbrn) {
   for (const card::KeyList list : {card::KeyList::Key1, card::KeyList::Key2}) {
-    const std::string hint = texts::StationTextWith(
-        texts::StationText::KeyCheck, CurrentLanguage(kbrn), card::KeyCheckText(KeyOf(kbrn, list)));
+    const std::string hint =
+        texts::StationTextWith(texts::StationText::KeyCheck, texts::CurrentLanguage(kbrn),
+                               card::KeyCheckText(KeyOf(kbrn, list)));
     for (controls::Edit* field : kbrn.KeyFields(list)) field->SetHint(hint);
   }
 }
