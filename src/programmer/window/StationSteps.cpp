@@ -207,9 +207,7 @@ void AdvanceSerial(app::TKbrn& kbrn, store::RecordOutcome recorded) {
   const auto next = store::NextFreeSer0(kbrn.Workfile, card::ReadWordField(kbrn.Ens0),
                                         card::ReadWordField(kbrn.Ens1), withCheckDigit);
   if (!next) return texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
-  const std::string text = card::FormatWordText(*next);
-  kbrn.Ens0.SetText(withCheckDigit ? card::WithXMarker(text) : text);
-  card::RefreshDecimalSer0(kbrn);
+  card::ShowSer0(kbrn, card::FormatWordText(*next));
 }
 
 void ProgramOnInsertion(app::TKbrn& kbrn) {
