@@ -86,10 +86,6 @@ void Finish(app::TKbrn& kbrn, std::string result, const std::string& verify = {}
   WriteJournal(kbrn, std::move(pending.entry));
 }
 
-std::array<controls::Edit*, card::kReadBackWords> ReadBackFields(app::TKbrn& kbrn) {
-  return kbrn.CurrentDataFields();
-}
-
 void MarkField(app::TKbrn& kbrn, controls::Edit& field, std::uint16_t sent) {
   controls::Font font = field.GetFont();
   font.color = controls::Color::Red;
@@ -167,7 +163,7 @@ void VerifyReadBack(app::TKbrn& kbrn) {
   if (!kbrn.Pending || !kbrn.Pending->done || !kbrn.Pending->sent) return;
   const card::ReadBackWords sent = *kbrn.Pending->sent;
   card::ReadBackWords read{};
-  const auto fields = ReadBackFields(kbrn);
+  const auto fields = kbrn.CurrentDataFields();
   for (std::size_t i = 0; i < read.size(); ++i) read[i] = card::ReadWordField(*fields[i]);
   const auto differs = card::DifferingWords(sent, read);
   bool mismatch = false;
