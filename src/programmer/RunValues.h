@@ -7,7 +7,7 @@ namespace kb::programmer {
 // What the card slot last reported: the answer byte to the poll command. A byte
 // that is neither letter is kept as it came (the run then stops with an error).
 enum class CardStatus : char {
-  Unknown = ' ',  // before the first report of a run
+  Unknown = ' ',  // before the first report of a run, and once the key table store answered
   Present = 'Y',
   Absent = 'N',
 };
