@@ -65,9 +65,9 @@ void TKbrn::BdelClick() {
 void TKbrn::BextClick() { RequestExit(); }
 
 void TKbrn::RequestExit() {
-  // A card action under way ends first, and its card is recorded: the run comes back
-  // here when it has (see RunStep).
-  if (programmer::CardActionUnderWay(Run.State)) {
+  // A card action under way ends first, its card is recorded and read back: the run
+  // comes back here when it has (see RunStep).
+  if (programmer::ExitMustWait(*this)) {
     Run.ExitPending = true;
     return;
   }

@@ -7,7 +7,7 @@ namespace kb::programmer {
 // What the card slot last reported: the answer byte to the poll command. A byte
 // that is neither letter is kept as it came (the run then stops with an error).
 enum class CardStatus : char {
-  Unknown = ' ',  // before the first report of a run
+  Unknown = ' ',  // before the first report of a run, and once the key table store answered
   Present = 'Y',
   Absent = 'N',
 };
@@ -31,7 +31,7 @@ struct RunValues {
   bool KeysEdited = false;  // the manufacturer key table was edited by the operator
   int NoticeCountdown = 0;  // idle polls until a notice clears itself
   // Leaving was asked for while a card action was under way: the run leaves once the
-  // action has ended and its card is recorded.
+  // action has ended, its card is recorded and, after a program or modify, read back.
   bool ExitPending = false;
   // A leave was refused because something would be lost (unsaved cards, settings); the
   // next one goes ahead.

@@ -1,7 +1,10 @@
 #pragma once
 // This session's counts of card actions (program, modify, delete): those the
-// programmer reported done and that read back as sent, those that failed, and the
-// read-backs that differed from what was sent (a mismatch counts as failed too).
+// programmer reported done and that read back as sent (a delete, which is not read
+// back, once reported done), those that failed, and the read-backs that differed from
+// what was sent (a mismatch counts as failed too). A program or modify reported done
+// whose card was not read back (taken out first, or the run failed before) counts in
+// none of them.
 // They start at 0 with the program. Observers (the Station window) are told of
 // every change.
 

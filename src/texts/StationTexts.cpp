@@ -7,7 +7,7 @@ using Texts = std::array<std::string_view, kLanguageCount>;  // English, Hungari
 
 // In the order of StationText; "&" marks an access key.
 // clang-format off
-constexpr std::array<Texts, kStationTextCount> kTable{{
+constexpr auto kTable = std::to_array<Texts>({
     {"Station", "Állomás", "Station"},
     {"&Advance SER_0 after each card", "SER_0 &léptetése kártyánként", "SER_0 nach jeder Karte &erhöhen"},
     {"Manual input: after a card was programmed and recorded, SER_0 moves to the next serial number not in the workfile",
@@ -34,8 +34,9 @@ constexpr std::array<Texts, kStationTextCount> kTable{{
     {"Close the Station window", "Az Állomás ablak bezárása", "Das Stationsfenster schließen"},
     {"Check value: ", "Ellenőrző érték: ", "Prüfwert: "},
     {"Sent: ", "Küldött: ", "Gesendet: "},
-}};
+});
 // clang-format on
+static_assert(kTable.size() == kStationTextCount, "one row for every StationText");
 
 }  // namespace
 

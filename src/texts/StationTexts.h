@@ -33,7 +33,9 @@ enum class StationText {
   SentWord,  // a differing CURRENT DATA field's hint, followed by the word sent
 };
 
-inline constexpr std::size_t kStationTextCount = 18;
+// Counts up to the last text, SentWord: a text added after it takes its place here.
+inline constexpr std::size_t kStationTextCount =
+    static_cast<std::size_t>(StationText::SentWord) + 1;
 
 [[nodiscard]] std::string_view StationTextIn(StationText text, Language language);
 

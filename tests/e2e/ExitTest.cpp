@@ -83,8 +83,8 @@ TEST(Exit, AnEditedKeyTableIsStoredFromTheNextIdleTickWhateverTheAnswer) {
   }
 }
 
-// Until the program has closed, the store's answer stands in the card status, so
-// a further EXIT sends the table again at once.
+// Until the program has closed, the store's answer leaves the card status unknown,
+// so a further EXIT sends the table again at once.
 TEST(Exit, AnExitAfterTheStoreAnsweredStoresAgain) {
   RunStory s;
   s.RunToIdle();

@@ -1,6 +1,7 @@
 // Paths off the usual ones where a card or its record could be lost: leaving in the
 // middle of a card action, two stations on one workfile, damaged workfiles, and keys
 // nobody chose.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +19,7 @@ namespace kb {
 namespace {
 
 using testing::RunStory;
+using ::testing::StartsWith;
 
 int CardsOnDisk(const std::filesystem::path& dir, const char* name = "Newfile") {
   store::Workfile onDisk;
@@ -48,17 +50,19 @@ void LayOut(RunStory& s, const std::vector<std::pair<const char*, std::string>>&
   for (const auto& [name, bytes] : files) store::testing::WriteRawFile(s.dir.Path() / name, bytes);
 }
 
-// Every state a card action passes through: a leave asked for in any of them waits for
-// the action to end and its record to be written, then leaves as EXIT does.
+// Every state a card action passes through, up to the read-back of a program or modify:
+// a leave asked for in any of them waits for the action to end, its record to be
+// written and its card to be read back, then leaves as EXIT does.
 TEST(Leaving, ALeaveDuringACardActionWaitsUntilItsCardIsRecorded) {
   struct Case {
     char action;
     int state;
   };
   std::vector<Case> cases;
-  for (const int state : {300, 301, 302, 303, 310, 320, 321}) cases.push_back({'P', state});
+  for (const int state : {300, 301, 302, 303, 310, 320, 321, 200, 203, 205})
+    cases.push_back({'P', state});
   for (const int state : {400, 401, 402, 403}) cases.push_back({'D', state});
-  for (const int state : {500, 501, 502, 503}) cases.push_back({'M', state});
+  for (const int state : {500, 501, 502, 503, 200, 203, 205}) cases.push_back({'M', state});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.action) + " " + std::to_string(c.state));
@@ -96,7 +100,38 @@ TEST(Leaving, ALeaveDuringACardActionWaitsUntilItsCardIsRecorded) {
       EXPECT_EQ((*s.programmer.Card())[12], 0x00AA) << "the card was modified";
     }
     EXPECT_TRUE(std::filesystem::exists(s.dir.Path() / "Settings.txt"));
+    // The journal says what the card read back; only then does the action count good.
+    const auto lines = s.Journal();
+    ASSERT_EQ(lines.size(), c.action == 'P' ? 1u : 2u);
+    const char* line = c.action == 'P'   ? "program,ok,match,1234,"
+                       : c.action == 'M' ? "modify,ok,match,1234,"
+                                         : "delete,ok,,1234,";
+    EXPECT_THAT(RunStory::AfterTime(lines.back()), StartsWith(line));
+    EXPECT_EQ(s->Session.Good(), c.action == 'P' ? 1 : 2);
+    EXPECT_EQ(s->Session.Failed(), 0);
   }
+}
+
+// A card taken out between its program and its read-back: the leave that waited for the
+// read-back goes ahead, and the card, done but never checked, counts neither good nor
+// failed.
+TEST(Leaving, ALeaveWaitingForAReadBackGoesWhenTheCardIsTakenOut) {
+  RunStory s;
+  s.RunToIdle();
+  s->Ens0.SetText("1234");
+  s->Bprg.Click();
+  s.AdvanceUntilNext(321);
+  s.clock.Advance(1);
+  s->RequestExit();
+  s.programmer.RemoveCard();
+  s.clock.Advance(10000);
+  EXPECT_TRUE(s.terminated);
+  EXPECT_EQ(CardsOnDisk(s.dir.Path()), 1);
+  const auto lines = s.Journal();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(RunStory::AfterTime(lines[0]), StartsWith("program,ok,,1234,"));
+  EXPECT_EQ(s->Session.Good(), 0);
+  EXPECT_EQ(s->Session.Failed(), 0);
 }
 
 TEST(Leaving, ALeaveDuringAnActionThatFailsLeavesOnceItHasFailed) {

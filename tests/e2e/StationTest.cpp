@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <sstream>
 
 #include "card/window/WordField.h"
 #include "store/AtomicFile.h"
-#include "store/Journal.h"
 #include "store/WorkfileFiles.h"
 #include "support/RunStory.h"
 
@@ -35,21 +33,6 @@ struct StationStory : RunStory {
     AdvanceUntilNext(600);
     return idle;
   }
-  // The journal's lines after its header, without their CR LF.
-  std::vector<std::string> Journal() const {
-    const auto text = store::ReadWholeFile(dir.Path() / "Journal-2026-12.csv");
-    std::vector<std::string> lines;
-    if (!text) return lines;
-    EXPECT_EQ(text->rfind(store::kJournalHeader, 0), 0u);
-    std::istringstream in(text->substr(store::kJournalHeader.size()));
-    for (std::string line; std::getline(in, line);) {
-      EXPECT_EQ(line.back(), '\r');
-      lines.push_back(line.substr(0, line.size() - 1));
-    }
-    return lines;
-  }
-  // Columns 1.. of a journal line (the time cut off).
-  static std::string AfterTime(const std::string& line) { return line.substr(line.find(',') + 1); }
   int SentCommands(char command) {
     int count = 0;
     for (const auto& record : programmer.CommandHistory())

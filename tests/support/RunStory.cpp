@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "store/AtomicFile.h"
+#include "store/Journal.h"
+
 namespace kb::testing {
 
 RunStory::RunStory() {
@@ -59,6 +64,19 @@ std::vector<std::int64_t> RunStory::AllExecuted(int state, std::int64_t fromMs) 
   for (const Executed& e : executed)
     if (e.atMs >= fromMs && e.state == state) times.push_back(e.atMs);
   return times;
+}
+
+std::vector<std::string> RunStory::Journal() const {
+  const auto text = store::ReadWholeFile(dir.Path() / "Journal-2026-12.csv");
+  std::vector<std::string> lines;
+  if (!text) return lines;
+  EXPECT_EQ(text->rfind(store::kJournalHeader, 0), 0u);
+  std::istringstream in(text->substr(store::kJournalHeader.size()));
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_EQ(line.back(), '\r');
+    lines.push_back(line.substr(0, line.size() - 1));
+  }
+  return lines;
 }
 
 }  // namespace kb::testing

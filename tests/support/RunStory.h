@@ -43,6 +43,14 @@ class RunStory : public TestWindow {
   // Every time at or after `fromMs` when the run executed `state`.
   [[nodiscard]] std::vector<std::int64_t> AllExecuted(int state, std::int64_t fromMs = 0) const;
 
+  // The lines of the journal of December 2026 (the virtual clock's month) after its
+  // header, without their CR LF.
+  [[nodiscard]] std::vector<std::string> Journal() const;
+  // Columns 1.. of a journal line (the time cut off).
+  [[nodiscard]] static std::string AfterTime(const std::string& line) {
+    return line.substr(line.find(',') + 1);
+  }
+
   std::vector<Shown> shown;
   std::vector<Executed> executed;
 

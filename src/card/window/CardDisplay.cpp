@@ -35,9 +35,7 @@ void ShowCardImage(app::TKbrn& kbrn, const CardImage& image) {
   WriteWordField(kbrn.Ek13, at(word::Key1 + 3));
   WriteWordField(kbrn.Edsc, at(word::Discrimination));
   kbrn.Encw.SetText(WithXMarker(FormatWordText(at(word::Config))));
-  const std::string ser0 = FormatWordText(at(word::Ser0));
-  kbrn.Ens0.SetText(kbrn.CBsn.Checked() ? WithXMarker(ser0) : ser0);
-  RefreshDecimalSer0(kbrn);
+  ShowSer0(kbrn, FormatWordText(at(word::Ser0)));
   WriteWordField(kbrn.Ens1, at(word::Ser1));
   WriteWordField(kbrn.Ek20, at(word::Key2 + 0));
   WriteWordField(kbrn.Ek21, at(word::Key2 + 1));

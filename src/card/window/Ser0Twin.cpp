@@ -29,6 +29,11 @@ void RefreshDecimalSer0(app::TKbrn& kbrn) {
   SetDecimalFromProgram(kbrn, value);
 }
 
+void ShowSer0(app::TKbrn& kbrn, std::string_view text) {
+  kbrn.Ens0.SetText(kbrn.CBsn.Checked() ? WithXMarker(text) : std::string(text));
+  RefreshDecimalSer0(kbrn);
+}
+
 void Ser0FromDecimal(app::TKbrn& kbrn) {
   int value = kbrn.Sdsn.Value();
   if (kbrn.CBsn.Checked() && value > kMaxCheckedSerial) {

@@ -5,6 +5,8 @@
 // word. The one-shot flag SuppressSer0Write stops the decimal box from writing
 // Ens0 back when its value was itself just taken from Ens0.
 
+#include <string_view>
+
 namespace kb::app {
 class TKbrn;
 }
@@ -15,6 +17,10 @@ inline constexpr int kMaxCheckedSerial = 4095;
 
 // Brings Sdsn up to date from Ens0 without writing Ens0 back.
 void RefreshDecimalSer0(app::TKbrn& kbrn);
+
+// Puts the word text `text` into Ens0, with the check-digit marker when CBsn is
+// ticked, and brings Sdsn up to date from it.
+void ShowSer0(app::TKbrn& kbrn, std::string_view text);
 
 // Sdsn's value changed (by anyone): writes Ens0 from it, unless suppressed.
 // With CBsn ticked a value above 4095 is first clamped to 4095.

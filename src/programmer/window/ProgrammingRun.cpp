@@ -8,16 +8,27 @@
 #include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
+namespace {
 
+// The program, delete and modify states: the card may already be changed and its record
+// not yet written.
 bool CardActionUnderWay(int state) {
   return (state >= 300 && state <= 321) || (state >= 400 && state <= 403) ||
          (state >= 500 && state <= 503);
 }
 
+}  // namespace
+
+bool ExitMustWait(const app::TKbrn& kbrn) {
+  // A program or modify reported done stays open until the card cycle reads the card
+  // back (250), finds the slot empty (203) or fails: each of them closes it.
+  return CardActionUnderWay(kbrn.Run.State) || (kbrn.Pending && kbrn.Pending->done);
+}
+
 void RunStep(app::TKbrn& kbrn) {
-  // A leave that waited for a card action: the action has ended (its card recorded, or
-  // failed), so the leave goes ahead now, as EXIT does.
-  if (kbrn.Run.ExitPending && !CardActionUnderWay(kbrn.Run.State)) {
+  // A leave that waited for a card action: the action has ended (its card recorded and
+  // read back, or failed), so the leave goes ahead now, as EXIT does.
+  if (kbrn.Run.ExitPending && !ExitMustWait(kbrn)) {
     kbrn.RequestExit();
     // The edited key table goes to the programmer now: a request left for the idle loop
     // would be lost in the card cycle that follows every action.

@@ -23,12 +23,13 @@ class TKbrn;
 namespace kb::programmer {
 
 // Executes the state named by the run state. A leave that waited for a card action
-// (Run.ExitPending) goes ahead first, once no card action is under way.
+// (Run.ExitPending) goes ahead first, once the leave need wait no longer.
 void RunStep(app::TKbrn& kbrn);
 
-// Whether `state` is one of the program, delete or modify states: the card may already
-// be changed and its record not yet written.
-[[nodiscard]] bool CardActionUnderWay(int state);
+// Whether a leave must wait: a program, delete or modify is under way (the card may
+// already be changed and its record not yet written), or a program or modify that the
+// programmer reported done waits for the card cycle to read its card back.
+[[nodiscard]] bool ExitMustWait(const app::TKbrn& kbrn);
 
 // --- steps shared by the states ---
 // Sets the delay before the next tick and moves to the next state.

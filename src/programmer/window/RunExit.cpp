@@ -13,12 +13,12 @@
 namespace kb::programmer {
 namespace {
 
-// The store's answer also stands in the card status: it is then neither 'Y' nor
-// 'N', so an EXIT pressed while the program closes goes to the store again at once
-// instead of leaving a request that no idle tick will take.
+// Once the store has answered, the card status is unknown (neither present nor
+// absent), so an EXIT pressed while the program closes goes to the store again at
+// once instead of leaving a request that no idle tick will take.
 void TakeStoreResult(app::TKbrn& kbrn, std::uint8_t result) {
   kbrn.Run.Reply = result;
-  kbrn.Run.SlotStatus = static_cast<CardStatus>(result);
+  kbrn.Run.SlotStatus = CardStatus::Unknown;
   GoTo(kbrn, 710, 100);
 }
 

@@ -20,10 +20,6 @@
 namespace kb::programmer {
 namespace {
 
-texts::Language CurrentLanguage(const app::TKbrn& kbrn) {
-  return texts::LanguageFromIndex(kbrn.Clan.ItemIndex());
-}
-
 std::string WordOf(const controls::Edit& field) {
   return card::FormatWordText(card::ReadWordField(field));
 }
@@ -80,23 +76,21 @@ void Finish(app::TKbrn& kbrn, std::string result, const std::string& verify = {}
   if (IsCardAction(pending.action)) {
     if (verify == "mismatch")
       kbrn.Session.CountMismatch();
-    else if (ok)
-      kbrn.Session.CountGood();
-    else
+    else if (!ok)
       kbrn.Session.CountFailed();
+    else if (verify == "match" || !pending.sent)
+      kbrn.Session.CountGood();
+    // Otherwise a program or modify was done but its card never read back (taken out
+    // first, or the run failed): nothing shows it good, nor that it failed.
   }
   WriteJournal(kbrn, std::move(pending.entry));
-}
-
-std::array<controls::Edit*, card::kReadBackWords> ReadBackFields(app::TKbrn& kbrn) {
-  return kbrn.CurrentDataFields();
 }
 
 void MarkField(app::TKbrn& kbrn, controls::Edit& field, std::uint16_t sent) {
   controls::Font font = field.GetFont();
   font.color = controls::Color::Red;
   field.SetFont(font);
-  field.SetHint(texts::StationTextWith(texts::StationText::SentWord, CurrentLanguage(kbrn),
+  field.SetHint(texts::StationTextWith(texts::StationText::SentWord, texts::CurrentLanguage(kbrn),
                                        card::FormatWordText(sent)));
 }
 
@@ -169,7 +163,7 @@ void VerifyReadBack(app::TKbrn& kbrn) {
   if (!kbrn.Pending || !kbrn.Pending->done || !kbrn.Pending->sent) return;
   const card::ReadBackWords sent = *kbrn.Pending->sent;
   card::ReadBackWords read{};
-  const auto fields = ReadBackFields(kbrn);
+  const auto fields = kbrn.CurrentDataFields();
   for (std::size_t i = 0; i < read.size(); ++i) read[i] = card::ReadWordField(*fields[i]);
   const auto differs = card::DifferingWords(sent, read);
   bool mismatch = false;
@@ -209,9 +203,7 @@ void AdvanceSerial(app::TKbrn& kbrn, store::RecordOutcome recorded) {
   const auto next = store::NextFreeSer0(kbrn.Workfile, card::ReadWordField(kbrn.Ens0),
                                         card::ReadWordField(kbrn.Ens1), withCheckDigit);
   if (!next) return texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
-  const std::string text = card::FormatWordText(*next);
-  kbrn.Ens0.SetText(withCheckDigit ? card::WithXMarker(text) : text);
-  card::RefreshDecimalSer0(kbrn);
+  card::ShowSer0(kbrn, card::FormatWordText(*next));
 }
 
 void ProgramOnInsertion(app::TKbrn& kbrn) {
@@ -232,8 +224,9 @@ void ClearVerifyMark(app::TKbrn& kbrn, int field) {
 
 void ShowKeyCheckHints(app::TKbrn& kbrn) {
   for (const card::KeyList list : {card::KeyList::Key1, card::KeyList::Key2}) {
-    const std::string hint = texts::StationTextWith(
-        texts::StationText::KeyCheck, CurrentLanguage(kbrn), card::KeyCheckText(KeyOf(kbrn, list)));
+    const std::string hint =
+        texts::StationTextWith(texts::StationText::KeyCheck, texts::CurrentLanguage(kbrn),
+                               card::KeyCheckText(KeyOf(kbrn, list)));
     for (controls::Edit* field : kbrn.KeyFields(list)) field->SetHint(hint);
   }
 }

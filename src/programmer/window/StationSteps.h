@@ -33,8 +33,8 @@ void StationActionDone(app::TKbrn& kbrn);
 
 // The action ended without success: `code` and the English `text` make the result
 // ("45 SERIAL COMMUNICATION ERROR"). For a program or modify already done, a failure
-// of the run before the read-back writes the line as "ok" with no verify. Does
-// nothing when no action is open.
+// of the run before the read-back writes the line as "ok" with no verify, and the
+// session counters leave it out. Does nothing when no action is open.
 void StationActionFailed(app::TKbrn& kbrn, std::string_view code, std::string_view text);
 // The same for a failure given by a run status text: "12 CARD PROGRAM ERROR".
 void StationActionFailedWithStatus(app::TKbrn& kbrn, texts::RunStatus status);
@@ -46,7 +46,8 @@ void StationIntegrityReply(app::TKbrn& kbrn);
 void VerifyReadBack(app::TKbrn& kbrn);
 
 // The card cycle found no card where a read-back was due, or the run starts over or
-// ends: an open entry is written without a verify.
+// ends: an open entry is written without a verify (a program or modify already done
+// is then neither good nor failed in the session counters).
 void CloseStationAction(app::TKbrn& kbrn);
 
 // The idle tick takes PROGRAM. With refuse_recorded_serial, in Manual Entry, a

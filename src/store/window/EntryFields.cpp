@@ -20,9 +20,7 @@ void ClearEntryFields(app::TKbrn& kbrn) {
 
 void CopyCardToEntryFields(app::TKbrn& kbrn) {
   kbrn.Encw.SetText(card::WithXMarker(kbrn.Eocw.Text()));
-  const std::string& ser0 = kbrn.Eos0.Text();
-  kbrn.Ens0.SetText(kbrn.CBsn.Checked() ? card::WithXMarker(ser0) : ser0);
-  card::RefreshDecimalSer0(kbrn);
+  card::ShowSer0(kbrn, kbrn.Eos0.Text());
   kbrn.Ens1.SetText(kbrn.Eos1.Text());
   kbrn.Enu0.SetText(kbrn.Eou0.Text());
   kbrn.Enu1.SetText(kbrn.Eou1.Text());
