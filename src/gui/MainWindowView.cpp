@@ -44,7 +44,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // key (Alt+F for &FIRST) is a shortcut only while the button is enabled; otherwise Qt
 // hands the key press to the focused field, which would type the letter: Alt+F would
 // turn a user word 0000 into 000F. Keys with Alt (without Ctrl, since Ctrl+Alt is AltGr
-// on Windows keyboards, which types characters such as '@') never type.
+// on Windows keyboards, which types characters such as '@') never type. Alt keys that
+// carry no text, such as Alt+Down that opens a combo box's list, still reach the field.
 class AccessKeyGuard final : public QObject {
  public:
   using QObject::QObject;
@@ -52,8 +53,10 @@ class AccessKeyGuard final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
-      const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
-      if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
+      const auto* keyEvent = static_cast<QKeyEvent*>(event);
+      const auto modifiers = keyEvent->modifiers();
+      if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+          !keyEvent->text().isEmpty())
         return true;
     }
     return QObject::eventFilter(watched, event);
