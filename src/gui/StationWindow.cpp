@@ -81,7 +81,7 @@ QString StationWindow::SettingsPath() const {
 }
 
 void StationWindow::ShowTexts() {
-  const texts::Language language = texts::LanguageFromIndex(model_.Clan.ItemIndex());
+  const texts::Language language = texts::CurrentLanguage(model_);
   auto text = [language](StationText which) { return texts::StationTextIn(which, language); };
   setWindowTitle(Q(text(StationText::WindowTitle)));
   SetCaptioned(advanceSerial_, text(StationText::AdvanceSerial),
@@ -105,7 +105,7 @@ void StationWindow::ShowOptions() {
 }
 
 void StationWindow::ShowCounters() {
-  const texts::Language language = texts::LanguageFromIndex(model_.Clan.ItemIndex());
+  const texts::Language language = texts::CurrentLanguage(model_);
   const auto show = [language](QLabel* label, StationText which, int count) {
     label->setText(Q(texts::StationTextWith(which, language, std::to_string(count))));
     label->setAccessibleName(label->text());
