@@ -76,8 +76,7 @@ StationWindow::StationWindow(app::TKbrn& model, QWidget* parent)
 }
 
 QString StationWindow::SettingsPath() const {
-  return QString::fromStdWString(
-      (model_.GetHost().workDir / std::string(app::kStationFileName)).wstring());
+  return StationSettingsPath(model_.GetHost().workDir);
 }
 
 void StationWindow::ShowTexts() {
@@ -124,9 +123,9 @@ void StationWindow::OptionClicked() {
   // A file that cannot be written is reported as any other file of the program; the
   // option is in force for this session either way.
   if (!WriteStationOptions(SettingsPath(), options))
-    texts::ShowFileNotWritten(
-        model_, store::WriteErrorText(model_.GetHost().workDir / std::string(app::kStationFileName),
-                                      "cannot write the station options"));
+    texts::ShowFileNotWritten(model_,
+                              store::WriteErrorText(StationSettingsFile(model_.GetHost().workDir),
+                                                    "cannot write the station options"));
 }
 
 }  // namespace kb::gui
