@@ -21,12 +21,8 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// What a screen reader says for a caption: the text without its access key mark.
-QString WithoutAccessKey(QString caption) { return caption.remove('&'); }
-
 void SetCaptioned(QAbstractButton* button, std::string_view caption, std::string_view hint) {
   button->setText(Q(caption));
-  button->setAccessibleName(WithoutAccessKey(Q(caption)));
   button->setToolTip(Q(hint));
 }
 
@@ -107,7 +103,6 @@ void StationWindow::ShowCounters() {
   const texts::Language language = texts::CurrentLanguage(model_);
   const auto show = [language](QLabel* label, StationText which, int count) {
     label->setText(Q(texts::StationTextWith(which, language, std::to_string(count))));
-    label->setAccessibleName(label->text());
   };
   show(good_, StationText::Good, model_.Session.Good());
   show(failed_, StationText::Failed, model_.Session.Failed());
