@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
       kb::app::Host{clock, beeper, *ports, workDir, [] { QCoreApplication::exit(0); }});
   if (!portMap.Clean()) kb::app::ShowStartNotice(kbrn, portMap.Summary(), portMap.Details());
   const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
-  kbrn.Station = kb::gui::ReadStationOptions(
-      QString::fromStdWString((workDir / std::string(kb::app::kStationFileName)).wstring()));
+  kbrn.Station = kb::gui::ReadStationOptions(kb::gui::StationSettingsPath(workDir));
   kb::gui::MainWindowView view(kbrn);
   view.show();
   if (command.startupProbe) {

@@ -5,6 +5,7 @@
 
 #include "app/HcsMain.h"
 #include "texts/ControlCaptions.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::gui {
 namespace {
@@ -24,7 +25,7 @@ QWidget* WidgetOf(QWidget& window, std::string_view name) {
 QString AccessibleNameOf(const app::TKbrn& model, std::string_view control) {
   const texts::ControlCaption* entry = texts::FindControlCaption(control);
   if (entry == nullptr || entry->column.empty()) return {};
-  const std::string_view group = entry->GroupIn(texts::LanguageFromIndex(model.Clan.ItemIndex()));
+  const std::string_view group = entry->GroupIn(texts::CurrentLanguage(model));
   QString name = QString::fromUtf8(group.data(), static_cast<int>(group.size()));
   if (!name.isEmpty()) name += ' ';
   name += CaptionOf(model, entry->label);

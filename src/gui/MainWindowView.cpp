@@ -44,7 +44,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // key (Alt+F for &FIRST) is a shortcut only while the button is enabled; otherwise Qt
 // hands the key press to the focused field, which would type the letter: Alt+F would
 // turn a user word 0000 into 000F. Keys with Alt (without Ctrl, since Ctrl+Alt is AltGr
-// on Windows keyboards, which types characters such as '@') never type.
+// on Windows keyboards, which types characters such as '@') never type. Alt keys that
+// carry no text, such as Alt+Down that opens a combo box's list, still reach the field.
 class AccessKeyGuard final : public QObject {
  public:
   using QObject::QObject;
@@ -52,8 +53,10 @@ class AccessKeyGuard final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
-      const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
-      if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier))
+      const auto* keyEvent = static_cast<QKeyEvent*>(event);
+      const auto modifiers = keyEvent->modifiers();
+      if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+          !keyEvent->text().isEmpty())
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -202,10 +205,8 @@ QWidget* MakeCaptioned(controls::Captioned& model, bool panel, QWidget* parent) 
     const QString text = Q(model.Caption());
     if (label->text() == text) return;
     label->setText(text);
-    if (!panel) {
-      label->adjustSize();
-      return;
-    }
+    // A label takes the size of its new text as the window fits it (FitText).
+    if (!panel) return;
     // A panel's text is its accessible name: a screen reader hears each new message.
     QAccessibleEvent changed(label, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
@@ -349,9 +350,28 @@ void MainWindowView::FitTexts() {
   }
 }
 
+void MainWindowView::FitText(controls::Control& control, QWidget& widget) {
+  if (As<controls::Label>(control) != nullptr) {
+    // A label takes the size of its text. The room of every other control depends
+    // only on where the controls beside it start, on the rows they take and on the
+    // window's width (FreeRightEdge). Of these only a label's rows may change, with
+    // another font or a second line: then every control is fitted again.
+    const bool newRows = widget.sizeHint().height() != widget.height();
+    widget.adjustSize();
+    if (newRows) FitTexts();
+    return;
+  }
+  const auto& b = control.Bounds();
+  if (b.width > 0)
+    FitToText(widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control.GetFont()));
+}
+
 void MainWindowView::showEvent(QShowEvent* event) {
   // Shown for the first time, the widgets take their style's final metrics.
-  FitTexts();
+  if (!fittedOnShow_) {
+    fittedOnShow_ = true;
+    FitTexts();
+  }
   QWidget::showEvent(event);
 }
 
@@ -414,7 +434,7 @@ void MainWindowView::MirrorCommon(controls::Control& control, QWidget* widget) {
         break;
       }
       case Property::Caption:
-      case Property::Items: FitTexts(); break;
+      case Property::Items: FitText(control, *widget); break;
       case Property::Enabled: widget->setEnabled(control.Enabled()); break;
       case Property::Hint: widget->setToolTip(Q(control.Hint())); break;
       case Property::TabStop:
@@ -423,14 +443,15 @@ void MainWindowView::MirrorCommon(controls::Control& control, QWidget* widget) {
         break;
       case Property::Font:
         ApplyControlStyle(widget, control);
-        FitTexts();
+        FitText(control, *widget);
         break;
       case Property::Color: ApplyControlStyle(widget, control); break;
       default: break;
     }
   };
-  for (Property p :
-       {Property::Font, Property::Bounds, Property::Enabled, Property::Hint, Property::TabStop})
+  // The window fits every text once all its controls are there (FitTexts).
+  ApplyControlStyle(widget, control);
+  for (Property p : {Property::Bounds, Property::Enabled, Property::Hint, Property::TabStop})
     show(p);
   control.Observe([show](const controls::Control&, Property p) { show(p); });
   widget->show();

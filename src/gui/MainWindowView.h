@@ -42,6 +42,8 @@ class MainWindowView final : public QWidget {
   [[nodiscard]] QWidget* WidgetOf(const controls::Control& control) const;
   // Widens the controls whose texts do not fit their design widths (TextFit).
   void FitTexts();
+  // Fits one control after its text or font has changed.
+  void FitText(controls::Control& control, QWidget& widget);
   void ShowWorkfileHint();
   // SER_0 of the data to program, or the paging buttons in the entry mode Input
   // from File: the first of them that is enabled takes the keyboard at start.
@@ -53,6 +55,7 @@ class MainWindowView final : public QWidget {
   std::vector<std::pair<controls::Control*, QWidget*>> widgets_;
   bool startFocusPending_ = true;  // until the keyboard has its first place
   bool startFocusQueued_ = false;
+  bool fittedOnShow_ = false;
   TimerDriver* timerDriver_ = nullptr;
   StationWindow* station_ = nullptr;
 };

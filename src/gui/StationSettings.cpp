@@ -1,6 +1,7 @@
 #include "gui/StationSettings.h"
 
 #include <QSettings>
+#include <string>
 
 namespace kb::gui {
 namespace {
@@ -10,6 +11,14 @@ QString Key(std::string_view key) {
 }
 
 }  // namespace
+
+std::filesystem::path StationSettingsFile(const std::filesystem::path& workDir) {
+  return workDir / std::string(app::kStationFileName);
+}
+
+QString StationSettingsPath(const std::filesystem::path& workDir) {
+  return QString::fromStdWString(StationSettingsFile(workDir).wstring());
+}
 
 app::StationOptions ReadStationOptions(const QString& path) {
   const QSettings file(path, QSettings::IniFormat);

@@ -4,10 +4,16 @@
 // to the file at once.
 
 #include <QString>
+#include <filesystem>
 
 #include "app/StationOptions.h"
 
 namespace kb::gui {
+
+// Keyburn.ini in the working directory `workDir`.
+[[nodiscard]] std::filesystem::path StationSettingsFile(const std::filesystem::path& workDir);
+// The same file, named as QSettings takes it.
+[[nodiscard]] QString StationSettingsPath(const std::filesystem::path& workDir);
 
 [[nodiscard]] app::StationOptions ReadStationOptions(const QString& path);
 

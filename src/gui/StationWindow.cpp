@@ -21,12 +21,8 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// What a screen reader says for a caption: the text without its access key mark.
-QString WithoutAccessKey(QString caption) { return caption.remove('&'); }
-
 void SetCaptioned(QAbstractButton* button, std::string_view caption, std::string_view hint) {
   button->setText(Q(caption));
-  button->setAccessibleName(WithoutAccessKey(Q(caption)));
   button->setToolTip(Q(hint));
 }
 
@@ -76,12 +72,11 @@ StationWindow::StationWindow(app::TKbrn& model, QWidget* parent)
 }
 
 QString StationWindow::SettingsPath() const {
-  return QString::fromStdWString(
-      (model_.GetHost().workDir / std::string(app::kStationFileName)).wstring());
+  return StationSettingsPath(model_.GetHost().workDir);
 }
 
 void StationWindow::ShowTexts() {
-  const texts::Language language = texts::LanguageFromIndex(model_.Clan.ItemIndex());
+  const texts::Language language = texts::CurrentLanguage(model_);
   auto text = [language](StationText which) { return texts::StationTextIn(which, language); };
   setWindowTitle(Q(text(StationText::WindowTitle)));
   SetCaptioned(advanceSerial_, text(StationText::AdvanceSerial),
@@ -105,10 +100,9 @@ void StationWindow::ShowOptions() {
 }
 
 void StationWindow::ShowCounters() {
-  const texts::Language language = texts::LanguageFromIndex(model_.Clan.ItemIndex());
+  const texts::Language language = texts::CurrentLanguage(model_);
   const auto show = [language](QLabel* label, StationText which, int count) {
     label->setText(Q(texts::StationTextWith(which, language, std::to_string(count))));
-    label->setAccessibleName(label->text());
   };
   show(good_, StationText::Good, model_.Session.Good());
   show(failed_, StationText::Failed, model_.Session.Failed());
@@ -124,9 +118,9 @@ void StationWindow::OptionClicked() {
   // A file that cannot be written is reported as any other file of the program; the
   // option is in force for this session either way.
   if (!WriteStationOptions(SettingsPath(), options))
-    texts::ShowFileNotWritten(
-        model_, store::WriteErrorText(model_.GetHost().workDir / std::string(app::kStationFileName),
-                                      "cannot write the station options"));
+    texts::ShowFileNotWritten(model_,
+                              store::WriteErrorText(StationSettingsFile(model_.GetHost().workDir),
+                                                    "cannot write the station options"));
 }
 
 }  // namespace kb::gui

@@ -1,6 +1,5 @@
 #include "gui/WidgetStyle.h"
 
-#include <QLabel>
 #include <QPalette>
 
 namespace kb::gui {
@@ -55,9 +54,6 @@ void ApplyControlStyle(QWidget* widget, const controls::Control& control) {
   if (control.GetColor() == controls::Color::Window)
     palette.setColor(QPalette::Window, palette.color(RoleOf(controls::Color::Window)));
   widget->setPalette(palette);
-  if (auto* label = qobject_cast<QLabel*>(widget);
-      label != nullptr && label->frameStyle() == QFrame::NoFrame)
-    label->adjustSize();
 }
 
 void ApplyWindowStyle(QWidget* window, const controls::Control& model) {

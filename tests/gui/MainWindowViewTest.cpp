@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,9 @@ TEST(MainWindowView, AccessKeysOfDisabledButtonsNeverTypeIntoAField) {
   QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
   QTest::keyClick(box->lineEdit(), Qt::Key_S, Qt::AltModifier);
   EXPECT_EQ(w->Ccdf.Text(), name);
+  QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(box->view()->isVisible()) << "Alt+Down still opens the list";
+  box->hidePopup();
   QTest::keyClick(box->lineEdit(), Qt::Key_S);
   EXPECT_EQ(w->Ccdf.Text(), name + "s") << "plain typing still types";
 }

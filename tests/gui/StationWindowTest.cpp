@@ -2,6 +2,7 @@
 // at once, its texts follow the window's language, and the counters follow the run.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -52,7 +53,8 @@ TEST(StationWindow, SpeaksTheWindowsLanguageAndCountsTheSession) {
   StationWindow station(*w);
   auto* advance = station.findChild<QCheckBox*>("StationAdvanceSerial");
   EXPECT_EQ(advance->text(), QString("&Advance SER_0 after each card"));
-  EXPECT_EQ(advance->accessibleName(), QString("Advance SER_0 after each card"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(advance)->text(QAccessible::Name),
+            QString("Advance SER_0 after each card"));
   EXPECT_FALSE(advance->toolTip().isEmpty());
   w->Clan.SetItemIndex(2);
   EXPECT_EQ(station.windowTitle(), QString("Station"));
@@ -62,7 +64,10 @@ TEST(StationWindow, SpeaksTheWindowsLanguageAndCountsTheSession) {
 
   w->Session.CountGood();
   w->Session.CountMismatch();
-  EXPECT_EQ(station.findChild<QLabel*>("StationGood")->text(), QString("Gut: 1"));
+  auto* good = station.findChild<QLabel*>("StationGood");
+  EXPECT_EQ(good->text(), QString("Gut: 1"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(good)->text(QAccessible::Name),
+            QString("Gut: 1"));
   EXPECT_EQ(station.findChild<QLabel*>("StationFailed")->text(), QString("Fehlerhaft: 1"));
   EXPECT_EQ(station.findChild<QLabel*>("StationMismatches")->text(),
             QString::fromUtf8("Prüffehler: 1"));

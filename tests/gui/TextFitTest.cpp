@@ -143,6 +143,32 @@ TEST(TextFit, EveryControlShowsItsWholeTextInEveryLanguage) {
   }
 }
 
+// The window is fitted once as it is built, and then only the control whose text or
+// font changes: a language chosen while the window is open must leave every control
+// where, as wide and in the face it would have in a window opened in that language.
+TEST(TextFit, ALanguageChosenInTheOpenWindowFitsAsAtTheStart) {
+  for (const auto& language : kWindowLanguages) {
+    kb::testing::TestWindow opened;
+    testing::ChooseLanguage(*opened, language.index);
+    MainWindowView fresh(*opened);
+    fresh.show();
+    kb::testing::TestWindow changed;
+    testing::ChooseLanguage(*changed, (language.index + 1) % 3);
+    MainWindowView view(*changed);
+    view.show();
+    testing::ChooseLanguage(*changed, language.index);
+    for (const controls::Control* control : changed->Controls()) {
+      const QString name = QString::fromStdString(control->Name());
+      const auto* widget = fresh.findChild<QWidget*>(name);
+      if (widget == nullptr) continue;  // the timer
+      const auto* same = view.findChild<QWidget*>(name);
+      EXPECT_EQ(same->geometry(), widget->geometry()) << language.code << " " << control->Name();
+      EXPECT_EQ(same->font().family(), widget->font().family())
+          << language.code << " " << control->Name();
+    }
+  }
+}
+
 // Every text the message panel can show: the run status texts, the notices, the
 // messages of the serial link, the run's error codes and the workfile messages.
 std::vector<std::string> MessageTexts(texts::Language language) {
