@@ -74,7 +74,7 @@ void TKbrn::RequestExit() {
   Run.ExitPending = false;
   const bool warned = Run.ExitWarned;
   Run.ExitWarned = false;
-  const texts::Language language = texts::LanguageFromIndex(Clan.ItemIndex());
+  const texts::Language language = texts::CurrentLanguage(*this);
   // Cards only in memory get one more try; if it fails the first EXIT says what would be
   // lost and stays, the second leaves.
   if (!store::SaveUnsavedCards(*this) && !warned) {

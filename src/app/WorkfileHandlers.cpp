@@ -18,7 +18,7 @@ void TKbrn::CcdfChange() {
 }
 
 void TKbrn::BopnClick() {
-  const texts::Language language = texts::LanguageFromIndex(Clan.ItemIndex());
+  const texts::Language language = texts::CurrentLanguage(*this);
   if (!store::IsValidWorkfileName(Workfile.SelectedName)) {
     texts::ShowProblem(
         *this, texts::StorageNoticeText(texts::StorageNotice::NameRefused, language),
