@@ -11,7 +11,7 @@ constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Far above any real map (sixteen ports, a path each); a larger file is not a port map
 // and is never read whole.
-constexpr std::size_t kMaxPortMapBytes = 64 * 1024;
+constexpr std::size_t kMaxPortMapBytes = std::size_t{64} * 1024;
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(kBlanks);
