@@ -20,9 +20,9 @@ constexpr const char* kFilesNote =
     "\n"
     "Files: the workfiles (*.kbw, *.bak), the settings (HcsStart.txt, Settings.txt),\n"
     "the default keys (HcsKeys.txt), the port map (Ports.txt), the station options\n"
-    "(Keyburn.ini) and the journal (Journal-YYYY-MM.csv) are kept in the working\n"
-    "directory: the directory Keyburn is started in, or the one --workdir names.\n"
-    "Started from the desktop menu, Keyburn uses ~/Keyburn.";
+    "(Keyburn.ini) and the journal (Journal-YYYY-MM.csv) are kept in the\n"
+    "working directory: the directory Keyburn is started in, or the one --workdir\n"
+    "names. Started from the desktop menu, Keyburn uses ~/Keyburn.";
 
 CommandLine Mistake(const QString& message) {
   CommandLine line;
