@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "store/FileCalls.h"
+#include "store/KeptFile.h"
 
 namespace kb::store {
 
@@ -12,30 +13,114 @@ using namespace file_calls;
 
 namespace {
 
-// Whether the file of `size` bytes ends inside a line (a write torn by a crash).
-bool EndsInsideLine(int fd, long long size) {
-  if (size <= 0) return false;
-  char last = '\n';
-  if (SeekTo(fd, size - 1, SEEK_SET) != size - 1 || ReadSome(fd, &last, 1) != 1) return false;
-  return last != '\n';
+// What the start of an existing file calls for before the next line.
+enum class FileStart {
+  Empty,      // a new file: the header first
+  HeaderCut,  // a prefix of the header and nothing more: the rest of the header first
+  Header,     // the whole header, then lines
+  NotHeader,  // the first line is something else: the file is kept aside
+};
+
+// Reads up to `size` bytes from the start of the file.
+std::string ReadStart(int fd, std::size_t size) {
+  std::string bytes(size, '\0');
+  std::size_t got = 0;
+  if (SeekTo(fd, 0, SEEK_SET) != 0) return {};
+  while (got < size) {
+    const long n = ReadSome(fd, bytes.data() + got, size - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
 }
 
-std::error_code Append(const fs::path& path, const std::string& line, const WriteStepHook& hook) {
-  const int fd = OpenForAppending(path);
-  if (fd < 0) return LastError();
-  const long long size = SeekTo(fd, 0, SEEK_END);
+FileStart InspectStart(int fd, long long size) {
+  if (size == 0) return FileStart::Empty;
+  const std::string start = ReadStart(fd, kJournalHeader.size());
+  if (static_cast<long long>(start.size()) < size && start.size() < kJournalHeader.size())
+    return FileStart::NotHeader;  // could not be read: take no chances with it
+  if (start == kJournalHeader) return FileStart::Header;
+  if (size < static_cast<long long>(kJournalHeader.size()) && kJournalHeader.starts_with(start))
+    return FileStart::HeaderCut;
+  return FileStart::NotHeader;
+}
+
+// What closes a line left torn at the end of the file: nothing after a whole line, LF
+// after a line that has its CR already, else CR LF.
+std::string_view TornLineEnd(int fd, long long size) {
+  char last = '\n';
+  if (SeekTo(fd, size - 1, SEEK_SET) != size - 1 || ReadSome(fd, &last, 1) != 1) return "\r\n";
+  if (last == '\n') return "";
+  if (last == '\r') return "\n";
+  return "\r\n";
+}
+
+// Opens the journal and works out what must come before the line. A file whose first
+// line is not the header is kept aside (`keptAs`) and a new one opened in its place.
+int OpenJournal(const fs::path& path, std::string& before, fs::path& keptAs,
+                std::error_code& error) {
+  int fd = OpenForAppending(path);
+  if (fd < 0) {
+    error = LastError();
+    return -1;
+  }
+  long long size = SeekTo(fd, 0, SEEK_END);
+  FileStart start = InspectStart(fd, size);
+  if (start == FileStart::NotHeader) {
+    CloseFile(fd);
+    keptAs = KeepFileAside(path, ".damaged");
+    if (keptAs.empty()) {
+      error = std::make_error_code(std::errc::file_exists);
+      return -1;
+    }
+    fd = OpenForAppending(path);
+    if (fd < 0) {
+      error = LastError();
+      return -1;
+    }
+    size = SeekTo(fd, 0, SEEK_END);
+    start = InspectStart(fd, size);
+  }
+  switch (start) {
+    case FileStart::Empty: before = kJournalHeader; break;
+    case FileStart::HeaderCut:
+      before = kJournalHeader.substr(static_cast<std::size_t>(size));
+      break;
+    case FileStart::Header: before = TornLineEnd(fd, size); break;
+    case FileStart::NotHeader:  // made anew by another program meanwhile: leave it be
+      CloseFile(fd);
+      error = std::make_error_code(std::errc::file_exists);
+      return -1;
+  }
+  return fd;
+}
+
+// The outcome of one append: `written` whether the line's bytes are in the file (a
+// failed flush leaves them there), `error` the first failure.
+struct AppendOutcome {
+  bool written = false;
+  std::error_code error;
+  fs::path keptAs;
+};
+
+AppendOutcome Append(const fs::path& path, std::string_view line, const WriteStepHook& hook) {
+  AppendOutcome outcome;
   std::string bytes;
-  if (size == 0) bytes = kJournalHeader;
-  if (EndsInsideLine(fd, size)) bytes = "\r\n";
+  const int fd = OpenJournal(path, bytes, outcome.keptAs, outcome.error);
+  if (fd < 0) return outcome;
+  const bool isNew = bytes == kJournalHeader;
   bytes += line;
 
-  std::error_code error = InjectedFailure(hook, WriteStep::WriteBytes, path);
+  std::error_code& error = outcome.error;
+  error = InjectedFailure(hook, WriteStep::WriteBytes, path);
   if (!error) error = WriteAll(fd, bytes);
+  outcome.written = !error;
   if (!error) error = InjectedFailure(hook, WriteStep::Flush, path);
   if (!error && SyncFile(fd) != 0) error = LastError();
   if (CloseFile(fd) != 0 && !error) error = LastError();
-  if (!error && size == 0) SyncDirectory(path.parent_path());
-  return error;
+  if (outcome.written && isNew) SyncDirectory(path.parent_path());
+  return outcome;
 }
 
 std::string TwoDigits(int n) {
@@ -93,12 +178,45 @@ std::string FormatJournalLine(const JournalEntry& entry) {
   return line;
 }
 
-WriteResult AppendJournalEntry(const fs::path& dir, const JournalEntry& entry,
-                               const WriteStepHook& hook) {
-  const fs::path path = dir / JournalFileName(entry.time);
-  const std::error_code error = Append(path, FormatJournalLine(entry), hook);
-  if (!error) return {};
-  return {WriteErrorText(path, error.message())};
+JournalAppend AppendJournalLine(const fs::path& dir, const std::string& fileName,
+                                std::string_view line, const WriteStepHook& hook) {
+  const fs::path path = dir / fileName;
+  const AppendOutcome outcome = Append(path, line, hook);
+  JournalAppend result;
+  result.damagedKeptAs = outcome.keptAs;
+  if (outcome.error) {
+    std::string reason = outcome.error.message();
+    if (outcome.error == std::errc::file_exists)
+      reason = "its first line is not the header and it could not be kept aside";
+    result.written.error = WriteErrorText(path, reason);
+  }
+  result.reachedFile = outcome.written;
+  return result;
+}
+
+JournalAppend JournalWriter::Append(const fs::path& dir, const JournalEntry& entry,
+                                    const WriteStepHook& hook) {
+  kept_.push_back({JournalFileName(entry.time), FormatJournalLine(entry)});
+  return WriteKept(dir, hook);
+}
+
+JournalAppend JournalWriter::WriteKept(const fs::path& dir, const WriteStepHook& hook) {
+  JournalAppend result;
+  result.reachedFile = true;
+  while (!kept_.empty()) {
+    const JournalAppend line =
+        AppendJournalLine(dir, kept_.front().fileName, kept_.front().text, hook);
+    if (result.damagedKeptAs.empty()) result.damagedKeptAs = line.damagedKeptAs;
+    // A line whose bytes are in the file is not written again, even when its flush
+    // failed: the failure is still reported.
+    if (line.reachedFile) kept_.pop_front();
+    if (!line.written.Ok()) {
+      result.written = line.written;
+      result.reachedFile = line.reachedFile;
+      break;
+    }
+  }
+  return result;
 }
 
 }  // namespace kb::store

@@ -1,5 +1,7 @@
 #include "store/NextSerial.h"
 
+#include <tuple>
+
 #include "card/WordText.h"
 
 namespace kb::store {
@@ -22,6 +24,22 @@ std::optional<std::uint16_t> NextFreeSer0(const Workfile& workfile, std::uint16_
     if (!HoldsCard(workfile, candidate, ser1)) return candidate;
   }
   return std::nullopt;
+}
+
+std::optional<std::uint16_t> LastRecordedSer0(const Workfile& workfile, std::uint16_t ser1) {
+  namespace w = card::word;
+  std::optional<std::uint16_t> last;
+  std::tuple<std::uint16_t, std::uint16_t, std::uint16_t> latest{};
+  for (int slot = 1; slot <= workfile.CardCount; ++slot) {
+    const card::CardImage& card = workfile.Slot(slot);
+    if (card[w::Ser1] != ser1) continue;
+    const auto stamp = std::tuple(card[w::Date], card[w::Time], card[w::Ser0]);
+    if (!last || stamp > latest) {
+      latest = stamp;
+      last = card[w::Ser0];
+    }
+  }
+  return last;
 }
 
 }  // namespace kb::store

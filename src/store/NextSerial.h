@@ -19,6 +19,12 @@ namespace kb::store {
                                                         std::uint16_t ser0, std::uint16_t ser1,
                                                         bool withCheckDigit);
 
+// The SER_0 of the card with this SER_1 that was recorded last (the latest date and time
+// stamp; among cards recorded in the same two seconds, the highest SER_0); nullopt when
+// the workfile holds none with this SER_1.
+[[nodiscard]] std::optional<std::uint16_t> LastRecordedSer0(const Workfile& workfile,
+                                                            std::uint16_t ser1);
+
 // Whether the workfile holds a card with this serial number (no position changes).
 [[nodiscard]] bool HoldsCard(const Workfile& workfile, std::uint16_t ser0, std::uint16_t ser1);
 

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "store/DiskName.h"
+#include "store/KeptFile.h"
+#include "store/LeftoverSaves.h"
 
 namespace kb::store {
 namespace {
@@ -106,20 +108,6 @@ FileCheck ReadWorkfileFile(const fs::path& path, Workfile& workfile) {
   return ParseWorkfile(read.bytes, workfile);
 }
 
-// A free name beside `path` for keeping a damaged file: path + ".damaged", else
-// ".damaged2" .. ".damaged99"; empty when all are taken.
-fs::path FreeKeepingName(const fs::path& path) {
-  for (int n = 1; n <= 99; ++n) {
-    fs::path candidate = path;
-    candidate += n == 1 ? std::string(".damaged") : ".damaged" + std::to_string(n);
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(candidate, error);
-    if (status.type() == fs::file_type::not_found) return candidate;
-    if (error) return {};
-  }
-  return {};
-}
-
 }  // namespace
 
 WorkfileLoad LoadWorkfile(const fs::path& dir, std::string_view name, Workfile& workfile) {
@@ -189,11 +177,18 @@ OpenReport OpenWorkfileFiles(const fs::path& dir, Workfile& workfile, WorkfileLo
     (void)WriteFileAtomically(WorkfilePath(dir, name, ".kbw"), SerializeWorkfile(workfile), hook,
                               NewFileAccess::OwnerOnly);
   };
+  // A save cut short may have left a temporary file with cards the workfile lacks; it is
+  // kept before anything written here could replace it.
+  const auto keepLeftovers = [&](const Workfile& table) {
+    report.leftovers = KeepLeftoverSaves(dir, name, table);
+  };
   if (load.main.Whole()) {
+    keepLeftovers(workfile);
     report.outcome = OpenOutcome::Opened;
     return report;
   }
   if (load.backup.Whole() && load.main.missing) {
+    keepLeftovers(workfile);
     restoreMain();
     report.outcome = OpenOutcome::Opened;
     return report;
@@ -201,16 +196,13 @@ OpenReport OpenWorkfileFiles(const fs::path& dir, Workfile& workfile, WorkfileLo
   if (load.backup.Whole()) {
     // The next save would replace the damaged main file: keep it, byte for byte, under
     // a name of its own first. If that cannot be done, nothing may be saved at all.
-    const fs::path main = WorkfilePath(dir, name, ".kbw");
-    report.keptAs = FreeKeepingName(main);
-    std::error_code error;
-    if (!report.keptAs.empty()) fs::rename(main, report.keptAs, error);
-    if (!report.keptAs.empty() && !error) {
+    report.keptAs = KeepFileAside(WorkfilePath(dir, name, ".kbw"), ".damaged");
+    if (!report.keptAs.empty()) {
+      keepLeftovers(workfile);
       restoreMain();
       report.outcome = OpenOutcome::BackupUsed;
       return report;
     }
-    report.keptAs.clear();
   }
   if (!load.main.missing || !load.backup.missing) {
     emptyTable();
@@ -218,6 +210,7 @@ OpenReport OpenWorkfileFiles(const fs::path& dir, Workfile& workfile, WorkfileLo
     report.outcome = OpenOutcome::Damaged;
     return report;
   }
+  keepLeftovers(Workfile{});
   const StampWords stamp = takeStamp();
   if (CreateEmptyWorkfile(dir, name, stamp, workfile, hook).Ok() &&
       LoadWorkfile(dir, name, workfile)) {

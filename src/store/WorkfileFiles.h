@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "store/AtomicFile.h"
+#include "store/LeftoverSaves.h"
 #include "store/Workfile.h"
 #include "store/WorkfileLock.h"
 #include "store/WorkfileName.h"
@@ -117,6 +118,9 @@ struct OpenReport {
   OpenOutcome outcome = OpenOutcome::AlreadyOpen;
   WorkfileLoad load;
   std::filesystem::path keptAs;  // BackupUsed: where the damaged main file now is
+  // Opened, BackupUsed, Created: saves cut short whose temporary files held cards the
+  // workfile lacks, now kept aside (see LeftoverSaves.h).
+  std::vector<LeftoverSave> leftovers;
 
   friend bool operator==(const OpenReport& report, OpenOutcome expected) {
     return report.outcome == expected;
@@ -127,7 +131,8 @@ struct OpenReport {
 // takes records: sets OpenName, releases the lock of the workfile open before and takes
 // the lock of this one (see WorkfileLock.h), loads it, and when neither file exists
 // creates it empty and loads it again. A workfile whose files exist but are damaged is
-// never created anew or written: see OpenOutcome. The stamp for a new end marker is
+// never created anew or written: see OpenOutcome. Before anything is written, the
+// temporary files of a save cut short are looked at (KeepLeftoverSaves). The stamp for a new end marker is
 // asked of `takeStamp` only when one is needed. Blocked and UnsavedCards start afresh.
 OpenReport OpenWorkfileFiles(const std::filesystem::path& dir, Workfile& workfile,
                              WorkfileLock& lock, const std::function<StampWords()>& takeStamp,

@@ -2,6 +2,8 @@
 // free value above, with or without the check digit, and never to FFFF.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "card/WordText.h"
 #include "store/NextSerial.h"
 #include "store/WorkfileTestCards.h"
@@ -44,6 +46,30 @@ TEST(NextSerial, SkipsRecordedSerialsOfTheSameSer1AndStopsBelowFFFF) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(NextFreeSer0(c.workfile, c.ser0, c.ser1, c.checkDigit), c.next) << c.name;
+}
+
+TEST(NextSerial, TheLastRecordedCardIsTheOneWithTheLatestStampForItsSer1) {
+  // (ser0, ser1, date, time)
+  const auto stamped = [](std::initializer_list<std::array<std::uint16_t, 4>> cards) {
+    Workfile workfile;
+    Clear(workfile, {1, 1});
+    for (const auto& [ser0, ser1, date, time] : cards) {
+      card::CardImage image = Card(ser0, ser1);
+      image[card::word::Date] = date;
+      image[card::word::Time] = time;
+      RecordCardInTable(workfile, ser0, ser1, image);
+    }
+    return workfile;
+  };
+  const Workfile workfile = stamped({{0x0100, 7, 9000, 100},
+                                     {0x0105, 7, 9000, 300},  // the last of SER_1 7
+                                     {0x0300, 7, 8999, 900},  // higher, but older
+                                     {0x0900, 8, 9100, 0}});
+  EXPECT_EQ(LastRecordedSer0(workfile, 7), 0x0105);
+  EXPECT_EQ(LastRecordedSer0(workfile, 8), 0x0900);
+  EXPECT_EQ(LastRecordedSer0(workfile, 9), std::nullopt);
+  // Two cards recorded in the same two seconds: the higher SER_0 came last in a batch.
+  EXPECT_EQ(LastRecordedSer0(stamped({{0x0200, 7, 9000, 5}, {0x0201, 7, 9000, 5}}), 7), 0x0201);
 }
 
 }  // namespace

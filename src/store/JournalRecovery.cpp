@@ -1,0 +1,113 @@
+#include "store/JournalRecovery.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <system_error>
+#include <vector>
+
+#include "store/CsvRecords.h"
+#include "store/FileCalls.h"
+
+namespace kb::store {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace file_calls;
+
+constexpr std::size_t kColumns = 13;
+constexpr std::size_t kWorkfileColumn = 11;
+constexpr std::size_t kBlock = 64 * 1024;
+
+bool IsJournalName(const std::string& name) {
+  // "Journal-YYYY-MM.csv"
+  if (name.size() != 19 || !name.starts_with("Journal-") || !name.ends_with(".csv")) return false;
+  for (const std::size_t i : {8U, 9U, 10U, 11U, 13U, 14U})
+    if (name[i] < '0' || name[i] > '9') return false;
+  return name[12] == '-';
+}
+
+std::vector<std::string> NewestJournals(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (IsJournalName(name)) names.push_back(std::move(name));
+  }
+  std::sort(names.rbegin(), names.rend());
+  if (names.size() > kJournalsSearched) names.resize(kJournalsSearched);
+  return names;
+}
+
+// Calls `visit` with each line of the file, last line first, without its line end,
+// until `visit` returns true. Reads the file backwards a block at a time.
+void VisitLinesBackwards(const fs::path& path, const std::function<bool(std::string_view)>& visit) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) return;
+  long long end = SeekTo(fd, 0, SEEK_END);
+  std::string tail;  // the start of the last line not yet visited, up to the block read
+  bool done = false;
+  while (!done && end > 0) {
+    constexpr auto kBlockSize = static_cast<long long>(kBlock);
+    const long long start = end > kBlockSize ? end - kBlockSize : 0;
+    std::string block(static_cast<std::size_t>(end - start), '\0');
+    if (SeekTo(fd, start, SEEK_SET) != start ||
+        ReadSome(fd, block.data(), block.size()) != static_cast<long>(block.size()))
+      break;
+    tail = block + tail;
+    end = start;
+    // Every line wholly inside `tail` that has its line start in view.
+    for (std::size_t lineEnd = tail.size(); !done;) {
+      const std::size_t newline = lineEnd == 0 ? std::string::npos : tail.rfind('\n', lineEnd - 1);
+      if (newline == std::string::npos) {
+        tail.resize(lineEnd);
+        break;
+      }
+      std::string_view line(tail.data() + newline + 1, lineEnd - newline - 1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (!line.empty()) done = visit(line);
+      lineEnd = newline;
+    }
+  }
+  if (!done && end == 0 && !tail.empty()) {
+    std::string_view line(tail);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    visit(line);
+  }
+  CloseFile(fd);
+}
+
+JournalEntry EntryOf(const CsvRecord& record) {
+  JournalEntry entry;
+  std::string* const columns[] = {&entry.action,     &entry.result,     &entry.verify,
+                                  &entry.ser0,       &entry.ser1,       &entry.config,
+                                  &entry.key1Method, &entry.key2Method, &entry.key1Check,
+                                  &entry.key2Check,  &entry.workfile,   &entry.port};
+  for (std::size_t i = 0; i < std::size(columns); ++i) *columns[i] = record[i + 1];
+  return entry;
+}
+
+}  // namespace
+
+std::optional<UnfinishedAttempt> FindUnfinishedAttempt(const fs::path& dir,
+                                                       std::string_view workfile) {
+  // The workfile column as the journal holds it once read back.
+  const auto written = ParseCsvRecord(CsvField(workfile));
+  if (!written || written->size() != 1) return std::nullopt;
+  for (const std::string& name : NewestJournals(dir)) {
+    std::optional<CsvRecord> last;
+    VisitLinesBackwards(dir / name, [&](std::string_view line) {
+      auto record = ParseCsvRecord(line);
+      if (!record || record->size() != kColumns || (*record)[0] == "time") return false;
+      if ((*record)[kWorkfileColumn] != written->front()) return false;
+      last = std::move(record);
+      return true;
+    });
+    if (!last) continue;
+    if ((*last)[2] != kResultStarted) return std::nullopt;
+    return UnfinishedAttempt{name, (*last)[0], EntryOf(*last)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace kb::store

@@ -1,0 +1,38 @@
+#pragma once
+// What the journal says about a card action that the program did not live to finish.
+//
+// A card action writes a "started" line just before the card is sent its data and a
+// line with its outcome afterwards. One program at a time holds a workfile (its lock),
+// and its actions follow one another, so the last line of a workfile's actions in the
+// journal is an outcome, unless the program ended between the two lines: a kill, a power
+// loss, a crash. Then the card may or may not hold what was sent, and its record may or
+// may not be in the workfile.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/Journal.h"
+
+namespace kb::store {
+
+struct UnfinishedAttempt {
+  std::string fileName;   // the journal that holds the started line
+  std::string startedAt;  // its time column, as written
+  JournalEntry entry;     // its other columns (the time left unset)
+};
+
+// The journal files that are looked at: the newest two "Journal-YYYY-MM.csv" in `dir`
+// (by name, which is by month), newest first. An attempt older than the month before
+// the newest journal is not looked for.
+inline constexpr int kJournalsSearched = 2;
+
+// The started line of `workfile`'s last action when no outcome follows it; nullopt when
+// the last line of that workfile is an outcome, or it has none in the files searched.
+// Each file is read from its end, so the usual case reads only its last lines. Lines that
+// do not parse (a torn line, say) are passed over.
+[[nodiscard]] std::optional<UnfinishedAttempt> FindUnfinishedAttempt(
+    const std::filesystem::path& dir, std::string_view workfile);
+
+}  // namespace kb::store
