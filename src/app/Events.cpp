@@ -73,6 +73,8 @@ void TKbrn::ClanChange() {
   programmer::ShowKeyCheckHints(*this);
 }
 
+void TKbrn::AcknowledgeStop() { programmer::AcknowledgeAutoProgramStop(*this); }
+
 void TKbrn::Ckg1Change() { card::GenerateKey1(*this); }
 
 void TKbrn::Ckg2Change() { card::GenerateKey2(*this); }

@@ -26,12 +26,14 @@
 #include "controls/SpinEdit.h"
 #include "controls/Timer.h"
 #include "controls/Window.h"
+#include "programmer/AutoProgramStop.h"
 #include "programmer/FrameBuffer.h"
 #include "programmer/PendingAction.h"
 #include "programmer/RunValues.h"
 #include "programmer/SerialLink.h"
 #include "programmer/SessionCounters.h"
 #include "store/AtomicFile.h"
+#include "store/Journal.h"
 #include "store/SettingsFile.h"
 #include "store/Workfile.h"
 #include "store/WorkfileLock.h"
@@ -252,6 +254,10 @@ class TKbrn final : public controls::Window {
   std::optional<programmer::PendingAction> Pending;
   // The card cycle saw the slot go from empty to a card; the card read next is new.
   bool CardAppeared = false;
+  // Automatic programming stopped until the operator acknowledges it (F8).
+  programmer::AutoProgramStop AutoStop;
+  // The journal's writer, with the lines the disk has refused so far.
+  store::JournalWriter Journal;
 
   // --- event handlers ---
   void ClanChange();
@@ -271,6 +277,8 @@ class TKbrn final : public controls::Window {
   void TshtTimer();
   // Workfile box, open button, paging and search.
   void CcdfChange();
+  // F8: the operator has seen why automatic programming stopped; it goes on.
+  void AcknowledgeStop();
   void BopnClick();
   void BfstClick();
   void BprrClick();

@@ -4,10 +4,12 @@
 #include "card/window/KeyFields.h"
 #include "card/window/WordField.h"
 #include "programmer/window/ProgrammingRun.h"
+#include "programmer/window/StationSteps.h"
 #include "store/window/CardPaging.h"
 #include "store/window/EntryFields.h"
 #include "store/window/SettingsControls.h"
 #include "store/window/WorkfileControls.h"
+#include "texts/BatchTexts.h"
 #include "texts/Language.h"
 #include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
@@ -37,6 +39,7 @@ namespace {
 bool CardActionMayStart(TKbrn& kbrn) {
   if (!store::WorkfileTakesRecords(kbrn)) return false;
   store::SaveUnsavedCards(kbrn);
+  programmer::WriteKeptJournalLines(kbrn);
   // Work goes on: a warning given at an earlier EXIT no longer covers what may be lost.
   kbrn.Run.ExitWarned = false;
   return true;
@@ -83,6 +86,14 @@ void TKbrn::RequestExit() {
         *this,
         texts::StorageNoticeText(texts::StorageNotice::ExitLosesCards, language,
                                  Workfile.UnsavedCards),
+        PanelDetail + " " + texts::HintText(texts::HintSentence::ExitAgain, language));
+    return;
+  }
+  // Journal lines only in memory likewise.
+  if (!programmer::WriteKeptJournalLines(*this) && !warned) {
+    Run.ExitWarned = true;
+    texts::ShowProblem(
+        *this, texts::BatchTextIn(texts::BatchText::ExitLosesJournal, language, Journal.Kept()),
         PanelDetail + " " + texts::HintText(texts::HintSentence::ExitAgain, language));
     return;
   }

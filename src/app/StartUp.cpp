@@ -7,6 +7,7 @@
 #include "app/HcsMain.h"
 #include "card/DefaultKeys.h"
 #include "card/window/StampPanels.h"
+#include "programmer/window/UnfinishedActions.h"
 #include "store/FileAccess.h"
 #include "store/window/SettingsControls.h"
 #include "store/window/WorkfileControls.h"
@@ -40,6 +41,7 @@ void RunStartUp(TKbrn& kbrn) {
   store::ListWorkfiles(kbrn);
   store::LoadSettings(kbrn);
   store::OpenSelectedWorkfile(kbrn);
+  programmer::ReportUnfinishedAction(kbrn);
   store::ApplySettings(kbrn);
 
   // The user words are not kept in the settings: every start shows zeros.

@@ -3,6 +3,8 @@
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/window/WordField.h"
+#include "programmer/window/StationSteps.h"
+#include "programmer/window/UnfinishedActions.h"
 #include "store/WorkfileName.h"
 #include "store/window/CardPaging.h"
 #include "store/window/WorkfileControls.h"
@@ -28,8 +30,11 @@ void TKbrn::BopnClick() {
   // Cards only in memory must reach their workfile before another one replaces it.
   if (!store::SaveUnsavedCards(*this)) return;
   store::OpenSelectedWorkfile(*this);
+  programmer::ReportUnfinishedAction(*this);
   store::UpdateNavigation(*this);
   store::ShowCardBySerial(*this, card::ReadWordField(Ens0), card::ReadWordField(Ens1));
+  // Before the first card the run does this itself.
+  if (Run.FirstCard) programmer::ResumeSerial(*this);
 }
 
 void TKbrn::BfstClick() {

@@ -299,6 +299,9 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   // F9 opens the production station's options and counters.
   auto* station = new QShortcut(QKeySequence(Qt::Key_F9), this);
   connect(station, &QShortcut::activated, this, &MainWindowView::ShowStationWindow);
+  // F8 acknowledges a stop of programming on insertion.
+  auto* acknowledge = new QShortcut(QKeySequence(Qt::Key_F8), this);
+  connect(acknowledge, &QShortcut::activated, this, [this] { model_.AcknowledgeStop(); });
 
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
 }

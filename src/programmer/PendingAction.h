@@ -15,6 +15,14 @@ namespace kb::programmer {
 
 enum class StationAction { Program, Modify, Delete, StoreKeys };
 
+// How an action ended: done (the programmer said so), failed (with its code and text),
+// or abandoned (the run left it: a port change, a restart, a leave).
+enum class ActionEnd { Ok, Failed, Abandoned };
+
+// What the card cycle's read-back after a program or modify found: nothing read back
+// (a failure, a delete, a key store, a card taken out first), or the card as sent, or not.
+enum class Verify { None, Match, Mismatch };
+
 struct PendingAction {
   StationAction action = StationAction::Program;
   store::JournalEntry entry;
@@ -22,7 +30,19 @@ struct PendingAction {
   std::optional<card::ReadBackWords> sent;
   // The programmer reported the action done; the read-back decides the rest.
   bool done = false;
+  // A program's card went into the workfile as a new or changed record.
+  bool recorded = false;
 };
+
+// The journal's verify column: "", "match", "mismatch".
+[[nodiscard]] constexpr const char* JournalVerifyName(Verify verify) {
+  switch (verify) {
+    case Verify::None: return "";
+    case Verify::Match: return "match";
+    case Verify::Mismatch: return "mismatch";
+  }
+  return "";
+}
 
 // "program", "modify", "delete", "store keys".
 [[nodiscard]] constexpr const char* JournalActionName(StationAction action) {

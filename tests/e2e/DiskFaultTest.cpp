@@ -1,5 +1,6 @@
 // A disk that refuses writes while the run records cards and the operator leaves:
 // every failure is shown, the program goes on, and nothing saved before is lost.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@ namespace kb {
 namespace {
 
 using testing::RunStory;
+using ::testing::StartsWith;
 
 // Puts a new blank card into the slot and programs it with SER_0 `ser0`; gives
 // the idle tick that took the request.
@@ -50,7 +52,10 @@ TEST(DiskFaults, AFailedSaveIsCountedShownAndRetriedAtTheNextCardAction) {
   EXPECT_NE(s->Pmsg.Hint().find("Cannot write \"Newfile.kbw\": No space left on device"),
             std::string::npos)
       << s->Pmsg.Hint();
-  EXPECT_EQ(s.beeper.Count(), beeps + 1);
+  // One beep for the journal's line before the card was sent, one for the save: the
+  // cards that are only in memory are what the panel keeps saying.
+  EXPECT_EQ(s.beeper.Count(), beeps + 2);
+  EXPECT_EQ(s->Journal.Kept(), 1);
   // The message stands 5 s before the card cycle goes on, and comes back whenever the
   // run has nothing else to say.
   s.clock.AdvanceTo(idle + 4600 + 4999);
@@ -77,6 +82,12 @@ TEST(DiskFaults, AFailedSaveIsCountedShownAndRetriedAtTheNextCardAction) {
   s->Bdel.Click();
   EXPECT_EQ(s->Workfile.UnsavedCards, 0);
   EXPECT_EQ(CardsOnDisk(s), s->Workfile.CardCount);
+  // The journal lines the full disk refused are written too, in their order.
+  EXPECT_EQ(s->Journal.Kept(), 0);
+  const auto lines = s.Journal();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_THAT(RunStory::AfterTime(lines[2]), StartsWith("program,started,,2222,"));
+  EXPECT_THAT(RunStory::AfterTime(lines[3]), StartsWith("program,ok,match,2222,"));
 }
 
 TEST(DiskFaults, ExitWithCardsOnlyInMemorySavesThemOrSaysWhatASecondExitLoses) {

@@ -101,7 +101,7 @@ TEST(Leaving, ALeaveDuringACardActionWaitsUntilItsCardIsRecorded) {
     }
     EXPECT_TRUE(std::filesystem::exists(s.dir.Path() / "Settings.txt"));
     // The journal says what the card read back; only then does the action count good.
-    const auto lines = s.Journal();
+    const auto lines = s.JournalOutcomes();
     ASSERT_EQ(lines.size(), c.action == 'P' ? 1u : 2u);
     const char* line = c.action == 'P'   ? "program,ok,match,1234,"
                        : c.action == 'M' ? "modify,ok,match,1234,"
@@ -127,7 +127,7 @@ TEST(Leaving, ALeaveWaitingForAReadBackGoesWhenTheCardIsTakenOut) {
   s.clock.Advance(10000);
   EXPECT_TRUE(s.terminated);
   EXPECT_EQ(CardsOnDisk(s.dir.Path()), 1);
-  const auto lines = s.Journal();
+  const auto lines = s.JournalOutcomes();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(RunStory::AfterTime(lines[0]), StartsWith("program,ok,,1234,"));
   EXPECT_EQ(s->Session.Good(), 0);

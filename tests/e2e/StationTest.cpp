@@ -63,11 +63,15 @@ TEST(Station, ABatchOfFiveBlankCardsIsProgrammedWithoutAKeyPress) {
   for (std::uint16_t ser0 = 0x1000; ser0 < 0x1005; ++ser0)
     EXPECT_TRUE(store::FindCard(onDisk, ser0, 0x0042)) << ser0;
 
+  // Each card's attempt is journalled before its data is sent, then its outcome.
   const auto lines = s.Journal();
-  ASSERT_EQ(lines.size(), 5u);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_THAT(StationStory::AfterTime(lines[i]),
-                StartsWith("program,ok,match,100" + std::to_string(i) + ",0042,"));
+  ASSERT_EQ(lines.size(), 10u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    const std::string serial = "100" + std::to_string(i) + ",0042,";
+    EXPECT_THAT(StationStory::AfterTime(lines[2 * i]), StartsWith("program,started,," + serial));
+    EXPECT_THAT(StationStory::AfterTime(lines[2 * i + 1]),
+                StartsWith("program,ok,match," + serial));
+  }
   EXPECT_EQ(s.beeper.Count(), 0);
   EXPECT_EQ(s->Session.Good(), 5);
   EXPECT_EQ(s->Session.Failed(), 0);
@@ -90,7 +94,7 @@ TEST(Station, ACardThatReadsBackOtherwiseIsMarkedAndJournalled) {
     EXPECT_EQ(field->GetFont().color, controls::Color::Black) << field->Name();
     EXPECT_EQ(field->Hint(), "") << field->Name();
   }
-  const auto lines = s.Journal();
+  const auto lines = s.JournalOutcomes();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(StationStory::AfterTime(lines[0]), StartsWith("program,ok,mismatch,1234,0042,"));
   EXPECT_EQ(s->Session.Mismatches(), 1);
@@ -112,7 +116,7 @@ TEST(Station, ARecordedSerialIsRefusedOnlyWhenAsked) {
     s.Program("1234");
     EXPECT_EQ(s.SentCommands('P'), refuse ? 1 : 2) << refuse;
     EXPECT_EQ(s.beeper.Count(), beeps + (refuse ? 1 : 0)) << refuse;
-    const auto lines = s.Journal();
+    const auto lines = s.JournalOutcomes();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_THAT(StationStory::AfterTime(lines[1]),
                 StartsWith(refuse ? "program,SERIAL ALREADY RECORDED,,1234,0042,0000,,,,,"
@@ -145,7 +149,7 @@ TEST(Station, EveryFailedAttemptIsJournalledWithItsCode) {
     const std::int64_t idle = s.AdvanceUntilNext(600);
     s->Bprg.Click();
     s.clock.AdvanceTo(idle + 9000);
-    const auto lines = s.Journal();
+    const auto lines = s.JournalOutcomes();
     ASSERT_EQ(lines.size(), 1u) << c.result;
     EXPECT_EQ(StationStory::AfterTime(lines[0]), std::string("program,") + c.result +
                                                      ",,1234,0042,0000,Simple,Simple,6C5B,004D," +
@@ -155,30 +159,42 @@ TEST(Station, EveryFailedAttemptIsJournalledWithItsCode) {
   }
 }
 
-TEST(Station, DeletesAndKeyStoresAreJournalledAndAJournalThatCannotBeWrittenIsShown) {
+TEST(Station, DeletesAndKeyStoresAreJournalledAndLinesTheDiskRefusesAreKeptUntilWritten) {
   StationStory s({});
   s.Program("1234");
   const std::int64_t idle = s.AdvanceUntilNext(600);
-  // The disk refuses the journal alone: the delete goes on and is recorded.
+  // The disk refuses the journal alone: the delete goes on and is recorded, and its two
+  // lines wait in memory, counted by a message that stands.
   s->WriteHook = [](store::WriteStep, const std::filesystem::path& target) {
     return target.filename().string().starts_with("Journal") ? ENOSPC : 0;
   };
   s->Bdel.Click();
   s.clock.AdvanceTo(idle + 2700);
-  EXPECT_EQ(s->Pmsg.Caption(), "CANNOT SAVE FILE");
+  EXPECT_EQ(s->Pmsg.Caption(), "JOURNAL: 2 LINES NOT SAVED");
   EXPECT_NE(s->Pmsg.Hint().find("Journal-2026-12.csv"), std::string::npos) << s->Pmsg.Hint();
   EXPECT_EQ(s->Workfile.CardCount, 0);
-  s->WriteHook = nullptr;
+  s.clock.Advance(30000);
+  EXPECT_EQ(s->Pmsg.Caption(), "JOURNAL: 2 LINES NOT SAVED");
 
+  // Leaving while the disk still refuses: the first EXIT says what would be lost.
   s.AdvanceUntilNext(600);
+  s->Bext.Click();
+  EXPECT_FALSE(s.terminated);
+  EXPECT_EQ(s->Pmsg.Caption(), "EXIT AGAIN LOSES 2 JOURNAL LINES");
+  EXPECT_NE(s->Pmsg.Hint().find("Press EXIT again"), std::string::npos) << s->Pmsg.Hint();
+
+  // The disk has room again: EXIT writes them first, in order, then the key store's.
+  s->WriteHook = nullptr;
   s->Run.KeysEdited = true;
   s->Bext.Click();
   s.clock.Advance(6000);
   ASSERT_TRUE(s.terminated);
-  const auto lines = s.Journal();
-  ASSERT_EQ(lines.size(), 2u);
+  const auto lines = s.JournalOutcomes();
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_THAT(StationStory::AfterTime(lines[0]), StartsWith("program,ok,match,1234,0042,"));
-  EXPECT_EQ(StationStory::AfterTime(lines[1]), "store keys,ok,,,,,,,,,Newfile,COM2");
+  EXPECT_THAT(StationStory::AfterTime(lines[1]), StartsWith("delete,ok,,1234,0042,"));
+  EXPECT_EQ(StationStory::AfterTime(lines[2]), "store keys,ok,,,,,,,,,Newfile,COM2");
+  EXPECT_THAT(StationStory::AfterTime(s.Journal()[2]), StartsWith("delete,started,,1234,0042,"));
 }
 
 TEST(Station, SerialsAdvanceWithTheCheckDigitAndStopAtTheTop) {
@@ -195,13 +211,120 @@ TEST(Station, SerialsAdvanceWithTheCheckDigitAndStopAtTheTop) {
     const std::int64_t idle = s.Program(c.programmed);
     EXPECT_EQ(s->Ens0.Text(), c.next) << c.programmed;
     EXPECT_EQ(s->Ens1.Text(), "0042") << c.programmed;
-    // The top of the range is said for 5 s before the card cycle goes on.
+    // The top of the range is said once the card has read back as sent.
+    const auto readBack = s.WhenExecuted(250, idle);
+    ASSERT_TRUE(readBack.has_value());
     const auto top = s.WhenShown("NO FREE SER_0 ABOVE THIS ONE", idle);
-    EXPECT_EQ(top, c.top ? std::optional<std::int64_t>(idle + 4600) : std::nullopt) << c.programmed;
-    if (c.top) {
-      EXPECT_EQ(s.WhenShown("READING CARD", idle + 4601), idle + 9700);
-    }
+    EXPECT_EQ(top, c.top ? readBack : std::nullopt) << c.programmed;
   }
+}
+
+// With serials advancing and blank cards programmed on insertion, the batch never
+// programs a serial number the workfile holds, whatever brings it there.
+TEST(Station, ABatchStopsRatherThanProgramASerialTwiceAndGoesOnAfterF8) {
+  StationStory s({.advanceSerial = true, .autoProgram = true});
+  const auto swapCard = [&s] {
+    s.programmer.RemoveCard();
+    s.clock.Advance(1000);
+    s.programmer.InsertBlankCard();
+    s.clock.Advance(8000);
+  };
+  s->Ens0.SetText("FFFD");
+  swapCard();
+  swapCard();  // FFFE, the last: no free SER_0 above it
+  EXPECT_EQ(s.SentCommands('P'), 2);
+  EXPECT_EQ(s->Ens0.Text(), "FFFE");
+  swapCard();  // FFFE again would be a duplicate: nothing is sent
+  EXPECT_EQ(s.SentCommands('P'), 2);
+  EXPECT_EQ(s->Pmsg.Caption(), "NO FREE SER_0 ABOVE THIS ONE, F8: GO ON");
+  EXPECT_NE(s->Pmsg.Hint().find("F8"), std::string::npos) << s->Pmsg.Hint();
+  s.clock.Advance(60000);
+  EXPECT_EQ(s->Pmsg.Caption(), "NO FREE SER_0 ABOVE THIS ONE, F8: GO ON");
+
+  // F8 goes on, but the serial is still recorded: the next card stops it again.
+  s->AcknowledgeStop();
+  EXPECT_EQ(s->Pmsg.Caption(), "   ");
+  swapCard();
+  EXPECT_EQ(s.SentCommands('P'), 2);
+  EXPECT_EQ(s->Pmsg.Caption(), "SERIAL ALREADY RECORDED, F8: GO ON");
+  // A serial that is free, and F8: the batch goes on.
+  s->Ens0.SetText("0100");
+  s->AcknowledgeStop();
+  swapCard();
+  EXPECT_EQ(s.SentCommands('P'), 3);
+  EXPECT_EQ(s->Ens0.Text(), "0101");
+  EXPECT_EQ(s->Workfile.CardCount, 3);
+}
+
+TEST(Station, AFailedOrMismatchedCardStopsTheBatchAndKeepsItsSerial) {
+  struct Case {
+    const char* name;
+    sim::Faults faults;
+    const char* stop;
+    int cardsRecorded;
+  };
+  sim::Faults failed;
+  failed.forcedResult = 'E';
+  sim::Faults mismatch;
+  mismatch.readBackWord = 1;
+  for (const Case& c : {Case{"failed", failed, "CARD PROGRAM ERROR, F8: GO ON", 0},
+                        Case{"mismatch", mismatch, "CARD VERIFY ERROR, F8: GO ON", 1}}) {
+    SCOPED_TRACE(c.name);
+    StationStory s({.advanceSerial = true, .autoProgram = true});
+    s->Ens0.SetText("1000");
+    s.programmer.RemoveCard();
+    s.clock.Advance(1000);
+    s.programmer.InsertBlankCard();
+    s.AdvanceUntilNext(300);  // the blank card was read and is programmed by itself
+    s.programmer.SetFaults(c.faults);
+    s.clock.Advance(20000);
+    EXPECT_EQ(s.SentCommands('P'), 1);
+    EXPECT_EQ(s->Ens0.Text(), "1000");  // not advanced
+    EXPECT_EQ(s->Workfile.CardCount, c.cardsRecorded);
+    EXPECT_EQ(s->Pmsg.Caption(), c.stop);
+
+    // The next blank card is not programmed, however long the operator takes.
+    s.programmer.SetFaults({});
+    s.programmer.RemoveCard();
+    s.clock.Advance(1000);
+    EXPECT_EQ(s->Pmsg.Caption(), "INSERT CARD, PLEASE");
+    s.programmer.InsertBlankCard();
+    s.clock.Advance(60000);
+    EXPECT_EQ(s.SentCommands('P'), 1);
+    EXPECT_EQ(s->Pmsg.Caption(), c.stop);
+    EXPECT_NE(s->Pmsg.Hint().find("0042 1000"), std::string::npos) << s->Pmsg.Hint();
+  }
+}
+
+// A station started again goes on above the last card it programmed into the workfile,
+// not from the serial number of its start settings.
+TEST(Station, ARestartedStationResumesAboveTheLastCardItRecorded) {
+  StationStory s({.advanceSerial = true});
+  s.Program("1000");
+  s.Program("1001");
+  s.Program("1002");
+  struct Case {
+    const char* name;
+    const char* startSer0;
+    const char* resumed;
+  };
+  for (const Case& c : {Case{"from the start settings' serial", "1000", "1003"},
+                        Case{"from one between", "1001", "1003"},
+                        Case{"a free serial above them stays", "2000", "2000"}}) {
+    SCOPED_TRACE(c.name);
+    s.Restart();
+    s->Station = {.advanceSerial = true};
+    s->Ens1.SetText("0042");
+    s->Ens0.SetText(c.startSer0);
+    s.RunToIdle();
+    EXPECT_EQ(s->Ens0.Text(), c.resumed);
+  }
+  // Without advance_serial the start settings stand, as always.
+  s.Restart();
+  s->Ens1.SetText("0042");
+  s->Ens0.SetText("1000");
+  s.RunToIdle();
+  EXPECT_EQ(s->Ens0.Text(), "1000");
 }
 
 TEST(Station, KeyFieldsShowTheirKeysCheckValueInTheWindowsLanguage) {

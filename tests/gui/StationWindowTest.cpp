@@ -22,6 +22,17 @@ namespace {
 
 using testing::TestWindow;
 
+TEST(StationWindow, F8AcknowledgesAStoppedBatch) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  w->AutoStop = {texts::StopCause::VerifyMismatch, "0042 1234"};
+  QTest::keyClick(&view, Qt::Key_F8);
+  EXPECT_FALSE(w->AutoStop.Stopped());
+}
+
 TEST(StationWindow, F9OpensItAndAnOptionIsWrittenAtOnce) {
   TestWindow w;
   MainWindowView view(*w);

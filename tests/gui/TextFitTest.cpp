@@ -21,6 +21,7 @@
 #include "programmer/SerialLink.h"
 #include "store/window/WorkfileControls.h"
 #include "support/TestWindow.h"
+#include "texts/BatchTexts.h"
 #include "texts/FixedTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
@@ -187,6 +188,17 @@ std::vector<std::string> MessageTexts(texts::Language language) {
   // Codes are right-aligned in five characters; five digits are the widest.
   for (const char* prefix : {"Init Error:", "Program Run Error:", "Card program error:"})
     all.push_back(std::string(prefix) + "88888");
+  // What keeps a batch's records whole: the widest counts and serial numbers.
+  for (const texts::BatchText text :
+       {texts::BatchText::JournalNotSaved, texts::BatchText::ExitLosesJournal,
+        texts::BatchText::JournalDamaged, texts::BatchText::UnfinishedCard,
+        texts::BatchText::UnsavedCardKept})
+    for (const int count : {1, 88})
+      all.push_back(texts::BatchTextIn(text, language, count, "DDDD DDDD"));
+  for (const texts::StopCause cause :
+       {texts::StopCause::ActionFailed, texts::StopCause::VerifyMismatch,
+        texts::StopCause::SerialRecorded, texts::StopCause::NoSerialAbove})
+    all.push_back(texts::StopPanelText(cause, language));
   all.emplace_back("Restart program");
   all.emplace_back(store::kAccessErrorText);
   all.emplace_back(store::kSerialReservedText);

@@ -15,6 +15,10 @@ RunStory::RunStory() {
 }
 
 void RunStory::Restart() {
+  // A new program: the port the old one had open is free again, as a process's is when
+  // it ends.
+  kbrn.reset();
+  port.Close();
   Start();
   Attach();
 }
@@ -77,6 +81,16 @@ std::vector<std::string> RunStory::Journal() const {
     lines.push_back(line.substr(0, line.size() - 1));
   }
   return lines;
+}
+
+std::vector<std::string> RunStory::JournalOutcomes() const {
+  std::vector<std::string> outcomes;
+  for (std::string& line : Journal()) {
+    const std::string columns = AfterTime(line);
+    if (columns.substr(columns.find(',') + 1).starts_with("started,")) continue;
+    outcomes.push_back(std::move(line));
+  }
+  return outcomes;
 }
 
 }  // namespace kb::testing

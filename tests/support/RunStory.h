@@ -26,7 +26,8 @@ class RunStory : public TestWindow {
  public:
   RunStory();
 
-  // Re-creates the window (start-up runs again) and re-attaches the records.
+  // Re-creates the window (start-up runs again) as a program started anew would, with
+  // the serial port free, and re-attaches the records.
   void Restart();
 
   // Advances the clock until the run is about to execute `state`; gives the tick
@@ -46,6 +47,9 @@ class RunStory : public TestWindow {
   // The lines of the journal of December 2026 (the virtual clock's month) after its
   // header, without their CR LF.
   [[nodiscard]] std::vector<std::string> Journal() const;
+  // The same without the "started" lines that come before each card is sent: one line
+  // for each action's outcome.
+  [[nodiscard]] std::vector<std::string> JournalOutcomes() const;
   // Columns 1.. of a journal line (the time cut off).
   [[nodiscard]] static std::string AfterTime(const std::string& line) {
     return line.substr(line.find(',') + 1);

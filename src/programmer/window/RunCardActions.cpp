@@ -109,7 +109,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 301: SendCommand(kbrn, command::kProgramCard, 42, 300, RunFailure); return true;
     case 302:
       BuildProgramFrame(kbrn);
-      NoteSentWords(kbrn);
+      AnnounceSending(kbrn);
       SendFrame(kbrn, kProgramFrameLength, 43, texts::RunStatus::ProgrammingCard);
       return true;
     case 303: ReadProgramResult(kbrn, false); return true;
@@ -117,7 +117,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 310: JudgeProgramResult(kbrn); return true;
     case 311: ActionFailure(kbrn, texts::RunStatus::ProgramError); return true;
     case 320:
-      AdvanceSerial(kbrn, store::RecordProgrammedCard(kbrn));
+      NoteRecorded(kbrn, store::RecordProgrammedCard(kbrn));
       // A workfile notice (full workfile, ...) stays readable for 5 s.
       Advance(kbrn, kbrn.Run.NoticeCountdown != 0 ? 5000 : 100);
       return true;
@@ -127,6 +127,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300, RunFailure); return true;
     case 402:
       BuildDeleteFrame(kbrn);
+      AnnounceSending(kbrn);
       SendFrame(kbrn, kDeleteFrameLength, 53, texts::RunStatus::DeletingCard);
       return true;
     case 403:
@@ -143,7 +144,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 501: SendCommand(kbrn, command::kModifyCard, 62, 200, RunFailure); return true;
     case 502:
       BuildModifyFrame(kbrn);
-      NoteSentWords(kbrn);
+      AnnounceSending(kbrn);
       SendFrame(kbrn, kModifyFrameLength, 63, texts::RunStatus::ModifyingCard);
       return true;
     case 503:

@@ -50,6 +50,8 @@ void CardRead(app::TKbrn& kbrn) {
       store::ShowCardBySerial(kbrn, card::ReadWordField(kbrn.Eos0), card::ReadWordField(kbrn.Eos1));
     else if (mode == app::kModeModifyCard)
       store::CopyCardToEntryFields(kbrn);
+    else
+      ResumeSerial(kbrn);
   }
   app::ApplyCardReadRule(kbrn);
   VerifyReadBack(kbrn);

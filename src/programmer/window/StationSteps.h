@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "programmer/PendingAction.h"
+#include "store/Journal.h"
 #include "store/Workfile.h"
 #include "texts/RunStatusTexts.h"
 
@@ -23,9 +24,11 @@ namespace kb::programmer {
 // still open from an action the run left is written first ("abandoned").
 void BeginStationAction(app::TKbrn& kbrn, StationAction action);
 
-// The program or modify frame has just been built from the entry fields: notes the
-// words sent (and, for a program, the key methods and check values).
-void NoteSentWords(app::TKbrn& kbrn);
+// The action's data frame has just been built and goes to the card next: notes the
+// words sent (program and modify; for a program also the key methods and check values)
+// and journals the attempt as "started", so that a program that dies before the outcome
+// leaves a trace of a card that may have been written.
+void AnnounceSending(app::TKbrn& kbrn);
 
 // The programmer reported the action done ('S'). A delete or key store is written
 // now as "ok"; a program or modify waits for the card cycle's read-back.
@@ -55,14 +58,37 @@ void CloseStationAction(app::TKbrn& kbrn);
 // is dropped, a journal line is written, and the result is true (nothing to send).
 [[nodiscard]] bool RefuseRecordedSerial(app::TKbrn& kbrn);
 
-// After RecordProgrammedCard (state 320): with advance_serial, in Manual Entry, SER_0
-// moves to the next free serial number, or the top-of-range notice shows.
-void AdvanceSerial(app::TKbrn& kbrn, store::RecordOutcome recorded);
+// After RecordProgrammedCard (state 320): notes whether the card went into the
+// workfile. Once the program's outcome is known (the read-back, or none), with
+// advance_serial, in Manual Entry, SER_0 moves to the next free serial number above it,
+// or the top-of-range notice shows; a card that failed or read back otherwise leaves
+// SER_0 where it is.
+void NoteRecorded(app::TKbrn& kbrn, store::RecordOutcome recorded);
+
+// The run reads its first card, or another workfile was opened: with advance_serial, in
+// Manual Entry, a SER_0 that is not above the last card recorded with this SER_1, or
+// that the workfile holds, moves to the next free serial number above them, so that a
+// restarted station goes on where it stopped instead of programming a serial twice.
+void ResumeSerial(app::TKbrn& kbrn);
 
 // A card appeared in the slot (absent before) and has been read: with advance_serial
 // and auto_program, in Manual Entry with PROGRAM ready, a blank card is programmed as
-// if PROGRAM had been pressed; any other card gets the blank-card notice.
+// if PROGRAM had been pressed; any other card gets the blank-card notice. A serial
+// number the workfile holds is never programmed this way: programming on insertion
+// stops (as after a failed or mismatched card) until AcknowledgeAutoProgramStop.
 void ProgramOnInsertion(app::TKbrn& kbrn);
+
+// F8: the operator has seen why programming on insertion stopped; it goes on with the
+// next card put into the slot.
+void AcknowledgeAutoProgramStop(app::TKbrn& kbrn);
+
+// Appends the entry, stamped now, to the journal when the journal is on, after the
+// lines kept from earlier failures; a line that cannot be written is kept and counted in
+// the panel (a standing message) until it is.
+void WriteJournal(app::TKbrn& kbrn, store::JournalEntry entry);
+
+// Writes the journal lines kept from earlier failures. Returns whether none is left.
+bool WriteKeptJournalLines(app::TKbrn& kbrn);
 
 // A CURRENT DATA field's text changed: a verify mark on it is taken away.
 void ClearVerifyMark(app::TKbrn& kbrn, int field);

@@ -6,6 +6,7 @@
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
+#include "card/WordText.h"
 #include "card/window/CardDisplay.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordField.h"
@@ -13,6 +14,7 @@
 #include "store/WorkfileFiles.h"
 #include "store/WorkfileName.h"
 #include "store/window/CardPaging.h"
+#include "texts/BatchTexts.h"
 #include "texts/Language.h"
 #include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
@@ -89,6 +91,27 @@ RecordOutcome ReportRecord(app::TKbrn& kbrn, RecordOutcome outcome, card::Stamp 
   return outcome;
 }
 
+// A save cut short left cards the workfile lacks: say which, and where the file is kept.
+void ShowLeftoverSave(app::TKbrn& kbrn, const LeftoverSave& leftover) {
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  std::string serials;
+  for (const SerialNumber& card : leftover.cards) {
+    if (!serials.empty()) serials += ", ";
+    serials += texts::SerialText(card::FormatWordText(card.ser1), card::FormatWordText(card.ser0));
+  }
+  std::string detail = DiskNameText(leftover.file) + ": ";
+  detail += leftover.cards.empty()
+                ? texts::DamageDescription(texts::DamageText::Unreadable, language, 0) + "."
+                : texts::BatchTextIn(texts::BatchText::UnsavedCards, language, 0, serials);
+  if (!leftover.keptAs.empty())
+    detail += " " + texts::BatchTextIn(texts::BatchText::UnsavedKeptAs, language, 0,
+                                       DiskNameText(leftover.keptAs));
+  const std::string first =
+      leftover.cards.empty() ? std::string("????") : serials.substr(0, serials.find(','));
+  texts::RaiseNotice(
+      kbrn, texts::BatchTextIn(texts::BatchText::UnsavedCardKept, language, 0, first), detail);
+}
+
 }  // namespace
 
 void ListWorkfiles(app::TKbrn& kbrn) {
@@ -139,6 +162,7 @@ void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report) {
   // An access error from an earlier open is over once a workfile opens.
   if (report.outcome != OpenOutcome::AccessError && kbrn.Pmsg.Caption() == kAccessErrorText)
     kbrn.Pmsg.SetCaption("   ");
+  for (const LeftoverSave& leftover : report.leftovers) ShowLeftoverSave(kbrn, leftover);
   using texts::StorageNotice;
   switch (report.outcome) {
     case OpenOutcome::AlreadyOpen:

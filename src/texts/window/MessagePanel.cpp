@@ -1,6 +1,7 @@
 #include "texts/window/MessagePanel.h"
 
 #include "app/HcsMain.h"
+#include "texts/BatchTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
 #include "texts/StorageNotices.h"
@@ -48,6 +49,8 @@ std::string StandingMessage(app::TKbrn& kbrn) {
   const store::Workfile& workfile = kbrn.Workfile;
   if (workfile.UnsavedCards > 0)
     return StorageNoticeText(StorageNotice::CardsNotSaved, language, workfile.UnsavedCards);
+  if (kbrn.Journal.Kept() > 0)
+    return BatchTextIn(BatchText::JournalNotSaved, language, kbrn.Journal.Kept());
   switch (workfile.Blocked) {
     case store::RecordBlock::Damaged:
       return StorageNoticeText(StorageNotice::WorkfileDamaged, language);
@@ -56,7 +59,7 @@ std::string StandingMessage(app::TKbrn& kbrn) {
     case store::RecordBlock::None: break;
   }
   if (kbrn.KeyTableStandIn) return StorageNoticeText(StorageNotice::DefaultKeysUnusable, language);
-  return {};
+  return StopPanelText(kbrn.AutoStop.cause, language);
 }
 
 namespace {
@@ -71,6 +74,10 @@ void ShowNothingToSay(app::TKbrn& kbrn, const std::string& blank) {
     return;
   }
   const std::string standing = StandingMessage(kbrn);
+  // A stop of programming on insertion brings its own hint back: what went wrong and F8.
+  if (kbrn.AutoStop.Stopped() &&
+      standing == StopPanelText(kbrn.AutoStop.cause, CurrentLanguage(kbrn)))
+    ShowPanelDetail(kbrn, StopHintText(kbrn.AutoStop.detail, CurrentLanguage(kbrn)));
   kbrn.Pmsg.SetCaption(standing.empty() ? blank : standing);
 }
 

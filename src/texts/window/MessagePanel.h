@@ -42,9 +42,10 @@ void RaiseNotice(app::TKbrn& kbrn, std::string text, std::string detail);
 // (the file and the system's reason) in its hint.
 void ShowFileNotWritten(app::TKbrn& kbrn, std::string detail);
 
-// The message that stands while a condition lasts that keeps cards from being recorded
-// or saved: cards only in memory, a damaged or held workfile, a key table standing in
-// for default keys that could not be loaded. Empty when none holds. The run's blank
+// The message that stands while a condition lasts that keeps cards or their records from
+// being kept: cards only in memory, journal lines only in memory, a damaged or held
+// workfile, a key table standing in for default keys that could not be loaded, and
+// programming on insertion stopped until F8. Empty when none holds. The run's blank
 // status texts show it instead of blanks, so it comes back whenever the panel would
 // otherwise be empty.
 [[nodiscard]] std::string StandingMessage(app::TKbrn& kbrn);
