@@ -17,7 +17,7 @@ using namespace file_calls;
 
 constexpr std::size_t kColumns = 13;
 constexpr std::size_t kWorkfileColumn = 11;
-constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
 bool IsJournalName(const std::string& name) {
   // "Journal-YYYY-MM.csv"
@@ -54,7 +54,7 @@ void VisitLinesBackwards(const fs::path& path, const std::function<bool(std::str
     if (SeekTo(fd, start, SEEK_SET) != start ||
         ReadSome(fd, block.data(), block.size()) != static_cast<long>(block.size()))
       break;
-    tail = block + tail;
+    tail.insert(0, block);
     end = start;
     // Every line wholly inside `tail` that has its line start in view.
     for (std::size_t lineEnd = tail.size(); !done;) {
