@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/CsvRecords.h"
+#include "store/DiskName.h"
 #include "store/FileCalls.h"
 
 namespace kb::store {
@@ -31,7 +32,8 @@ std::vector<std::string> NewestJournals(const fs::path& dir) {
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    std::string name = it->path().filename().string();
+    // As text that never throws, whatever other files the folder holds.
+    std::string name = DiskNameText(it->path());
     if (IsJournalName(name)) names.push_back(std::move(name));
   }
   std::sort(names.rbegin(), names.rend());
