@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "store/CsvField.h"
 #include "store/Journal.h"
 #include "store/TestFiles.h"
 
