@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "card/WordText.h"
+#include "store/CsvField.h"
 #include "store/WorkfileFiles.h"
 
 namespace kb::store {
@@ -36,15 +38,24 @@ std::string TimeOf(std::uint16_t time) {
 }  // namespace
 
 void WriteWorkfileCsv(std::ostream& out, const Workfile& workfile, bool withKeys) {
-  out << "ser0,ser1,config,usr0,usr1,usr2,usr3,discrimination,transport_code,date,time"
-      << (withKeys ? ",key1,key2" : "") << "\r\n";
+  out << "ser0,ser1,config,usr0,usr1,usr2,usr3,discrimination,date,time"
+      << (withKeys ? ",transport_code,key1,key2" : "") << "\r\n";
   for (int p = 1; p <= workfile.CardCount; ++p) {
     const card::CardImage& card = workfile.Slot(p);
-    out << Words(card, w::Ser0) << ',' << Words(card, w::Ser1) << ',' << Words(card, w::Config);
-    for (int u = 0; u < 4; ++u) out << ',' << Words(card, w::User0 + u);
-    out << ',' << Words(card, w::Discrimination) << ',' << Words(card, w::Transport1, 2) << ','
-        << DateOf(card[w::Date]) << ',' << TimeOf(card[w::Time]);
-    if (withKeys) out << ',' << Words(card, w::Key1 + 3, 4) << ',' << Words(card, w::Key2 + 3, 4);
+    std::vector<std::string> fields = {Words(card, w::Ser0), Words(card, w::Ser1),
+                                       Words(card, w::Config)};
+    for (int u = 0; u < 4; ++u) fields.push_back(Words(card, w::User0 + u));
+    fields.push_back(Words(card, w::Discrimination));
+    fields.push_back(DateOf(card[w::Date]));
+    fields.push_back(TimeOf(card[w::Time]));
+    // The transport code is Key2's words 2 and 3: key material, like the keys.
+    if (withKeys) {
+      fields.push_back(Words(card, w::Transport1, 2));
+      fields.push_back(Words(card, w::Key1 + 3, 4));
+      fields.push_back(Words(card, w::Key2 + 3, 4));
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      out << (i == 0 ? "" : ",") << CsvField(fields[i]);
     out << "\r\n";
   }
   out.flush();

@@ -1,12 +1,14 @@
 #pragma once
 // A workfile as CSV, for production records and other tools: a header line, then
-// one line per card in workfile order, RFC 4180 with CR LF line ends. Columns:
+// one line per card in workfile order, RFC 4180 with CR LF line ends, every field
+// written by CsvField. Columns:
 //   ser0, ser1, config, usr0, usr1, usr2, usr3, discrimination: four hexadecimal
 //     digits each;
-//   transport_code: eight hexadecimal digits, word 1 first (the 32-bit code);
 //   date: YYYY-MM-DD, time: hh:mm:ss (the stamp of programming);
-//   and only when asked for: key1, key2: sixteen hexadecimal digits, word 3 first
-//     (the 64-bit key).
+//   and only when the keys are asked for, since they are key material:
+//     transport_code: eight hexadecimal digits, word 1 first (the 32-bit code, which is
+//       Key2's words 2 and 3);
+//     key1, key2: sixteen hexadecimal digits, word 3 first (the 64-bit key).
 
 #include <filesystem>
 #include <ostream>

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "card/WordText.h"
 #include "store/TestFiles.h"
 #include "store/WorkfileExport.h"
 #include "store/WorkfileFiles.h"
@@ -23,6 +24,9 @@ Workfile TwoCards() {
     card::CardImage card{};
     for (std::size_t i = 0; i < card.size(); ++i)
       card[i] = static_cast<std::uint16_t>(n * 0x1000 + i * 0x11);
+    // As after a program: the transport code is Key2's words 2 and 3.
+    card[card::word::Transport0] = card[card::word::Key2 + 2];
+    card[card::word::Transport1] = card[card::word::Key2 + 3];
     card[card::word::Date] = std::uint16_t{(2026 - 2000) * 384 + 11 * 32 + 14};
     card[card::word::Time] = std::uint16_t{10 * 1800 + 20 * 30 + 7};
     RecordCardInTable(workfile, card[card::word::Ser0], card[card::word::Ser1], card);
@@ -30,24 +34,34 @@ Workfile TwoCards() {
   return workfile;
 }
 
+// Without keys no column holds key material, the transport code included.
 const char* const kWithoutKeys =
-    "ser0,ser1,config,usr0,usr1,usr2,usr3,discrimination,transport_code,date,time\r\n"
-    "1066,1077,1055,10CC,10DD,10EE,10FF,1044,11431132,2026-12-14,10:20:14\r\n"
-    "2066,2077,2055,20CC,20DD,20EE,20FF,2044,21432132,2026-12-14,10:20:14\r\n";
+    "ser0,ser1,config,usr0,usr1,usr2,usr3,discrimination,date,time\r\n"
+    "1066,1077,1055,10CC,10DD,10EE,10FF,1044,2026-12-14,10:20:14\r\n"
+    "2066,2077,2055,20CC,20DD,20EE,20FF,2044,2026-12-14,10:20:14\r\n";
 
-TEST(WorkfileExport, WritesEveryCardAndTheKeysOnlyWhenAsked) {
+TEST(WorkfileExport, WritesEveryCardAndTheKeyMaterialOnlyWhenAsked) {
   std::ostringstream plain;
   WriteWorkfileCsv(plain, TwoCards(), false);
   EXPECT_EQ(plain.str(), kWithoutKeys);
+  // No word of either key of either card is in it.
+  const Workfile cards = TwoCards();
+  for (int p = 1; p <= cards.CardCount; ++p)
+    for (const int key : {card::word::Key1, card::word::Key2})
+      for (int i = 0; i < 4; ++i) {
+        const std::string word =
+            card::FormatWordText(cards.Slot(p)[static_cast<std::size_t>(key + i)]);
+        EXPECT_EQ(plain.str().find(word), std::string::npos) << word;
+      }
 
   std::ostringstream keyed;
   WriteWorkfileCsv(keyed, TwoCards(), true);
   EXPECT_EQ(keyed.str(),
-            "ser0,ser1,config,usr0,usr1,usr2,usr3,discrimination,transport_code,date,time,key1,"
+            "ser0,ser1,config,usr0,usr1,usr2,usr3,discrimination,date,time,transport_code,key1,"
             "key2\r\n"
-            "1066,1077,1055,10CC,10DD,10EE,10FF,1044,11431132,2026-12-14,10:20:14,"
+            "1066,1077,1055,10CC,10DD,10EE,10FF,1044,2026-12-14,10:20:14,10BB10AA,"
             "1033102210111000,10BB10AA10991088\r\n"
-            "2066,2077,2055,20CC,20DD,20EE,20FF,2044,21432132,2026-12-14,10:20:14,"
+            "2066,2077,2055,20CC,20DD,20EE,20FF,2044,2026-12-14,10:20:14,20BB20AA,"
             "2033202220112000,20BB20AA20992088\r\n");
 }
 
