@@ -1,5 +1,6 @@
-// The CSV export of a workfile: every card with its words, stamp and, when asked, keys;
-// the backup when the main file is damaged; an error and status 1 when neither reads.
+// The CSV export of a workfile: every card with its words and stamp, the key material
+// only when asked; the backup when the main file is damaged or missing, with a message;
+// the reason and status 1 for a refused name, no whole file, or an output that fails.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -65,27 +66,111 @@ TEST(WorkfileExport, WritesEveryCardAndTheKeyMaterialOnlyWhenAsked) {
             "2033202220112000,20BB20AA20992088\r\n");
 }
 
-TEST(WorkfileExport, ReadsTheBackupWhenTheMainFileIsDamagedAndFailsWhenBothAre) {
+// An export into a string, with its messages and status.
+struct Exported {
+  int status = -1;
+  std::string out;
+  std::string err;
+  bool written = false;
+};
+
+Exported Export(const std::filesystem::path& dir, std::string_view name,
+                std::error_code outputFailure = {}) {
+  Exported result;
+  std::ostringstream err;
+  result.status = ExportWorkfile(
+      dir, name, false,
+      [&](std::string_view csv) {
+        result.written = true;
+        result.out = csv;
+        return outputFailure;
+      },
+      err);
+  result.err = err.str();
+  return result;
+}
+
+TEST(WorkfileExport, SaysWhenTheBackupIsExportedAndWhichFileIsDamagedWhere) {
   TempDir dir;
   Workfile workfile = TwoCards();
   workfile.OpenName = "Batch";
   ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
-  WriteRawFile(dir / "Batch.kbw", "cut");
+  const std::string whole = SerializeWorkfile(workfile);
+  const std::string main = (dir / "Batch.kbw").string();
+  const std::string backup = (dir / "Batch.bak").string();
 
-  std::ostringstream out;
-  std::ostringstream err;
-  EXPECT_EQ(ExportWorkfile(dir.Path(), "Batch", false, out, err), 0);
-  EXPECT_EQ(out.str(), kWithoutKeys);
-  EXPECT_EQ(err.str(), "");
+  const Exported plain = Export(dir.Path(), "Batch");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, kWithoutKeys);
+  EXPECT_EQ(plain.err, "");
 
-  WriteRawFile(dir / "Batch.bak", "cut too");
-  for (const char* name : {"Batch", "Missing"}) {
-    std::ostringstream noOut;
-    std::ostringstream message;
-    EXPECT_EQ(ExportWorkfile(dir.Path(), name, false, noOut, message), 1) << name;
-    EXPECT_EQ(noOut.str(), "") << name;
-    EXPECT_NE(message.str().find(name), std::string::npos) << message.str();
+  // The backup stands in for a damaged or missing main file, and stderr says so.
+  WriteRawFile(dir / "Batch.kbw", whole.substr(0, 100));
+  Exported fromBackup = Export(dir.Path(), "Batch");
+  EXPECT_EQ(fromBackup.status, 0);
+  EXPECT_EQ(fromBackup.out, kWithoutKeys);
+  EXPECT_EQ(fromBackup.err,
+            "keyburn: " + main + ": cut off in line 3; exporting its backup Batch.bak\n");
+  std::filesystem::remove(dir / "Batch.kbw");
+  fromBackup = Export(dir.Path(), "Batch");
+  EXPECT_EQ(fromBackup.out, kWithoutKeys);
+  EXPECT_EQ(fromBackup.err,
+            "keyburn: " + main + ": does not exist; exporting its backup Batch.bak\n");
+
+  // Neither file whole: each is named with what is wrong, and nothing is written.
+  WriteRawFile(dir / "Batch.kbw", whole.substr(0, 100));
+  std::string badLine = whole;
+  badLine[46 + 44] = 'x';
+  WriteRawFile(dir / "Batch.bak", badLine);
+  const Exported damaged = Export(dir.Path(), "Batch");
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_FALSE(damaged.written);
+  EXPECT_EQ(damaged.err, "keyburn: " + main + ": cut off in line 3\nkeyburn: " + backup +
+                             ": line 2 is not a card record\n"
+                             "keyburn: the workfile \"Batch\" cannot be exported\n");
+
+  const Exported missing = Export(dir.Path(), "Missing");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_FALSE(missing.written);
+  EXPECT_EQ(missing.err, "keyburn: no workfile \"Missing\" in " + dir.Path().string() +
+                             " (neither Missing.kbw nor Missing.bak exists)\n");
+}
+
+TEST(WorkfileExport, ANameThatIsNotAWorkfileNameIsRefusedWithTheReason) {
+  TempDir dir;
+  Workfile workfile = TwoCards();
+  workfile.OpenName = "Batch";
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"Batch.kbw", "give it without \".kbw\" (--export Batch)"},
+      {"Batch.bak", "give it without \".bak\" (--export Batch)"},
+      {"../Batch", "it holds one of < > : \" / \\ | ? * or '.', or a control character"},
+      {"", "it is empty"},
+      {"-Batch", "it begins with '-'"},
+      {"Settings", "its files would be the settings files"},
+  };
+  for (const auto& c : cases) {
+    const Exported refused = Export(dir.Path(), c.name);
+    EXPECT_EQ(refused.status, 1) << c.name;
+    EXPECT_FALSE(refused.written) << c.name;
+    EXPECT_EQ(refused.err, std::string("keyburn: \"") + c.name +
+                               "\" is not allowed as a workfile name: " + c.reason + "\n");
   }
+}
+
+TEST(WorkfileExport, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
+  TempDir dir;
+  Workfile workfile = TwoCards();
+  workfile.OpenName = "Batch";
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), workfile).Ok());
+  const Exported full =
+      Export(dir.Path(), "Batch", std::make_error_code(std::errc::no_space_on_device));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "keyburn: cannot write the export to standard output: " +
+                          std::make_error_code(std::errc::no_space_on_device).message() + "\n");
 }
 
 }  // namespace
