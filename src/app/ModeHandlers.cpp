@@ -36,6 +36,9 @@ namespace {
 // again says so, and the action still goes ahead: its card joins them in memory).
 bool CardActionMayStart(TKbrn& kbrn) {
   if (!store::WorkfileTakesRecords(kbrn)) return false;
+  // The card is recorded in the open workfile: the box shows that one, whatever was
+  // typed into it and not opened.
+  store::ShowOpenWorkfileInBox(kbrn);
   store::SaveUnsavedCards(kbrn);
   // Work goes on: a warning given at an earlier EXIT no longer covers what may be lost.
   kbrn.Run.ExitWarned = false;
