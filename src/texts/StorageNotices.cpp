@@ -23,7 +23,10 @@ std::string Fill(std::string_view pattern, int number, std::string_view file) {
   return out;
 }
 
-Row NoticeRow(StorageNotice notice) {
+// A count reads in the singular after 1 in English and German; Hungarian keeps the
+// singular after every number.
+Row NoticeRow(StorageNotice notice, int number) {
+  const bool one = number == 1;
   switch (notice) {
     case StorageNotice::WorkfileDamaged:
       return {"WORKFILE DAMAGED", "SÉRÜLT MUNKAFÁJL", "ARBEITSDATEI DEFEKT"};
@@ -35,8 +38,13 @@ Row NoticeRow(StorageNotice notice) {
     case StorageNotice::RecordsRefused:
       return {"OPEN ANOTHER WORKFILE", "NYISSON MÁSIK MUNKAFÁJLT", "ANDERE ARBEITSDATEI ÖFFNEN"};
     case StorageNotice::CardsNotSaved:
+      if (one)
+        return {"NOT SAVED: %d CARD", "NINCS MENTVE: %d KÁRTYA", "NICHT GESPEICHERT: %d KARTE"};
       return {"NOT SAVED: %d CARDS", "NINCS MENTVE: %d KÁRTYA", "NICHT GESPEICHERT: %d KARTEN"};
     case StorageNotice::ExitLosesCards:
+      if (one)
+        return {"EXIT AGAIN LOSES %d CARD", "ÚJABB KILÉPÉS: %d KÁRTYA ELVÉSZ",
+                "NOCHMAL BEENDEN: %d KARTE WEG"};
       return {"EXIT AGAIN LOSES %d CARDS", "ÚJABB KILÉPÉS: %d KÁRTYA ELVÉSZ",
               "NOCHMAL BEENDEN: %d KARTEN WEG"};
     case StorageNotice::SettingsNotSaved:
@@ -145,7 +153,7 @@ Row HintRow(HintSentence sentence) {
 }  // namespace
 
 std::string StorageNoticeText(StorageNotice notice, Language language, int number) {
-  return Fill(NoticeRow(notice)[LanguageColumn(language)], number, {});
+  return Fill(NoticeRow(notice, number)[LanguageColumn(language)], number, {});
 }
 
 std::string DamageDescription(DamageText damage, Language language, int line) {

@@ -27,8 +27,10 @@ enum class StorageNotice {
   FileNotWritten,       // another file (journal, new workfile, station options) failed
 };
 
-// The panel text in `language`; `number` replaces "%d" (a card count). No panel text
-// holds a name: names go to the hint, so that every panel text fits.
+// The panel text in `language`; `number` replaces "%d" (a card count), and the noun
+// after it agrees with it ("1 CARD", "2 CARDS"; "1 KARTE", "2 KARTEN"; Hungarian keeps
+// the singular after a number). No panel text holds a name: names go to the hint, so
+// that every panel text fits.
 [[nodiscard]] std::string StorageNoticeText(StorageNotice notice, Language language,
                                             int number = 0);
 

@@ -209,7 +209,7 @@ TEST(WorkfileControls, AFailedSaveIsShownTheTableKeepsTheChangeAndTheProgramGoes
   EXPECT_EQ(RecordCard(*w, 4, 1), RecordOutcome::Inserted);
   EXPECT_EQ(w->Workfile.CardCount, 1);
   EXPECT_EQ(w->Pcdn.Caption(), "    1");
-  EXPECT_EQ(w->Pmsg.Caption(), "NOT SAVED: 1 CARDS");
+  EXPECT_EQ(w->Pmsg.Caption(), "NOT SAVED: 1 CARD");
   EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("\"Newfile.kbw\""));
   EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("\"Newfile.bak\""));
   EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("Permission denied"));
@@ -217,7 +217,7 @@ TEST(WorkfileControls, AFailedSaveIsShownTheTableKeepsTheChangeAndTheProgramGoes
   w->Clan.SetItemIndex(2);
   w->ClanChange();
   EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("Permission denied")) << "kept in another language";
-  EXPECT_EQ(StandingMessage(*w), "NICHT GESPEICHERT: 1 KARTEN");
+  EXPECT_EQ(StandingMessage(*w), "NICHT GESPEICHERT: 1 KARTE");
   w->Clan.SetItemIndex(0);
 
   w->WriteHook = {};

@@ -1,0 +1,35 @@
+// The storage messages: a count and its noun agree in every language.
+#include <gtest/gtest.h>
+
+#include "texts/StorageNotices.h"
+
+namespace kb::texts {
+namespace {
+
+TEST(StorageNotices, ACountReadsRightForOneAndForMore) {
+  const struct {
+    StorageNotice notice;
+    Language language;
+    int count;
+    const char* text;
+  } cases[] = {
+      {StorageNotice::CardsNotSaved, Language::English, 1, "NOT SAVED: 1 CARD"},
+      {StorageNotice::CardsNotSaved, Language::English, 2, "NOT SAVED: 2 CARDS"},
+      {StorageNotice::CardsNotSaved, Language::English, 0, "NOT SAVED: 0 CARDS"},
+      {StorageNotice::CardsNotSaved, Language::German, 1, "NICHT GESPEICHERT: 1 KARTE"},
+      {StorageNotice::CardsNotSaved, Language::German, 11, "NICHT GESPEICHERT: 11 KARTEN"},
+      {StorageNotice::CardsNotSaved, Language::Hungarian, 1, "NINCS MENTVE: 1 KÁRTYA"},
+      {StorageNotice::CardsNotSaved, Language::Hungarian, 2, "NINCS MENTVE: 2 KÁRTYA"},
+      {StorageNotice::ExitLosesCards, Language::English, 1, "EXIT AGAIN LOSES 1 CARD"},
+      {StorageNotice::ExitLosesCards, Language::English, 21, "EXIT AGAIN LOSES 21 CARDS"},
+      {StorageNotice::ExitLosesCards, Language::German, 1, "NOCHMAL BEENDEN: 1 KARTE WEG"},
+      {StorageNotice::ExitLosesCards, Language::German, 2, "NOCHMAL BEENDEN: 2 KARTEN WEG"},
+      {StorageNotice::ExitLosesCards, Language::Hungarian, 1, "ÚJABB KILÉPÉS: 1 KÁRTYA ELVÉSZ"},
+      {StorageNotice::ExitLosesCards, Language::Hungarian, 3, "ÚJABB KILÉPÉS: 3 KÁRTYA ELVÉSZ"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StorageNoticeText(c.notice, c.language, c.count), c.text) << c.text;
+}
+
+}  // namespace
+}  // namespace kb::texts
