@@ -82,11 +82,11 @@ void TKbrn::RequestExit() {
   // lost and stays, the second leaves.
   if (!store::SaveUnsavedCards(*this) && !warned) {
     Run.ExitWarned = true;
-    texts::ShowProblem(
-        *this,
-        texts::StorageNoticeText(texts::StorageNotice::ExitLosesCards, language,
-                                 Workfile.UnsavedCards),
-        PanelDetail + " " + texts::HintText(texts::HintSentence::ExitAgain, language));
+    texts::ShowProblem(*this,
+                       texts::StorageNoticeText(texts::StorageNotice::ExitLosesCards, language,
+                                                Workfile.UnsavedCards),
+                       texts::JoinSentences(
+                           PanelDetail, texts::HintText(texts::HintSentence::ExitAgain, language)));
     return;
   }
   if (Run.FirstCard) {
@@ -97,7 +97,8 @@ void TKbrn::RequestExit() {
       Run.ExitWarned = true;
       texts::ShowProblem(
           *this, texts::StorageNoticeText(texts::StorageNotice::ExitLosesSettings, language),
-          PanelDetail + " " + texts::HintText(texts::HintSentence::ExitAgain, language));
+          texts::JoinSentences(PanelDetail,
+                               texts::HintText(texts::HintSentence::ExitAgain, language)));
       return;
     }
   }

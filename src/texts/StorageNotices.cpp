@@ -164,4 +164,16 @@ std::string HintText(HintSentence sentence, Language language, std::string_view 
   return Fill(HintRow(sentence)[LanguageColumn(language)], 0, file);
 }
 
+std::string JoinSentences(std::string_view first, std::string_view second) {
+  while (!first.empty() && std::string_view(" \t\r\n").find(first.back()) != std::string_view::npos)
+    first.remove_suffix(1);
+  if (first.empty()) return std::string(second);
+  std::string joined(first);
+  if (second.empty()) return joined;
+  if (std::string_view(".!?:").find(joined.back()) == std::string_view::npos) joined += '.';
+  joined += ' ';
+  joined += second;
+  return joined;
+}
+
 }  // namespace kb::texts

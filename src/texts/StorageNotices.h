@@ -65,4 +65,9 @@ enum class HintSentence {
 [[nodiscard]] std::string HintText(HintSentence sentence, Language language,
                                    std::string_view file = {});
 
+// Two parts of a hint as one text: `first` (its trailing blanks and line ends dropped)
+// is closed with a full stop unless it already ends in '.', '!', '?' or ':', then a
+// blank and `second`. An empty part is left out with its separator.
+[[nodiscard]] std::string JoinSentences(std::string_view first, std::string_view second);
+
 }  // namespace kb::texts

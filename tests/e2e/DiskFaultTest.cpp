@@ -119,9 +119,9 @@ TEST(DiskFaults, SettingsThatCannotBeWrittenHoldOnlyTheFirstExit) {
   s.clock.Advance(2000);
   EXPECT_FALSE(s.terminated);
   EXPECT_EQ(s->Pmsg.Caption(), "EXIT AGAIN: NO SETTINGS SAVED");
-  EXPECT_NE(s->Pmsg.Hint().find("Cannot write \"Settings.txt\": Permission denied"),
-            std::string::npos)
-      << s->Pmsg.Hint();
+  EXPECT_EQ(s->Pmsg.Hint(),
+            "Cannot write \"Settings.txt\": Permission denied. Press EXIT again to leave "
+            "anyway.");
 
   s->Bext.Click();  // the disk is no better: the second EXIT leaves all the same
   s.clock.Advance(700);

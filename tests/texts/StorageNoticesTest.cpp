@@ -1,4 +1,5 @@
-// The storage messages: a count and its noun agree in every language.
+// The storage messages: a count and its noun agree in every language; the sentences of
+// a hint are joined with full stops.
 #include <gtest/gtest.h>
 
 #include "texts/StorageNotices.h"
@@ -29,6 +30,25 @@ TEST(StorageNotices, ACountReadsRightForOneAndForMore) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(StorageNoticeText(c.notice, c.language, c.count), c.text) << c.text;
+}
+
+TEST(StorageNotices, HintSentencesAreJoinedWithAFullStop) {
+  const struct {
+    const char* first;
+    const char* second;
+    const char* joined;
+  } cases[] = {
+      {"Cannot write \"Settings.txt\": Permission denied", "Press EXIT again.",
+       "Cannot write \"Settings.txt\": Permission denied. Press EXIT again."},
+      {"The cards stay in memory.", "Press EXIT again.",
+       "The cards stay in memory. Press EXIT again."},
+      {"Reason:", "No such file", "Reason: No such file"},
+      {"Saved?\n", "Yes.", "Saved? Yes."},
+      {"Journal: disk full \n", "Next.", "Journal: disk full. Next."},
+      {"", "Press EXIT again.", "Press EXIT again."},
+      {"Done", "", "Done"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JoinSentences(c.first, c.second), c.joined) << c.joined;
 }
 
 }  // namespace

@@ -218,7 +218,8 @@ bool SaveWorkfile(app::TKbrn& kbrn) {
       kbrn,
       texts::StorageNoticeText(texts::StorageNotice::CardsNotSaved, language,
                                kbrn.Workfile.UnsavedCards),
-      result.error + ". " + texts::HintText(texts::HintSentence::NotSavedRetry, language));
+      texts::JoinSentences(result.error,
+                           texts::HintText(texts::HintSentence::NotSavedRetry, language)));
   return false;
 }
 
