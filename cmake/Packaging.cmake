@@ -1,21 +1,55 @@
 # Installation and the Debian package (scripts/package): the program in bin, a
 # desktop entry and an SVG icon so that Keyburn appears in the desktop's menu, the
-# manual page keyburn(1), and the README with the example default keys as its
-# documentation. CPack's DEB generator builds keyburn_<version>_<arch>.deb.
+# manual page keyburn(1), and as its documentation the README (made for installed
+# users, see below), the example default keys, Debian's copyright file and the
+# changelog. CPack's DEB generator builds keyburn_<version>_<arch>.deb.
 include(GNUInstallDirs)
+# No public address yet: .invalid says so to anyone who reads the control file or the
+# changelog.
+set(KEYBURN_MAINTAINER "Keyburn maintainers <maintainers@keyburn.invalid>")
 
 install(TARGETS keyburn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/keyburn.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/keyburn.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/config/HcsKeys.example.txt
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/keyburn)
+set(KEYBURN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/keyburn)
+
+# The repository's README opens with the commands that build and test the sources; an
+# installed user has neither them nor the sources. The installed README is made from
+# it with an opening for installed users in their place.
+find_program(AWK_PROGRAM NAMES awk mawk gawk REQUIRED)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/doc/README.md
+  COMMAND ${AWK_PROGRAM} -v opening=${PROJECT_SOURCE_DIR}/packaging/README.installed.md
+          -f ${PROJECT_SOURCE_DIR}/packaging/installed-readme.awk ${PROJECT_SOURCE_DIR}/README.md >
+          ${PROJECT_BINARY_DIR}/doc/README.md
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/README.installed.md
+          ${PROJECT_SOURCE_DIR}/packaging/installed-readme.awk
+  COMMENT "Making the README for installed users")
+
+# Debian's changelog of a native package, made from the version: changelog.gz, its
+# date the build's (SOURCE_DATE_EPOCH when set, for a reproducible package).
+string(TIMESTAMP KEYBURN_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog
+               @ONLY)
+find_program(GZIP_PROGRAM gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog.gz
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_BINARY_DIR}/doc/changelog >
+          ${PROJECT_BINARY_DIR}/doc/changelog.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(keyburn_doc ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/README.md
+                                          ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/doc/README.md ${PROJECT_BINARY_DIR}/doc/changelog.gz
+              ${PROJECT_SOURCE_DIR}/config/HcsKeys.example.txt
+              ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${KEYBURN_DOC_DIR})
 
 # Debian keeps manual pages compressed; the page's date and version come from here.
 string(TIMESTAMP KEYBURN_MAN_DATE "%Y-%m-%d" UTC)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/keyburn.1.in ${PROJECT_BINARY_DIR}/man/keyburn.1 @ONLY)
-find_program(GZIP_PROGRAM gzip REQUIRED)
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/man/keyburn.1.gz
   COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_BINARY_DIR}/man/keyburn.1 >
@@ -29,8 +63,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME keyburn)
 set(CPACK_PACKAGE_VERSION ${KEYBURN_VERSION})
 set(CPACK_PACKAGE_VENDOR "Keyburn")
-# No public address yet: .invalid says so to anyone who reads the control file.
-set(CPACK_PACKAGE_CONTACT "Keyburn maintainers <maintainers@keyburn.invalid>")
+set(CPACK_PACKAGE_CONTACT "${KEYBURN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Programs HCS410 code-hopping chips through a serial programmer")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "Keyburn programs HCS410 code-hopping chips in cards through a programmer device\n"

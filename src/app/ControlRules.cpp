@@ -4,6 +4,7 @@
 
 #include "app/HcsMain.h"
 #include "store/window/CardPaging.h"
+#include "store/window/WorkfileControls.h"
 #include "texts/FixedTexts.h"
 
 namespace kb::app {
@@ -88,6 +89,8 @@ void ApplyNavigationRule(TKbrn& kbrn) {
 void ApplyNavigationLockRule(TKbrn& kbrn) {
   EnableAll({&kbrn.Bfst, &kbrn.Bnxt, &kbrn.Bprr, &kbrn.Blst, &kbrn.Bopn, &kbrn.Ccdf}, false);
   kbrn.Bsrc.SetEnabled(true);
+  // A box that cannot be used must not show a name that was never opened.
+  store::ShowOpenWorkfileInBox(kbrn);
 }
 
 void ApplyWorkfileChosenRule(TKbrn& kbrn) {

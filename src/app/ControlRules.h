@@ -50,7 +50,8 @@ void ApplyErrorRule(TKbrn& kbrn);
 // last card.
 void ApplyNavigationRule(TKbrn& kbrn);
 // Navigation lock, also while the run starts: the paging buttons, the workfile box
-// and its open button are disabled; the search button is enabled.
+// and its open button are disabled; the search button is enabled. The box shows the
+// open workfile again (a name typed but never opened is dropped).
 void ApplyNavigationLockRule(TKbrn& kbrn);
 
 // Workfile box rule: a chosen or typed name other than the open workfile's offers the

@@ -38,6 +38,9 @@ namespace {
 // again says so, and the action still goes ahead: its card joins them in memory).
 bool CardActionMayStart(TKbrn& kbrn) {
   if (!store::WorkfileTakesRecords(kbrn)) return false;
+  // The card is recorded in the open workfile: the box shows that one, whatever was
+  // typed into it and not opened.
+  store::ShowOpenWorkfileInBox(kbrn);
   store::SaveUnsavedCards(kbrn);
   programmer::WriteKeptJournalLines(kbrn);
   // Work goes on: a warning given at an earlier EXIT no longer covers what may be lost.
@@ -82,11 +85,11 @@ void TKbrn::RequestExit() {
   // lost and stays, the second leaves.
   if (!store::SaveUnsavedCards(*this) && !warned) {
     Run.ExitWarned = true;
-    texts::ShowProblem(
-        *this,
-        texts::StorageNoticeText(texts::StorageNotice::ExitLosesCards, language,
-                                 Workfile.UnsavedCards),
-        PanelDetail + " " + texts::HintText(texts::HintSentence::ExitAgain, language));
+    texts::ShowProblem(*this,
+                       texts::StorageNoticeText(texts::StorageNotice::ExitLosesCards, language,
+                                                Workfile.UnsavedCards),
+                       texts::JoinSentences(
+                           PanelDetail, texts::HintText(texts::HintSentence::ExitAgain, language)));
     return;
   }
   // Journal lines only in memory likewise.
@@ -94,7 +97,8 @@ void TKbrn::RequestExit() {
     Run.ExitWarned = true;
     texts::ShowProblem(
         *this, texts::BatchTextIn(texts::BatchText::ExitLosesJournal, language, Journal.Kept()),
-        PanelDetail + " " + texts::HintText(texts::HintSentence::ExitAgain, language));
+        texts::JoinSentences(PanelDetail,
+                             texts::HintText(texts::HintSentence::ExitAgain, language)));
     return;
   }
   if (Run.FirstCard) {
@@ -105,7 +109,8 @@ void TKbrn::RequestExit() {
       Run.ExitWarned = true;
       texts::ShowProblem(
           *this, texts::StorageNoticeText(texts::StorageNotice::ExitLosesSettings, language),
-          PanelDetail + " " + texts::HintText(texts::HintSentence::ExitAgain, language));
+          texts::JoinSentences(PanelDetail,
+                               texts::HintText(texts::HintSentence::ExitAgain, language)));
       return;
     }
   }

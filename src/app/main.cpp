@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path workDir = std::filesystem::current_path();
   if (command.action == kb::gui::CommandLine::Action::Export)
     return kb::store::ExportWorkfile(workDir, command.exportName.toStdString(), command.withKeys,
-                                     std::cout, std::cerr);
+                                     kb::store::WriteToStandardOutput, std::cerr);
   const kb::programmer::PortMapFile portMap = kb::programmer::ReadPortMapFile(workDir);
 
   QApplication application(argc, argv);

@@ -76,8 +76,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       "Write the workfile <name> (name.kbw, or its backup when that cannot be read) to "
       "standard output as CSV, one line a card, and exit; no window opens.",
       "name");
-  const QCommandLineOption withKeys("with-keys",
-                                    "With --export: add each card's Key1 and Key2 (secrets).");
+  const QCommandLineOption withKeys(
+      "with-keys", "With --export: add each card's transport code, Key1 and Key2 (secrets).");
   parser.addOptions({help, version, workDir, simulate, startupProbe, exportWorkfile, withKeys});
 
   // --simulate may be given without a value; QCommandLineParser wants one.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "store/CsvField.h"
 #include "store/FileCalls.h"
 #include "store/KeptFile.h"
 
@@ -146,17 +147,6 @@ std::string IsoLocalTime(const controls::LocalDateTime& time, int utcOffsetMinut
                 TwoDigits(time.second).c_str(), utcOffsetMinutes < 0 ? '-' : '+',
                 TwoDigits(offset / 60).c_str(), TwoDigits(offset % 60).c_str());
   return text;
-}
-
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
 }
 
 std::string FormatJournalLine(const JournalEntry& entry) {

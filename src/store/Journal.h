@@ -65,9 +65,6 @@ inline constexpr std::string_view kResultInterrupted = "interrupted";
 // ISO 8601 local time with its offset, to the second: "2026-12-14T10:20:15+01:00".
 [[nodiscard]] std::string IsoLocalTime(const controls::LocalDateTime& time, int utcOffsetMinutes);
 
-// One CSV field, quoted when it needs to be.
-[[nodiscard]] std::string CsvField(std::string_view text);
-
 // The entry's line, with its CR LF.
 [[nodiscard]] std::string FormatJournalLine(const JournalEntry& entry);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "store/CsvField.h"
 #include "store/CsvRecords.h"
 #include "store/DiskName.h"
 #include "store/FileCalls.h"

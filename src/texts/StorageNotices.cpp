@@ -23,7 +23,10 @@ std::string Fill(std::string_view pattern, int number, std::string_view file) {
   return out;
 }
 
-Row NoticeRow(StorageNotice notice) {
+// A count reads in the singular after 1 in English and German; Hungarian keeps the
+// singular after every number.
+Row NoticeRow(StorageNotice notice, int number) {
+  const bool one = number == 1;
   switch (notice) {
     case StorageNotice::WorkfileDamaged:
       return {"WORKFILE DAMAGED", "SÉRÜLT MUNKAFÁJL", "ARBEITSDATEI DEFEKT"};
@@ -35,8 +38,13 @@ Row NoticeRow(StorageNotice notice) {
     case StorageNotice::RecordsRefused:
       return {"OPEN ANOTHER WORKFILE", "NYISSON MÁSIK MUNKAFÁJLT", "ANDERE ARBEITSDATEI ÖFFNEN"};
     case StorageNotice::CardsNotSaved:
+      if (one)
+        return {"NOT SAVED: %d CARD", "NINCS MENTVE: %d KÁRTYA", "NICHT GESPEICHERT: %d KARTE"};
       return {"NOT SAVED: %d CARDS", "NINCS MENTVE: %d KÁRTYA", "NICHT GESPEICHERT: %d KARTEN"};
     case StorageNotice::ExitLosesCards:
+      if (one)
+        return {"EXIT AGAIN LOSES %d CARD", "ÚJABB KILÉPÉS: %d KÁRTYA ELVÉSZ",
+                "NOCHMAL BEENDEN: %d KARTE WEG"};
       return {"EXIT AGAIN LOSES %d CARDS", "ÚJABB KILÉPÉS: %d KÁRTYA ELVÉSZ",
               "NOCHMAL BEENDEN: %d KARTEN WEG"};
     case StorageNotice::SettingsNotSaved:
@@ -145,7 +153,7 @@ Row HintRow(HintSentence sentence) {
 }  // namespace
 
 std::string StorageNoticeText(StorageNotice notice, Language language, int number) {
-  return Fill(NoticeRow(notice)[LanguageColumn(language)], number, {});
+  return Fill(NoticeRow(notice, number)[LanguageColumn(language)], number, {});
 }
 
 std::string DamageDescription(DamageText damage, Language language, int line) {
@@ -154,6 +162,18 @@ std::string DamageDescription(DamageText damage, Language language, int line) {
 
 std::string HintText(HintSentence sentence, Language language, std::string_view file) {
   return Fill(HintRow(sentence)[LanguageColumn(language)], 0, file);
+}
+
+std::string JoinSentences(std::string_view first, std::string_view second) {
+  while (!first.empty() && std::string_view(" \t\r\n").find(first.back()) != std::string_view::npos)
+    first.remove_suffix(1);
+  if (first.empty()) return std::string(second);
+  std::string joined(first);
+  if (second.empty()) return joined;
+  if (std::string_view(".!?:").find(joined.back()) == std::string_view::npos) joined += '.';
+  joined += ' ';
+  joined += second;
+  return joined;
 }
 
 }  // namespace kb::texts

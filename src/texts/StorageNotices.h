@@ -27,8 +27,10 @@ enum class StorageNotice {
   FileNotWritten,       // another file (journal, new workfile, station options) failed
 };
 
-// The panel text in `language`; `number` replaces "%d" (a card count). No panel text
-// holds a name: names go to the hint, so that every panel text fits.
+// The panel text in `language`; `number` replaces "%d" (a card count), and the noun
+// after it agrees with it ("1 CARD", "2 CARDS"; "1 KARTE", "2 KARTEN"; Hungarian keeps
+// the singular after a number). No panel text holds a name: names go to the hint, so
+// that every panel text fits.
 [[nodiscard]] std::string StorageNoticeText(StorageNotice notice, Language language,
                                             int number = 0);
 
@@ -62,5 +64,10 @@ enum class HintSentence {
 
 [[nodiscard]] std::string HintText(HintSentence sentence, Language language,
                                    std::string_view file = {});
+
+// Two parts of a hint as one text: `first` (its trailing blanks and line ends dropped)
+// is closed with a full stop unless it already ends in '.', '!', '?' or ':', then a
+// blank and `second`. An empty part is left out with its separator.
+[[nodiscard]] std::string JoinSentences(std::string_view first, std::string_view second);
 
 }  // namespace kb::texts

@@ -48,7 +48,7 @@ TEST(DiskFaults, AFailedSaveIsCountedShownAndRetriedAtTheNextCardAction) {
   s->WriteHook = DiskFull();
   const int beeps = s.beeper.Count();
   const std::int64_t idle = ProgramCard(s, "2222");
-  EXPECT_EQ(s->Pmsg.Caption(), "NOT SAVED: 1 CARDS");
+  EXPECT_EQ(s->Pmsg.Caption(), "NOT SAVED: 1 CARD");
   EXPECT_NE(s->Pmsg.Hint().find("Cannot write \"Newfile.kbw\": No space left on device"),
             std::string::npos)
       << s->Pmsg.Hint();
@@ -59,11 +59,11 @@ TEST(DiskFaults, AFailedSaveIsCountedShownAndRetriedAtTheNextCardAction) {
   // The message stands 5 s before the card cycle goes on, and comes back whenever the
   // run has nothing else to say.
   s.clock.AdvanceTo(idle + 4600 + 4999);
-  EXPECT_EQ(s->Pmsg.Caption(), "NOT SAVED: 1 CARDS");
+  EXPECT_EQ(s->Pmsg.Caption(), "NOT SAVED: 1 CARD");
   s.clock.AdvanceTo(idle + 4600 + 5100);
   EXPECT_EQ(s->Pmsg.Caption(), "READING CARD");
   s.AdvanceUntilNext(600);
-  EXPECT_EQ(s->Pmsg.Caption(), "NOT SAVED: 1 CARDS");
+  EXPECT_EQ(s->Pmsg.Caption(), "NOT SAVED: 1 CARD");
   EXPECT_EQ(s->Workfile.CardCount, 2);  // the table in memory keeps the card
   EXPECT_EQ(CardsOnDisk(s), 1);
 
@@ -110,7 +110,7 @@ TEST(DiskFaults, ExitWithCardsOnlyInMemorySavesThemOrSaysWhatASecondExitLoses) {
     s->Bext.Click();
     s.clock.Advance(2000);
     EXPECT_FALSE(s.terminated);
-    EXPECT_EQ(s->Pmsg.Caption(), "EXIT AGAIN LOSES 1 CARDS");
+    EXPECT_EQ(s->Pmsg.Caption(), "EXIT AGAIN LOSES 1 CARD");
     EXPECT_NE(s->Pmsg.Hint().find("No space left on device"), std::string::npos);
     s->Bext.Click();
     s.clock.Advance(700);
@@ -130,9 +130,9 @@ TEST(DiskFaults, SettingsThatCannotBeWrittenHoldOnlyTheFirstExit) {
   s.clock.Advance(2000);
   EXPECT_FALSE(s.terminated);
   EXPECT_EQ(s->Pmsg.Caption(), "EXIT AGAIN: NO SETTINGS SAVED");
-  EXPECT_NE(s->Pmsg.Hint().find("Cannot write \"Settings.txt\": Permission denied"),
-            std::string::npos)
-      << s->Pmsg.Hint();
+  EXPECT_EQ(s->Pmsg.Hint(),
+            "Cannot write \"Settings.txt\": Permission denied. Press EXIT again to leave "
+            "anyway.");
 
   s->Bext.Click();  // the disk is no better: the second EXIT leaves all the same
   s.clock.Advance(700);

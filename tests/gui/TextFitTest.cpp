@@ -25,6 +25,7 @@
 #include "texts/FixedTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
+#include "texts/StorageNotices.h"
 
 namespace kb::gui {
 namespace {
@@ -171,7 +172,7 @@ TEST(TextFit, ALanguageChosenInTheOpenWindowFitsAsAtTheStart) {
 }
 
 // Every text the message panel can show: the run status texts, the notices, the
-// messages of the serial link, the run's error codes and the workfile messages.
+// messages of the serial link, the run's error codes, the workfile and storage messages.
 std::vector<std::string> MessageTexts(texts::Language language) {
   std::vector<std::string> all;
   for (int number = 0; number < 100; ++number)
@@ -202,6 +203,12 @@ std::vector<std::string> MessageTexts(texts::Language language) {
   all.emplace_back("Restart program");
   all.emplace_back(store::kAccessErrorText);
   all.emplace_back(store::kSerialReservedText);
+  // The storage messages (the last of them is FileNotWritten), a count in the singular
+  // and with three digits.
+  for (int notice = 0; notice <= static_cast<int>(texts::StorageNotice::FileNotWritten); ++notice)
+    for (const int count : {1, 888})
+      all.push_back(
+          texts::StorageNoticeText(static_cast<texts::StorageNotice>(notice), language, count));
   return all;
 }
 

@@ -41,8 +41,34 @@ touch "$work/file"
 expect 2 '' "^keyburn: cannot use '$work/file/cards' as the working directory" \
   --workdir "$work/file/cards"
 
+# The export writes to standard output and says on standard error what went wrong: a
+# workfile with no cards (only its end line) in a folder of its own.
+cards="$work/cards"
+mkdir -p "$cards"
+printf '\0\0\0\0\0\0\0\0\0\0\0\0\377\377%030d\r\n\r\n' 0 | tr 0 '\0' >"$cards/Batch.kbw"
+expect 0 '^ser0,ser1,config,' '' --workdir "$cards" --export Batch
+expect 1 '' 'not allowed as a workfile name: give it without ".kbw"' \
+  --workdir "$cards" --export Batch.kbw
+# expect_unwritable <stdout: /dev/full, or - for closed> <stderr pattern>
+expect_unwritable() {
+  local target=$1 err=$2
+  if [ "$target" = - ]; then
+    env -u DISPLAY "$keyburn" --workdir "$cards" --export Batch >&- 2>"$work/err" </dev/null
+  else
+    env -u DISPLAY "$keyburn" --workdir "$cards" --export Batch >"$target" 2>"$work/err" </dev/null
+  fi
+  local got=$?
+  if [ "$got" -ne 1 ] || ! matches "$work/err" "$err"; then
+    echo "FAIL: keyburn --export to $target: status $got (expected 1)" >&2
+    cat "$work/err" >&2
+    failures=$((failures + 1))
+  fi
+}
+expect_unwritable /dev/full '^keyburn: cannot write the export to standard output: No space left'
+expect_unwritable - '^keyburn: cannot write the export to standard output: Bad file descriptor'
+
 if [ "$failures" -gt 0 ]; then
   echo "command line test: $failures failures"
   exit 1
 fi
-echo "command line test: help, version and mistakes answered without a display"
+echo "command line test: help, version, mistakes and the export answered without a display"

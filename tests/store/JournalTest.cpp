@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "store/CsvRecords.h"
+#include "store/CsvField.h"
 #include "store/Journal.h"
 #include "store/TestFiles.h"
 
@@ -48,6 +49,15 @@ TEST(Journal, LinesAreRfc4180WithTheLocalTimeAndItsOffset) {
         std::pair{"say \"hi\"", "\"say \"\"hi\"\"\""},
         std::pair{"two\r\nlines", "\"two\r\nlines\""}, std::pair{"Műszak", "Műszak"}})
     EXPECT_EQ(CsvField(field), quoted) << field;
+}
+
+TEST(Journal, ATextFieldThatASpreadsheetWouldReadAsAFormulaIsWrittenAsText) {
+  JournalEntry entry = Entry("abandoned");
+  entry.workfile = "=1+2 Győr";
+  entry.port = "@COM2";
+  EXPECT_EQ(FormatJournalLine(entry),
+            "2026-12-14T09:05:03+01:00,program,abandoned,match,1239,0042,12A0,Normal,Simple,"
+            "1FD0,4DF7,\"'=1+2 Győr\",\"'@COM2\"\r\n");
 }
 
 TEST(Journal, ANewFileGetsTheHeaderAndLinesAreOnlyEverAppended) {

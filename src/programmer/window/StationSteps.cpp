@@ -17,6 +17,7 @@
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
 #include "texts/StationTexts.h"
+#include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
@@ -63,7 +64,8 @@ void ReportJournal(app::TKbrn& kbrn, const store::JournalAppend& append) {
   if (kbrn.Journal.Kept() == 0) return texts::ShowFileNotWritten(kbrn, append.written.error);
   texts::ShowProblem(
       kbrn, texts::BatchTextIn(texts::BatchText::JournalNotSaved, language, kbrn.Journal.Kept()),
-      append.written.error + ". " + texts::BatchTextIn(texts::BatchText::JournalRetry, language));
+      texts::JoinSentences(append.written.error,
+                           texts::BatchTextIn(texts::BatchText::JournalRetry, language)));
 }
 
 store::JournalEntry NewEntry(app::TKbrn& kbrn, StationAction action) {

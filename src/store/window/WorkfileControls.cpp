@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
@@ -112,6 +114,35 @@ void ShowLeftoverSave(app::TKbrn& kbrn, const LeftoverSave& leftover) {
       kbrn, texts::BatchTextIn(texts::BatchText::UnsavedCardKept, language, 0, first), detail);
 }
 
+// Selects the item of Ccdf that names the workfile `name`: the one spelt exactly so,
+// else one that differs only in letter case (the same file where names ignore case),
+// else a new item appended.
+void SelectWorkfileItem(app::TKbrn& kbrn, const std::string& name) {
+  const auto& items = kbrn.Ccdf.Items();
+  int index = -1;
+  for (std::size_t i = 0; i < items.size() && index < 0; ++i)
+    if (items[i] == name) index = static_cast<int>(i);
+  for (std::size_t i = 0; i < items.size() && index < 0; ++i)
+    if (SameNameIgnoringCase(items[i], name)) index = static_cast<int>(i);
+  if (index < 0) {
+    kbrn.Ccdf.AddItem(name);
+    index = static_cast<int>(kbrn.Ccdf.Items().size()) - 1;
+  }
+  kbrn.Ccdf.SetItemIndex(index);
+}
+
+// The panel texts, in every language, that speak of the open workfile's state.
+std::vector<std::string> WorkfileStateTexts() {
+  std::vector<std::string> all{std::string(kAccessErrorText)};
+  for (const texts::Language language :
+       {texts::Language::English, texts::Language::Hungarian, texts::Language::German})
+    for (const texts::StorageNotice notice :
+         {texts::StorageNotice::WorkfileDamaged, texts::StorageNotice::BackupUsed,
+          texts::StorageNotice::WorkfileInUse, texts::StorageNotice::RecordsRefused})
+      all.push_back(texts::StorageNoticeText(notice, language));
+  return all;
+}
+
 }  // namespace
 
 void ListWorkfiles(app::TKbrn& kbrn) {
@@ -135,16 +166,7 @@ void ListWorkfiles(app::TKbrn& kbrn) {
 }
 
 void OpenSelectedWorkfile(app::TKbrn& kbrn) {
-  const std::string& selected = kbrn.Workfile.SelectedName;
-  const auto& items = kbrn.Ccdf.Items();
-  int index = -1;
-  for (std::size_t i = 0; i < items.size() && index < 0; ++i)
-    if (SameNameIgnoringCase(items[i], selected)) index = static_cast<int>(i);
-  if (index < 0) {
-    kbrn.Ccdf.AddItem(selected);
-    index = static_cast<int>(kbrn.Ccdf.Items().size()) - 1;
-  }
-  kbrn.Ccdf.SetItemIndex(index);
+  SelectWorkfileItem(kbrn, kbrn.Workfile.SelectedName);
 
   const OpenReport report = OpenWorkfileFiles(
       kbrn.GetHost().workDir, kbrn.Workfile, kbrn.WorkfileHold,
@@ -156,12 +178,20 @@ void OpenSelectedWorkfile(app::TKbrn& kbrn) {
   app::ApplyWorkfileOpenedRule(kbrn);
 }
 
+void ShowOpenWorkfileInBox(app::TKbrn& kbrn) {
+  const std::optional<std::string>& open = kbrn.Workfile.OpenName;
+  if (!open) return;
+  kbrn.Workfile.SelectedName = *open;
+  SelectWorkfileItem(kbrn, *open);
+  app::ApplyWorkfileOpenedRule(kbrn);
+}
+
 void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report) {
   const texts::Language language = texts::CurrentLanguage(kbrn);
   const std::string& name = kbrn.Workfile.OpenName.value_or(std::string{});
-  // An access error from an earlier open is over once a workfile opens.
-  if (report.outcome != OpenOutcome::AccessError && kbrn.Pmsg.Caption() == kAccessErrorText)
-    kbrn.Pmsg.SetCaption("   ");
+  // What was said about the workfile open before is over once another one opens.
+  if (report.outcome != OpenOutcome::AlreadyOpen)
+    texts::WithdrawMessages(kbrn, WorkfileStateTexts());
   for (const LeftoverSave& leftover : report.leftovers) ShowLeftoverSave(kbrn, leftover);
   using texts::StorageNotice;
   switch (report.outcome) {
@@ -212,7 +242,8 @@ bool SaveWorkfile(app::TKbrn& kbrn) {
       kbrn,
       texts::StorageNoticeText(texts::StorageNotice::CardsNotSaved, language,
                                kbrn.Workfile.UnsavedCards),
-      result.error + ". " + texts::HintText(texts::HintSentence::NotSavedRetry, language));
+      texts::JoinSentences(result.error,
+                           texts::HintText(texts::HintSentence::NotSavedRetry, language)));
   return false;
 }
 

@@ -38,17 +38,25 @@ inline constexpr std::string_view kNewWorkfileName = "Newfile";
 // characters.
 void ListWorkfiles(app::TKbrn& kbrn);
 
-// Makes SelectedName the open workfile. Its item in Ccdf is looked up ignoring letter
-// case (appended when missing) and selected. Unless it is already open (exact
+// Makes SelectedName the open workfile. Its item in Ccdf is looked up, spelt exactly
+// the same, else ignoring letter case (appended when missing), and selected. Unless it is already open (exact
 // comparison): reads it, or creates it empty when it cannot be read, shows
 // kAccessErrorText when that fails too (the table is then empty), and shows the card
 // count. Disables Bopn in every case.
 void OpenSelectedWorkfile(app::TKbrn& kbrn);
 
+// Puts the open workfile back into the workfile box when it shows another name, one
+// typed or chosen but never opened: SelectedName becomes OpenName and the open button
+// is withdrawn. Called whenever the box cannot be used (see ApplyNavigationLockRule)
+// and when a card action starts, so that the box always shows the workfile that
+// records are written to when a record can be written.
+void ShowOpenWorkfileInBox(app::TKbrn& kbrn);
+
 // Shows what an open found when it is worth saying (see OpenOutcome): a damaged or held
 // workfile, a backup used in place of a damaged main file, an access error; the detail
-// (files, what is wrong, where a damaged file was kept) goes to the panel's hint. Any
-// other outcome clears a standing "WORKFILE ACCESS ERROR".
+// (files, what is wrong, where a damaged file was kept) goes to the panel's hint. Once
+// another workfile is open, what the panel said about the one before (held elsewhere,
+// damaged, backup used, records refused, access error) is withdrawn first.
 void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report);
 
 // Whether the open workfile takes records; when not, says why in the panel.

@@ -1,7 +1,10 @@
 #include "texts/window/MessagePanel.h"
 
+#include <algorithm>
+
 #include "app/HcsMain.h"
 #include "texts/BatchTexts.h"
+#include "texts/InterfaceTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
 #include "texts/StorageNotices.h"
@@ -82,6 +85,21 @@ void ShowNothingToSay(app::TKbrn& kbrn, const std::string& blank) {
 }
 
 }  // namespace
+
+void WithdrawMessages(app::TKbrn& kbrn, const std::vector<std::string>& texts) {
+  const auto over = [&texts](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  std::erase_if(kbrn.PendingNotices, [&over](const auto& kept) { return over(kept.first); });
+  if (!over(kbrn.Pmsg.Caption())) return;
+  kbrn.Run.NoticeCountdown = 0;
+  kbrn.PanelDetail.clear();
+  const InterfaceText* ownHint = FindInterfaceText("Pmsg", TextKind::Hint);
+  kbrn.Pmsg.SetHint(ownHint != nullptr ? std::string(ownHint->In(CurrentLanguage(kbrn)))
+                                       : std::string{});
+  const std::string standing = StandingMessage(kbrn);
+  kbrn.Pmsg.SetCaption(standing.empty() ? "   " : standing);
+}
 
 void NoticeTick(app::TKbrn& kbrn) {
   if (kbrn.Run.NoticeCountdown <= 0) return;

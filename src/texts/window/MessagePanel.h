@@ -3,6 +3,7 @@
 // run status texts. The language is read from the language box at every call.
 
 #include <string>
+#include <vector>
 
 #include "texts/Language.h"
 #include "texts/Notices.h"
@@ -49,6 +50,12 @@ void ShowFileNotWritten(app::TKbrn& kbrn, std::string detail);
 // status texts show it instead of blanks, so it comes back whenever the panel would
 // otherwise be empty.
 [[nodiscard]] std::string StandingMessage(app::TKbrn& kbrn);
+
+// Takes back messages about a condition that is over (what was said about a workfile
+// once another one is open): when the panel shows one of `texts`, it shows what it
+// shows with nothing to say (the standing message, or three blanks) and its hint goes
+// back to the panel's own; kept notices (RaiseNotice) with one of `texts` are dropped.
+void WithdrawMessages(app::TKbrn& kbrn, const std::vector<std::string>& texts);
 
 // One unchanged idle poll: counts the notice down and, when it reaches 0, shows the
 // next notice kept by RaiseNotice, else clears the panel (three blanks, or the

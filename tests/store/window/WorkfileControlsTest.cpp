@@ -3,14 +3,17 @@
 
 #include <cerrno>
 
+#include "app/ControlRules.h"
 #include "card/Stamp.h"
 #include "card/WordText.h"
 #include "card/window/WordField.h"
+#include "programmer/window/ProgrammingRun.h"
 #include "store/AtomicFile.h"
 #include "store/TestFiles.h"
 #include "store/WorkfileFiles.h"
 #include "store/WorkfileTestCards.h"
 #include "store/window/WorkfileControls.h"
+#include "support/RunStory.h"
 #include "support/TestWindow.h"
 #include "texts/window/MessagePanel.h"
 
@@ -18,6 +21,7 @@ namespace kb::store {
 namespace {
 
 namespace fs = std::filesystem;
+using kb::testing::RunStory;
 using kb::testing::TestWindow;
 using ::testing::HasSubstr;
 using testing::WriteRawFile;
@@ -205,7 +209,7 @@ TEST(WorkfileControls, AFailedSaveIsShownTheTableKeepsTheChangeAndTheProgramGoes
   EXPECT_EQ(RecordCard(*w, 4, 1), RecordOutcome::Inserted);
   EXPECT_EQ(w->Workfile.CardCount, 1);
   EXPECT_EQ(w->Pcdn.Caption(), "    1");
-  EXPECT_EQ(w->Pmsg.Caption(), "NOT SAVED: 1 CARDS");
+  EXPECT_EQ(w->Pmsg.Caption(), "NOT SAVED: 1 CARD");
   EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("\"Newfile.kbw\""));
   EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("\"Newfile.bak\""));
   EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("Permission denied"));
@@ -213,7 +217,7 @@ TEST(WorkfileControls, AFailedSaveIsShownTheTableKeepsTheChangeAndTheProgramGoes
   w->Clan.SetItemIndex(2);
   w->ClanChange();
   EXPECT_THAT(w->Pmsg.Hint(), HasSubstr("Permission denied")) << "kept in another language";
-  EXPECT_EQ(StandingMessage(*w), "NICHT GESPEICHERT: 1 KARTEN");
+  EXPECT_EQ(StandingMessage(*w), "NICHT GESPEICHERT: 1 KARTE");
   w->Clan.SetItemIndex(0);
 
   w->WriteHook = {};
@@ -283,6 +287,74 @@ TEST(WorkfileControls, TheListIsSortedNamesAreCutAndLookedUpIgnoringCase) {
   OpenSelectedWorkfile(*w);
   EXPECT_EQ(w->Workfile.CardCount, 3);
   EXPECT_EQ(w->Pcdn.Caption(), "    3");
+}
+
+// The workfile box shows the open workfile, its open button withdrawn.
+void ExpectBoxShowsTheOpenWorkfile(app::TKbrn& k, const std::string& name) {
+  EXPECT_EQ(k.Workfile.OpenName, name);
+  EXPECT_EQ(k.Ccdf.Text(), name);
+  EXPECT_EQ(k.Workfile.SelectedName, name);
+  EXPECT_FALSE(k.Bopn.Enabled());
+}
+
+TEST(WorkfileBox, ANameNeverOpenedIsDroppedWhenTheBoxIsLockedAndWhenACardActionStarts) {
+  RunStory s;
+  s.RunToIdle();
+  s->RGem.Click(app::kModeInputFromFile);
+  s->Ccdf.OperatorType("Other");
+  ASSERT_TRUE(s->Bopn.Enabled());
+  s->RGem.Click(app::kModeManualEntry);
+  ExpectBoxShowsTheOpenWorkfile(*s, "Newfile");
+
+  // A restart of the run locks the box until the card is read.
+  s->RGem.Click(app::kModeInputFromFile);
+  s->Ccdf.OperatorType("Other");
+  programmer::GoTo(*s, 100, 100);
+  s.AdvanceUntilNext(600);
+  ExpectBoxShowsTheOpenWorkfile(*s, "Newfile");
+  EXPECT_TRUE(s->Ccdf.Enabled());
+
+  // PROGRAM with a name typed but not opened: the card goes to the open workfile, and
+  // the box says so.
+  s->Ccdf.OperatorType("Other");
+  s->Bprg.Click();
+  ExpectBoxShowsTheOpenWorkfile(*s, "Newfile");
+  s.clock.Advance(5000);
+  EXPECT_EQ(s->Workfile.CardCount, 1);
+  EXPECT_FALSE(fs::exists(s.dir.Path() / "Other.kbw"));
+}
+
+TEST(WorkfileBox, OpeningAnotherWorkfileWithdrawsWhatThePanelSaidAboutTheOneBefore) {
+  TestWindow first;
+  app::TKbrn second(app::Host{first.clock, first.beeper, first.port, first.dir.Path(), [] {}});
+  ASSERT_EQ(second.Pmsg.Caption(), "WORKFILE IN USE");
+  const std::string ownHint = "Messages from programmer";
+
+  second.Workfile.SelectedName = "Station2";
+  OpenSelectedWorkfile(second);
+  EXPECT_EQ(second.Pmsg.Caption(), "   ");
+  EXPECT_EQ(second.Pmsg.Hint(), ownHint);
+  EXPECT_TRUE(second.PendingNotices.empty()) << "kept to be shown again at the first status";
+
+  // A damaged workfile, a card action refused, then a good workfile.
+  WriteRawFile(first.dir.Path() / "Bad.kbw", "cut");
+  second.Workfile.SelectedName = "Bad";
+  OpenSelectedWorkfile(second);
+  EXPECT_EQ(second.Pmsg.Caption(), "WORKFILE DAMAGED");
+  EXPECT_FALSE(WorkfileTakesRecords(second));
+  EXPECT_EQ(second.Pmsg.Caption(), "OPEN ANOTHER WORKFILE");
+  second.Workfile.SelectedName = "Station2";
+  OpenSelectedWorkfile(second);
+  EXPECT_EQ(second.Pmsg.Caption(), "   ");
+  EXPECT_EQ(second.Pmsg.Hint(), ownHint);
+
+  // Another message stays.
+  second.Workfile.SelectedName = "Bad";
+  OpenSelectedWorkfile(second);
+  texts::ShowProblem(second, "SER_0 FFFF CANNOT BE RECORDED");
+  second.Workfile.SelectedName = "Station2";
+  OpenSelectedWorkfile(second);
+  EXPECT_EQ(second.Pmsg.Caption(), "SER_0 FFFF CANNOT BE RECORDED");
 }
 
 }  // namespace
