@@ -250,14 +250,6 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
     }
   }
 
-  // The cancel button answers the Escape key.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, [this] {
-    for (controls::Control* control : model_.Controls())
-      if (auto* button = As<controls::Button>(*control); button != nullptr && button->Cancel())
-        button->Click();
-  });
-
   auto* guard = new AccessKeyGuard(this);
   // Key presses reach a spin box or an editable combo box before their line edit.
   for (QWidget* field : findChildren<QWidget*>())
@@ -301,6 +293,20 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   connect(station, &QShortcut::activated, this, &MainWindowView::ShowStationWindow);
 
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
+}
+
+void MainWindowView::keyPressEvent(QKeyEvent* event) {
+  // The cancel button answers an Escape that no control of the window has used. Not a
+  // window shortcut: the shortcut would see the Escape that closes a box's open list
+  // once the list has closed, and end the program with it. The list is a window of its
+  // own, so the key that closes it never comes here.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    for (controls::Control* control : model_.Controls())
+      if (auto* button = As<controls::Button>(*control); button != nullptr && button->Cancel())
+        button->Click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
