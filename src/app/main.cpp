@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
   kb::app::TKbrn kbrn(
       kb::app::Host{clock, beeper, *ports, workDir, [] { QCoreApplication::exit(0); }});
-  if (!portMap.Clean()) kb::app::ShowStartNotice(kbrn, portMap.Summary(), portMap.Details());
+  kb::app::ShowPortMapNotice(kbrn, portMap);
   const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
   kbrn.Station = kb::gui::ReadStationOptions(kb::gui::StationSettingsPath(workDir));
   kb::gui::MainWindowView view(kbrn);

@@ -23,6 +23,7 @@
 #include "support/TestWindow.h"
 #include "texts/FixedTexts.h"
 #include "texts/Notices.h"
+#include "texts/PortMapTexts.h"
 #include "texts/RunStatusTexts.h"
 
 namespace kb::gui {
@@ -170,7 +171,8 @@ TEST(TextFit, ALanguageChosenInTheOpenWindowFitsAsAtTheStart) {
 }
 
 // Every text the message panel can show: the run status texts, the notices, the
-// messages of the serial link, the run's error codes and the workfile messages.
+// messages of the serial link, the run's error codes, the workfile messages and the
+// port map's.
 std::vector<std::string> MessageTexts(texts::Language language) {
   std::vector<std::string> all;
   for (int number = 0; number < 100; ++number)
@@ -190,6 +192,10 @@ std::vector<std::string> MessageTexts(texts::Language language) {
   all.emplace_back("Restart program");
   all.emplace_back(store::kAccessErrorText);
   all.emplace_back(store::kSerialReservedText);
+  // A port map is at most 64 KiB, so at most five digits of ignored lines.
+  for (const std::size_t lines : {std::size_t{1}, std::size_t{88888}})
+    all.push_back(texts::PortMapIgnoredText(language, lines));
+  all.push_back(texts::PortMapUnreadableText(language));
   return all;
 }
 
