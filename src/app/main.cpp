@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   if (simulator) {
     simulatorWindow = std::make_unique<kb::gui::SimulatorWindow>(*simulator, command.simulatedPort);
     simulatorWindow->show();
-    kb::gui::MoveBeside(*simulatorWindow, view);
+    new kb::gui::KeepBeside(*simulatorWindow, view);  // owned by the simulator window
+    view.SetSimulatorWindow(simulatorWindow.get());   // F8 shows it again once closed
   }
   return QApplication::exec();
 }

@@ -288,9 +288,12 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   });
   QueueStartFocus();
 
-  // F9 opens the production station's options and counters.
+  // F9 opens the production station's options and counters; F8 the simulated
+  // programmer's window, when there is one.
   auto* station = new QShortcut(QKeySequence(Qt::Key_F9), this);
   connect(station, &QShortcut::activated, this, &MainWindowView::ShowStationWindow);
+  auto* simulator = new QShortcut(QKeySequence(Qt::Key_F8), this);
+  connect(simulator, &QShortcut::activated, this, &MainWindowView::ShowSimulatorWindow);
 
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
 }
@@ -412,6 +415,15 @@ void MainWindowView::ShowStationWindow() {
   station_->show();
   station_->raise();
   station_->activateWindow();
+}
+
+void MainWindowView::SetSimulatorWindow(QWidget* window) { simulator_ = window; }
+
+void MainWindowView::ShowSimulatorWindow() {
+  if (simulator_ == nullptr) return;
+  simulator_->show();
+  simulator_->raise();
+  simulator_->activateWindow();
 }
 
 QWidget* MainWindowView::MakeWidget(controls::Control& control) {

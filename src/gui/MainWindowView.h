@@ -5,6 +5,7 @@
 // first. Each widget's objectName is the control's name; what assistive technology
 // reads is what the window shows (AccessibleNames).
 
+#include <QPointer>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -27,6 +28,11 @@ class MainWindowView final : public QWidget {
   // Opens the Station window (F9), or brings it to the front when it is open.
   void ShowStationWindow();
   [[nodiscard]] StationWindow* Station() const { return station_; }
+
+  // With the simulated programmer: its window, which F8 shows again (and brings to the
+  // front) after the operator has closed it. Without one F8 does nothing.
+  void SetSimulatorWindow(QWidget* window);
+  void ShowSimulatorWindow();
 
  protected:
   // The window manager's close asks the model to leave, as EXIT does: the program ends
@@ -60,6 +66,7 @@ class MainWindowView final : public QWidget {
   bool fittedOnShow_ = false;
   TimerDriver* timerDriver_ = nullptr;
   StationWindow* station_ = nullptr;
+  QPointer<QWidget> simulator_;
 };
 
 }  // namespace kb::gui
