@@ -41,6 +41,7 @@ void TKbrn::WireEvents() {
   Sdsn.OnChange = [this] { card::Ser0FromDecimal(*this); };
   Sdsn.OnKeyPress = [this](char&) { SuppressSer0Write = false; };
   Sdsn.OnClick = [this] { SuppressSer0Write = false; };
+  Sdsn.AcceptsValue = [this](int value) { return card::DecimalSer0Takes(*this, value); };
   CBsn.OnClick = [this] { card::Ser0CheckToggled(*this); };
 
   Cmc1.OnChange = [this] { Ckg1Change(); };

@@ -7,11 +7,14 @@
 #include "app/HcsMain.h"
 #include "card/DefaultKeys.h"
 #include "card/window/StampPanels.h"
+#include "programmer/PortMap.h"
+#include "programmer/PortNames.h"
 #include "programmer/window/UnfinishedActions.h"
 #include "store/FileAccess.h"
 #include "store/window/SettingsControls.h"
 #include "store/window/WorkfileControls.h"
 #include "texts/Language.h"
+#include "texts/PortMapTexts.h"
 #include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 #include "texts/window/WindowTexts.h"
@@ -26,6 +29,26 @@ void WarnOfSharedKeyFile(TKbrn& kbrn) {
   texts::RaiseNotice(kbrn,
                      texts::StorageNoticeText(texts::StorageNotice::KeysFileReadable, language),
                      texts::HintText(texts::HintSentence::KeysFileShared, language));
+}
+
+texts::PortMapText LineText(programmer::PortMapProblem problem) {
+  switch (problem) {
+    case programmer::PortMapProblem::NotAPortName: return texts::PortMapText::NotAPortName;
+    case programmer::PortMapProblem::NoDevice: return texts::PortMapText::NoDevice;
+    case programmer::PortMapProblem::NotAbsolute: return texts::PortMapText::NotAbsolute;
+    case programmer::PortMapProblem::GivenTwice: return texts::PortMapText::GivenTwice;
+  }
+  return texts::PortMapText::NotAPortName;
+}
+
+texts::PortMapText ReadText(programmer::PortMapReadError error) {
+  switch (error) {
+    case programmer::PortMapReadError::NotAFile: return texts::PortMapText::NotAFile;
+    case programmer::PortMapReadError::TooLarge: return texts::PortMapText::TooLarge;
+    case programmer::PortMapReadError::None:
+    case programmer::PortMapReadError::Unreadable: break;
+  }
+  return texts::PortMapText::Unreadable;
 }
 
 }  // namespace
@@ -68,6 +91,28 @@ void RunStartUp(TKbrn& kbrn) {
 void ShowStartNotice(TKbrn& kbrn, const std::string& summary, const std::string& details) {
   texts::RaiseNotice(kbrn, summary, details);
   kbrn.Tsht.SetInterval(3000);
+}
+
+void ShowPortMapNotice(TKbrn& kbrn, const programmer::PortMapFile& portMap) {
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  if (portMap.readError != programmer::PortMapReadError::None) {
+    ShowStartNotice(
+        kbrn, texts::PortMapUnreadableText(language),
+        texts::PortMapUnreadableHint(language, ReadText(portMap.readError), portMap.systemReason));
+    return;
+  }
+  if (portMap.ignored.empty()) return;
+  // The port names that a line given twice quotes, made before the lines refer to them.
+  std::vector<std::string> ports;
+  for (const programmer::PortMapLineError& error : portMap.ignored)
+    ports.push_back(programmer::PortName(error.port));
+  std::vector<texts::IgnoredPortLine> lines;
+  for (std::size_t i = 0; i < portMap.ignored.size(); ++i) {
+    const programmer::PortMapLineError& error = portMap.ignored[i];
+    lines.push_back({error.line, error.text, LineText(error.problem), ports[i]});
+  }
+  ShowStartNotice(kbrn, texts::PortMapIgnoredText(language, lines.size()),
+                  texts::PortMapIgnoredHint(language, lines));
 }
 
 }  // namespace kb::app

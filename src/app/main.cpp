@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
   kb::app::TKbrn kbrn(
       kb::app::Host{clock, beeper, *ports, workDir, [] { QCoreApplication::exit(0); }});
-  if (!portMap.Clean()) kb::app::ShowStartNotice(kbrn, portMap.Summary(), portMap.Details());
+  kb::app::ShowPortMapNotice(kbrn, portMap);
   const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
   kbrn.Station = kb::gui::ReadStationOptions(kb::gui::StationSettingsPath(workDir));
   kb::gui::MainWindowView view(kbrn);
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   if (simulator) {
     simulatorWindow = std::make_unique<kb::gui::SimulatorWindow>(*simulator, command.simulatedPort);
     simulatorWindow->show();
-    kb::gui::MoveBeside(*simulatorWindow, view);
+    new kb::gui::KeepBeside(*simulatorWindow, view);  // owned by the simulator window
+    view.SetSimulatorWindow(simulatorWindow.get());   // F8 shows it again once closed
   }
   return QApplication::exec();
 }

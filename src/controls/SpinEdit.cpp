@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 
 #include "controls/Edit.h"
 #include "controls/Window.h"
@@ -21,7 +23,8 @@ int SpinEdit::Value() const {
 }
 
 void SpinEdit::SetValue(int value) {
-  ChangeText(std::to_string(std::clamp(value, minValue_, maxValue_)));
+  std::string text = std::to_string(std::clamp(value, minValue_, maxValue_));
+  if (text != text_) ChangeText(std::move(text), caret_, caret_);
 }
 
 void SpinEdit::SetLimits(int minValue, int maxValue) {
@@ -30,42 +33,104 @@ void SpinEdit::SetLimits(int minValue, int maxValue) {
   Notify(Property::Limits);
 }
 
-void SpinEdit::SetCaret(int caret) {
-  caret = std::clamp(caret, 0, static_cast<int>(text_.size()));
-  if (caret == caret_) return;
+int SpinEdit::SelStart() const { return std::min(anchor_, caret_); }
+
+int SpinEdit::SelLength() const { return std::abs(caret_ - anchor_); }
+
+void SpinEdit::SetCaret(int caret) { PlaceCaret(caret, caret); }
+
+void SpinEdit::Select(int anchor, int caret) { PlaceCaret(anchor, caret); }
+
+void SpinEdit::PlaceCaret(int anchor, int caret) {
+  const int size = static_cast<int>(text_.size());
+  anchor = std::clamp(anchor, 0, size);
+  caret = std::clamp(caret, 0, size);
+  if (anchor == anchor_ && caret == caret_) return;
+  anchor_ = anchor;
   caret_ = caret;
   Notify(Property::Caret);
+}
+
+bool SpinEdit::Holds(std::string_view text) const {
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  if (maxLength_ > 0 && static_cast<int>(text.size()) > maxLength_) return false;
+  if (text.empty()) return true;  // stands for 0 while the operator types anew
+  std::int64_t number = 0;
+  const auto read = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (read.ec != std::errc{} || number < minValue_ || number > maxValue_) return false;
+  return !AcceptsValue || AcceptsValue(static_cast<int>(number));
+}
+
+void SpinEdit::Refuse() {
+  if (Owner() != nullptr) Owner()->Beep();
+}
+
+void SpinEdit::ReplaceSelection(std::string_view digits) {
+  Replace(SelStart(), SelLength(), digits);
+}
+
+void SpinEdit::Replace(int start, int length, std::string_view digits) {
+  std::string text = text_;
+  text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), digits);
+  if (!Holds(text)) {
+    Refuse();
+    return;
+  }
+  const int caret = start + static_cast<int>(digits.size());
+  ChangeText(std::move(text), caret, caret);
 }
 
 void SpinEdit::TypeKey(char key) {
   if (!Enabled()) return;
   if (OnKeyPress) OnKeyPress(key);
   if (key == 0) return;
-  const auto at = static_cast<std::size_t>(caret_);
-  std::string text = text_;
   if (key == kBackspace) {
-    if (at == 0) return;
-    text.erase(at - 1, 1);
-    ChangeText(std::move(text));
-    SetCaret(static_cast<int>(at) - 1);
+    if (SelLength() > 0)
+      ReplaceSelection({});
+    else if (caret_ > 0)
+      Replace(caret_ - 1, 1, {});
     return;
   }
   if (key < '0' || key > '9') {
-    if (Owner() != nullptr) Owner()->Beep();
+    Refuse();
     return;
   }
-  if (maxLength_ > 0 && static_cast<int>(text.size()) >= maxLength_) return;
-  text.insert(at, 1, key);
-  ChangeText(std::move(text));
-  SetCaret(static_cast<int>(at) + 1);
+  ReplaceSelection(std::string_view(&key, 1));
 }
 
-void SpinEdit::OperatorSetText(std::string text) {
+void SpinEdit::DeleteKey() {
   if (!Enabled()) return;
-  if (maxLength_ > 0 && static_cast<int>(text.size()) > maxLength_)
-    text.resize(static_cast<std::size_t>(maxLength_));
-  ChangeText(std::move(text));
-  SetCaret(static_cast<int>(text_.size()));
+  if (SelLength() > 0)
+    ReplaceSelection({});
+  else if (caret_ < static_cast<int>(text_.size()))
+    Replace(caret_, 1, {});
+}
+
+void SpinEdit::Paste(std::string_view text) {
+  if (!Enabled()) return;
+  ReplaceSelection(text);
+}
+
+void SpinEdit::OperatorSetText(std::string_view text) {
+  if (!Enabled()) return;
+  Replace(0, static_cast<int>(text_.size()), text);
+}
+
+bool SpinEdit::CanStep(int delta) const {
+  const std::int64_t value = std::int64_t{Value()} + delta;
+  return Holds(std::to_string(value));
+}
+
+void SpinEdit::Step(int delta) {
+  if (!Enabled()) return;
+  if (!CanStep(delta)) {
+    Refuse();
+    return;
+  }
+  std::string text = std::to_string(std::int64_t{Value()} + delta);
+  const int end = static_cast<int>(text.size());
+  ChangeText(std::move(text), end, end);
 }
 
 void SpinEdit::Click() {
@@ -74,12 +139,18 @@ void SpinEdit::Click() {
   if (OnClick) OnClick();
 }
 
-void SpinEdit::ChangeText(std::string text) {
-  if (text == text_) return;
+void SpinEdit::ChangeText(std::string text, int anchor, int caret) {
+  if (text == text_) {
+    PlaceCaret(anchor, caret);
+    return;
+  }
   text_ = std::move(text);
-  caret_ = std::min(caret_, static_cast<int>(text_.size()));
+  const int size = static_cast<int>(text_.size());
+  anchor_ = std::clamp(anchor, 0, size);
+  caret_ = std::clamp(caret, 0, size);
   Notify(Property::Text);
   Notify(Property::Value);
+  Notify(Property::Caret);
   if (OnChange) OnChange();
 }
 

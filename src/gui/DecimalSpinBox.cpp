@@ -1,15 +1,25 @@
 #include "gui/DecimalSpinBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+
+#include "controls/Edit.h"
 
 namespace kb::gui {
 
 DecimalSpinBox::DecimalSpinBox(controls::SpinEdit& model, QWidget* parent)
     : QSpinBox(parent), model_(model) {
   setRange(model_.MinValue(), model_.MaxValue());
+  // The menu's undo, paste and delete would change the text behind the model's back.
   setContextMenuPolicy(Qt::NoContextMenu);
   lineEdit()->setMaxLength(model_.MaxLength() > 0 ? model_.MaxLength() : 32767);
+  lineEdit()->installEventFilter(this);
+  connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, [this] { TellSelection(); });
+  connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] { TellSelection(); });
   model_.Observe([this](const controls::Control&, controls::Property p) {
     if (p == controls::Property::Text || p == controls::Property::Value ||
         p == controls::Property::Limits || p == controls::Property::Caret)
@@ -20,46 +30,178 @@ DecimalSpinBox::DecimalSpinBox(controls::SpinEdit& model, QWidget* parent)
 
 void DecimalSpinBox::ShowModel() {
   const QSignalBlocker block(this);
+  const bool wasShowing = showing_;
+  showing_ = true;
   setRange(model_.MinValue(), model_.MaxValue());
-  setValue(model_.Value());
+  setValue(model_.Value());  // what assistive technology reads as the box's value
+  QLineEdit* edit = lineEdit();
   const QString text = QString::fromStdString(model_.Text());
-  if (lineEdit()->text() != text) lineEdit()->setText(text);
-  lineEdit()->setCursorPosition(model_.Caret());
+  if (edit->text() != text) edit->setText(text);
+  if (model_.Anchor() == model_.Caret())
+    edit->setCursorPosition(model_.Caret());
+  else
+    edit->setSelection(model_.Anchor(), model_.Caret() - model_.Anchor());
+  update();  // the arrows follow what the model would take
+  showing_ = wasShowing;
+}
+
+void DecimalSpinBox::TellSelection() {
+  const QLineEdit* edit = lineEdit();
+  // The spin box may put a text of its own into the line edit for a moment (as the
+  // keyboard leaves); its places mean nothing to the model.
+  if (showing_ || edit->text() != QString::fromStdString(model_.Text())) return;
+  const int caret = edit->cursorPosition();
+  int anchor = caret;
+  if (edit->hasSelectedText())
+    anchor = caret == edit->selectionStart() ? edit->selectionEnd() : edit->selectionStart();
+  model_.Select(anchor, caret);
+}
+
+void DecimalSpinBox::SendKey(char key) {
+  TellSelection();
+  model_.TypeKey(key);
+  ShowModel();
 }
 
 void DecimalSpinBox::stepBy(int steps) {
-  model_.OperatorSetText(std::to_string(model_.Value() + steps));
+  model_.Step(steps);
   ShowModel();
 }
 
+QAbstractSpinBox::StepEnabled DecimalSpinBox::stepEnabled() const {
+  StepEnabled enabled = StepNone;
+  if (model_.CanStep(1)) enabled |= StepUpEnabled;
+  if (model_.CanStep(-1)) enabled |= StepDownEnabled;
+  return enabled;
+}
+
+bool DecimalSpinBox::MoveOrCopy(const QKeyEvent& event) {
+  QLineEdit* edit = lineEdit();
+  using Key = QKeySequence::StandardKey;
+  const auto matches = [&event](std::initializer_list<Key> keys) {
+    for (const Key key : keys)
+      if (event.matches(key)) return true;
+    return false;
+  };
+  if (matches({Key::SelectAll}))
+    edit->selectAll();
+  else if (matches({Key::MoveToNextChar}))
+    edit->cursorForward(false);
+  else if (matches({Key::SelectNextChar}))
+    edit->cursorForward(true);
+  else if (matches({Key::MoveToPreviousChar}))
+    edit->cursorBackward(false);
+  else if (matches({Key::SelectPreviousChar}))
+    edit->cursorBackward(true);
+  else if (matches({Key::MoveToNextWord}))
+    edit->cursorWordForward(false);
+  else if (matches({Key::SelectNextWord}))
+    edit->cursorWordForward(true);
+  else if (matches({Key::MoveToPreviousWord}))
+    edit->cursorWordBackward(false);
+  else if (matches({Key::SelectPreviousWord}))
+    edit->cursorWordBackward(true);
+  else if (matches({Key::MoveToStartOfLine, Key::MoveToStartOfBlock, Key::MoveToStartOfDocument}))
+    edit->home(false);
+  else if (matches({Key::SelectStartOfLine, Key::SelectStartOfBlock, Key::SelectStartOfDocument}))
+    edit->home(true);
+  else if (matches({Key::MoveToEndOfLine, Key::MoveToEndOfBlock, Key::MoveToEndOfDocument}))
+    edit->end(false);
+  else if (matches({Key::SelectEndOfLine, Key::SelectEndOfBlock, Key::SelectEndOfDocument}))
+    edit->end(true);
+  else if (matches({Key::Copy}))
+    edit->copy();
+  else
+    return false;
+  TellSelection();
+  return true;
+}
+
 void DecimalSpinBox::keyPressEvent(QKeyEvent* event) {
+  if (MoveOrCopy(*event)) return;
+  if (event->matches(QKeySequence::Cut)) {
+    TellSelection();
+    if (model_.SelLength() > 0) {
+      lineEdit()->copy();
+      model_.DeleteKey();
+    }
+    ShowModel();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    TellSelection();
+    model_.Paste(QGuiApplication::clipboard()->text().toStdString());
+    ShowModel();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Up: stepBy(1); return;
     case Qt::Key_Down: stepBy(-1); return;
-    case Qt::Key_Left: lineEdit()->cursorBackward(false); return;
-    case Qt::Key_Right: lineEdit()->cursorForward(false); return;
+    case Qt::Key_PageUp: stepBy(10); return;
+    case Qt::Key_PageDown: stepBy(-10); return;
+    case Qt::Key_Backspace: SendKey(controls::kBackspace); return;
+    case Qt::Key_Delete:
+      TellSelection();
+      model_.DeleteKey();
+      ShowModel();
+      return;
     case Qt::Key_Escape:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: event->ignore(); return;
+    case Qt::Key_Backtab: event->ignore(); return;  // the window's cancel button and focus
     default: break;
   }
-  char key = 0;
-  if (event->key() == Qt::Key_Backspace)
-    key = 8;
-  else if (event->text().size() == 1 && event->text()[0].unicode() <= 0x7F)
-    key = static_cast<char>(event->text()[0].unicode());
-  if (key == 0) {
+  const QString text = event->text();
+  if (text.isEmpty()) {
     event->ignore();
     return;
   }
-  model_.SetCaret(lineEdit()->cursorPosition());
-  model_.TypeKey(key);
-  ShowModel();
+  // A character outside ASCII is never a digit and is refused like any other.
+  SendKey(text.size() == 1 && text[0].unicode() <= 0x7F ? static_cast<char>(text[0].unicode())
+                                                        : '?');
+}
+
+void DecimalSpinBox::inputMethodEvent(QInputMethodEvent* event) {
+  for (const QChar c : event->commitString())
+    SendKey(c.unicode() <= 0x7F ? static_cast<char>(c.unicode()) : '?');
+  event->accept();
+}
+
+bool DecimalSpinBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit()) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      model_.Click();  // the line edit then puts the caret where the click was
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+      // The X11 selection pasted with the middle button goes through the model too.
+      const QClipboard* clipboard = QGuiApplication::clipboard();
+      if (clipboard->supportsSelection()) {
+        TellSelection();
+        model_.Paste(clipboard->text(QClipboard::Selection).toStdString());
+        ShowModel();
+      }
+      return true;
+    }
+  }
+  return QSpinBox::eventFilter(watched, event);
 }
 
 void DecimalSpinBox::mousePressEvent(QMouseEvent* event) {
   model_.Click();
   QSpinBox::mousePressEvent(event);
+}
+
+void DecimalSpinBox::focusInEvent(QFocusEvent* event) {
+  // Tab selects the whole number (the line edit tells the model), so that typing
+  // replaces it.
+  QSpinBox::focusInEvent(event);
+  TellSelection();
+}
+
+void DecimalSpinBox::focusOutEvent(QFocusEvent* event) {
+  // The spin box writes a number of its own as the keyboard leaves (a cleared box
+  // would show its last value again): the text stays the model's.
+  QSpinBox::focusOutEvent(event);
+  ShowModel();
 }
 
 }  // namespace kb::gui

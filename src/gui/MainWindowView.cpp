@@ -250,14 +250,6 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
     }
   }
 
-  // The cancel button answers the Escape key.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, [this] {
-    for (controls::Control* control : model_.Controls())
-      if (auto* button = As<controls::Button>(*control); button != nullptr && button->Cancel())
-        button->Click();
-  });
-
   auto* guard = new AccessKeyGuard(this);
   // Key presses reach a spin box or an editable combo box before their line edit.
   for (QWidget* field : findChildren<QWidget*>())
@@ -302,8 +294,25 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   // F8 acknowledges a stop of programming on insertion.
   auto* acknowledge = new QShortcut(QKeySequence(Qt::Key_F8), this);
   connect(acknowledge, &QShortcut::activated, this, [this] { model_.AcknowledgeStop(); });
+  // F7 shows the simulated programmer's window again once it was closed.
+  auto* simulator = new QShortcut(QKeySequence(Qt::Key_F7), this);
+  connect(simulator, &QShortcut::activated, this, &MainWindowView::ShowSimulatorWindow);
 
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
+}
+
+void MainWindowView::keyPressEvent(QKeyEvent* event) {
+  // The cancel button answers an Escape that no control of the window has used. Not a
+  // window shortcut: the shortcut would see the Escape that closes a box's open list
+  // once the list has closed, and end the program with it. The list is a window of its
+  // own, so the key that closes it never comes here.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    for (controls::Control* control : model_.Controls())
+      if (auto* button = As<controls::Button>(*control); button != nullptr && button->Cancel())
+        button->Click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
@@ -409,6 +418,15 @@ void MainWindowView::ShowStationWindow() {
   station_->show();
   station_->raise();
   station_->activateWindow();
+}
+
+void MainWindowView::SetSimulatorWindow(QWidget* window) { simulator_ = window; }
+
+void MainWindowView::ShowSimulatorWindow() {
+  if (simulator_ == nullptr) return;
+  simulator_->show();
+  simulator_->raise();
+  simulator_->activateWindow();
 }
 
 QWidget* MainWindowView::MakeWidget(controls::Control& control) {

@@ -5,6 +5,7 @@
 // first. Each widget's objectName is the control's name; what assistive technology
 // reads is what the window shows (AccessibleNames).
 
+#include <QPointer>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -28,11 +29,18 @@ class MainWindowView final : public QWidget {
   void ShowStationWindow();
   [[nodiscard]] StationWindow* Station() const { return station_; }
 
+  // With the simulated programmer: its window, which F7 shows again (and brings to the
+  // front) after the operator has closed it. Without one F7 does nothing.
+  void SetSimulatorWindow(QWidget* window);
+  void ShowSimulatorWindow();
+
  protected:
   // The window manager's close asks the model to leave, as EXIT does: the program ends
   // (all its windows) once the model has finished, or not at all when the model
   // refuses. The window itself never just disappears.
   void closeEvent(QCloseEvent* event) override;
+  // Escape that no control has used presses the cancel button (EXIT).
+  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,6 +66,7 @@ class MainWindowView final : public QWidget {
   bool fittedOnShow_ = false;
   TimerDriver* timerDriver_ = nullptr;
   StationWindow* station_ = nullptr;
+  QPointer<QWidget> simulator_;
 };
 
 }  // namespace kb::gui

@@ -1,5 +1,7 @@
 #include "programmer/PortMap.h"
 
+#include <optional>
+
 #include "programmer/PortNames.h"
 #include "store/AtomicFile.h"
 
@@ -20,19 +22,19 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// Why the line cannot be used, or empty when it gives port -> path.
-std::string ParseLine(std::string_view line, int& port, std::string& path) {
+// Why the line cannot be used, or nothing when it gives port -> path.
+std::optional<PortMapProblem> ParseLine(std::string_view line, int& port, std::string& path) {
   const auto blank = line.find_first_of(kBlanks);
   const std::string_view name = line.substr(0, blank);
   const auto parsed = ParsePortName(name);
-  if (!parsed) return "not a port name COM1..COM16";
+  if (!parsed) return PortMapProblem::NotAPortName;
   // The line is trimmed: after a blank there is always a device.
-  if (blank == std::string_view::npos) return "no device after the port name";
+  if (blank == std::string_view::npos) return PortMapProblem::NoDevice;
   const std::string_view device = Trimmed(line.substr(blank));
-  if (device.front() != '/') return "the device is not an absolute path";
+  if (device.front() != '/') return PortMapProblem::NotAbsolute;
   port = *parsed;
   path = std::string(device);
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -52,11 +54,10 @@ PortMapFile ParsePortMap(std::string_view text) {
     if (content.empty() || content.front() == '#') continue;
     int port = 0;
     std::string path;
-    std::string reason = ParseLine(content, port, path);
-    if (reason.empty() && file.devices.contains(port))
-      reason = PortName(port) + " is already given on an earlier line";
-    if (!reason.empty()) {
-      file.ignored.push_back({number, std::string(line), std::move(reason)});
+    std::optional<PortMapProblem> problem = ParseLine(content, port, path);
+    if (!problem && file.devices.contains(port)) problem = PortMapProblem::GivenTwice;
+    if (problem) {
+      file.ignored.push_back({number, std::string(line), *problem, port});
       continue;
     }
     file.devices.emplace(port, std::move(path));
@@ -71,40 +72,22 @@ PortMapFile ReadPortMapFile(const std::filesystem::path& dir) {
   if (status.type() == std::filesystem::file_type::not_found) return {};
   PortMapFile failed;
   if (error) {
-    failed.readError = error.message();
+    failed.readError = PortMapReadError::Unreadable;
+    failed.systemReason = error.message();
     return failed;
   }
   if (status.type() != std::filesystem::file_type::regular) {
-    failed.readError = "not a file";
+    failed.readError = PortMapReadError::NotAFile;
     return failed;
   }
   const store::ReadResult read = store::ReadFileUpTo(path, kMaxPortMapBytes);
   switch (read.status) {
     case store::ReadStatus::Read: return ParsePortMap(read.bytes);
     case store::ReadStatus::Missing: return {};
-    case store::ReadStatus::Unreadable: failed.readError = "cannot be read"; break;
-    case store::ReadStatus::TooLarge: failed.readError = "too large for a port map"; break;
+    case store::ReadStatus::Unreadable: failed.readError = PortMapReadError::Unreadable; break;
+    case store::ReadStatus::TooLarge: failed.readError = PortMapReadError::TooLarge; break;
   }
   return failed;
-}
-
-std::string PortMapFile::Summary() const {
-  const std::string name = kPortMapFileName;
-  if (!readError.empty()) return name + " cannot be read: " + readError;
-  if (ignored.empty()) return {};
-  std::string text = name + (ignored.size() == 1 ? ": line " : ": lines ");
-  for (std::size_t i = 0; i < ignored.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += std::to_string(ignored[i].line);
-  }
-  return text + " ignored";
-}
-
-std::string PortMapFile::Details() const {
-  std::string text = Summary();
-  for (const PortMapLineError& error : ignored)
-    text += "\nline " + std::to_string(error.line) + ": " + error.text + " (" + error.reason + ")";
-  return text;
 }
 
 }  // namespace kb::programmer

@@ -11,7 +11,8 @@
 // device's absolute path (the rest of the line, so a path may hold blanks). Blank
 // lines and lines starting with # are skipped; a CR before the line end is dropped.
 // A line that does not parse, or a second line for the same port, is ignored and
-// reported; the other lines still apply.
+// reported (the texts the operator sees are the window's, in its language); the other
+// lines still apply.
 
 #include <filesystem>
 #include <map>
@@ -26,24 +27,39 @@ inline constexpr const char* kPortMapFileName = "Ports.txt";
 // Port number -> device path.
 using PortMap = std::map<int, std::string>;
 
+// Why a line was ignored.
+enum class PortMapProblem {
+  NotAPortName,  // the line does not start with COM1..COM16
+  NoDevice,      // nothing after the port name
+  NotAbsolute,   // the device is not an absolute path
+  GivenTwice,    // the port was given on an earlier line
+};
+
 struct PortMapLineError {
-  int line = 0;        // 1-based
-  std::string text;    // the line as written
-  std::string reason;  // why it was ignored
+  int line = 0;      // 1-based
+  std::string text;  // the line as written
+  PortMapProblem problem = PortMapProblem::NotAPortName;
+  int port = 0;  // the port, for GivenTwice
+};
+
+// Why the file as a whole was not read.
+enum class PortMapReadError {
+  None,
+  NotAFile,    // a folder or a device
+  Unreadable,  // the system refused (systemReason says why, when it did)
+  TooLarge,    // larger than any port map
 };
 
 struct PortMapFile {
   PortMap devices;
   std::vector<PortMapLineError> ignored;
-  std::string readError;  // the file exists but cannot be read: why (else empty)
+  PortMapReadError readError = PortMapReadError::None;
+  std::string systemReason;  // the system's own words for an Unreadable file, if any
 
   // Nothing to tell the operator.
-  [[nodiscard]] bool Clean() const { return ignored.empty() && readError.empty(); }
-  // A short message for the message panel ("Ports.txt: line 3 ignored"); empty
-  // when Clean().
-  [[nodiscard]] std::string Summary() const;
-  // The summary and then each ignored line with its reason, one a line.
-  [[nodiscard]] std::string Details() const;
+  [[nodiscard]] bool Clean() const {
+    return ignored.empty() && readError == PortMapReadError::None;
+  }
 };
 
 [[nodiscard]] PortMapFile ParsePortMap(std::string_view text);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/StartUp.h"
+#include "programmer/PortMap.h"
+#include "store/SettingsFile.h"
+#include "store/TestFiles.h"
 #include "support/TestWindow.h"
 
 namespace kb::app {
@@ -97,6 +101,44 @@ TEST(ShowTitle, FollowsTheLanguageBox) {
   w->Clan.SetItemIndex(1);
   w->ShowTitle();
   EXPECT_EQ(w->Caption(), "ZORVAN HCS410 PROGRAMOZÓ " + std::string(6, ' '));
+}
+
+// The port map is read before the window exists, but its notice is made once the
+// settings have chosen the window's language, and says in it how many lines were
+// ignored; the hint says which and why.
+TEST(StartUp, ThePortMapNoticeSpeaksTheLanguageOfTheSettings) {
+  TestWindow w;
+  store::SettingsFileContent german;
+  german.record = store::BuiltInSettingsRecord();
+  german.workfileName = "Newfile";
+  store::SettingsChoices choices = store::DecodeSettings(german.record);
+  choices.language = 2;
+  store::EncodeSettings(german.record, choices);
+  store::testing::WriteRawFile(w.dir.Path() / "HcsStart.txt", store::WriteSettingsFile(german));
+  w.Start();
+  ASSERT_EQ(w->Clan.ItemIndex(), 2);
+
+  const int beeps = w.beeper.Count();
+  ShowPortMapNotice(*w, programmer::ParsePortMap("COM1 /dev/ttyUSB0\nCOM9\nCOM1 /dev/ttyUSB1\n"));
+  EXPECT_EQ(w->Pmsg.Caption(), "Ports.txt: 2 Zeilen ignoriert");
+  EXPECT_EQ(w->Pmsg.Hint(),
+            "Ports.txt: 2 Zeilen ignoriert\n"
+            "Zeile 2: COM9 (kein Gerät nach dem Portnamen)\n"
+            "Zeile 3: COM1 /dev/ttyUSB1 (COM1 steht schon in einer früheren Zeile)");
+  EXPECT_EQ(w.beeper.Count(), beeps + 1);
+  EXPECT_EQ(w->Tsht.Interval(), 3000) << "the notice stands before the first status text";
+
+  programmer::PortMapFile unreadable;
+  unreadable.readError = programmer::PortMapReadError::TooLarge;
+  ShowPortMapNotice(*w, unreadable);
+  EXPECT_EQ(w->Pmsg.Caption(), "Ports.txt nicht lesbar");
+  EXPECT_EQ(w->Pmsg.Hint(), "Ports.txt nicht lesbar: zu groß für eine Portzuordnung");
+
+  TestWindow english;
+  const int quiet = english.beeper.Count();
+  ShowPortMapNotice(*english, programmer::ParsePortMap("COM3 /dev/ttyUSB0\n"));
+  EXPECT_EQ(english.beeper.Count(), quiet) << "a clean map says nothing";
+  EXPECT_EQ(english->Tsht.Interval(), 100);
 }
 
 }  // namespace

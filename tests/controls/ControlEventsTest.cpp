@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,20 +100,68 @@ TEST(ControlEvents, KeyPressReachesTheHandlerBeforeTheEdit) {
 
 TEST(ControlEvents, SpinEditReadsItsTextAsAClampedNumber) {
   Form f;
+  f.spin.OperatorSetText("5000");
+  EXPECT_EQ(f.spin.Value(), 5000);
+  f.spin.OperatorSetText("");  // cleared to type anew: stands for 0
+  EXPECT_EQ(f.spin.Value(), 0);
+  f.spin.SetValue(-3);
+  EXPECT_EQ(f.spin.Text(), "0");
+}
+
+// The spin edit's text is edited as in any number box: at the caret or over the
+// selection, forwards and backwards; an edit that would leave something other than a
+// number within the limits and the length is refused with a beep and changes nothing.
+TEST(ControlEvents, SpinEditEditsLikeANumberBoxAndRefusesWhatItCannotHold) {
   struct Case {
+    const char* what;
     const char* text;
-    int value;
+    int anchor;
+    int caret;
+    std::function<void(SpinEdit&)> edit;
+    const char* expected;
+    int expectedAnchor;
+    int expectedCaret;
+    bool refused;
   };
-  const Case cases[] = {{"5000", 5000}, {"99999", 65534}, {"", 0}, {"12a", 0}, {"-3", 0}};
-  for (const auto& c : cases) {
+  auto type = [](char key) { return [key](SpinEdit& s) { s.TypeKey(key); }; };
+  auto del = [](SpinEdit& s) { s.DeleteKey(); };
+  auto paste = [](const char* text) { return [text](SpinEdit& s) { s.Paste(text); }; };
+  auto step = [](int delta) { return [delta](SpinEdit& s) { s.Step(delta); }; };
+  const Case cases[] = {
+      {"digit at the caret", "256", 1, 1, type('7'), "2756", 2, 2, false},
+      {"digit over the selection", "533", 0, 3, type('2'), "2", 1, 1, false},
+      {"backspace before the caret", "256", 2, 2, type('\b'), "26", 1, 1, false},
+      {"backspace removes the selection", "12345", 1, 3, type('\b'), "145", 1, 1, false},
+      {"backspace at the start does nothing", "256", 0, 0, type('\b'), "256", 0, 0, false},
+      {"delete after the caret", "256", 0, 0, del, "56", 0, 0, false},
+      {"delete removes a selection made backwards", "12345", 4, 1, del, "15", 1, 1, false},
+      {"delete at the end does nothing", "256", 3, 3, del, "256", 3, 3, false},
+      {"paste over the selection", "100", 1, 3, paste("23"), "123", 3, 3, false},
+      {"the same digit over the selection", "0", 0, 1, type('0'), "0", 1, 1, false},
+      {"step up, caret to the end", "41", 0, 0, step(1), "42", 2, 2, false},
+      {"step down", "41", 2, 2, step(-10), "31", 2, 2, false},
+      {"a digit beyond the limit", "6553", 4, 4, type('5'), "6553", 4, 4, true},
+      {"a digit over a selection, beyond the limit", "65534", 0, 1, type('9'), "65534", 0, 1, true},
+      {"a sixth digit", "00001", 0, 0, type('0'), "00001", 0, 0, true},
+      {"a letter", "12", 2, 2, type('x'), "12", 2, 2, true},
+      {"a paste that is no number", "12", 2, 2, paste("3a"), "12", 2, 2, true},
+      {"a step beyond the limit", "65534", 5, 5, step(1), "65534", 5, 5, true},
+      {"a step below zero", "0", 1, 1, step(-1), "0", 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    Form f;
     f.spin.OperatorSetText(c.text);
-    EXPECT_EQ(f.spin.Value(), c.value) << c.text;
+    f.spin.Select(c.anchor, c.caret);
+    f.events.clear();
+    const int beeps = f.beeper.Count();
+    c.edit(f.spin);
+    EXPECT_EQ(f.spin.Text(), c.expected) << c.what;
+    EXPECT_EQ(f.spin.Anchor(), c.expectedAnchor) << c.what;
+    EXPECT_EQ(f.spin.Caret(), c.expectedCaret) << c.what;
+    EXPECT_EQ(f.beeper.Count(), beeps + (c.refused ? 1 : 0)) << c.what;
+    const bool changed = std::string(c.text) != c.expected;
+    EXPECT_EQ(f.events.size(), changed ? 1U : 0U) << c.what;
   }
-  f.spin.OperatorSetText("");
-  f.spin.TypeKey('7');
-  f.spin.TypeKey('x');  // not a digit: refused with a beep
-  EXPECT_EQ(f.spin.Text(), "7");
-  EXPECT_EQ(f.beeper.Count(), 1);
 }
 
 TEST(ControlEvents, ObserversSeeEveryPropertyChange) {

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include "gui/MainWindowView.h"
 #include "support/TestWindow.h"
@@ -117,6 +119,58 @@ TEST(MainWindowView, TheWindowManagersCloseTakesTheExitPath) {
   EXPECT_EQ(w->Run.State, 900) << "before the first card, EXIT goes straight to the closing step";
   w.clock.Advance(600);
   EXPECT_TRUE(w.terminated);
+}
+
+// Escape presses EXIT, the window's cancel button, from wherever the keyboard is; but
+// while a box's list is open it only closes the list, in the drop-down lists and in the
+// editable workfile box alike. The key goes in through the window system, as a real
+// key press does, so that the window's shortcuts see it first.
+TEST(MainWindowView, EscapeClosesAnOpenListAndPressesExitOnlyOtherwise) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  int exits = 0;
+  w->Bext.OnClick = [&] { ++exits; };
+  int boxes = 0;
+  for (controls::Control* control : w->Controls()) {
+    if (dynamic_cast<controls::ComboBox*>(control) == nullptr) continue;
+    ++boxes;
+    control->SetEnabled(true);
+    auto* box = view.findChild<QComboBox*>(QString::fromStdString(control->Name()));
+    box->setFocus();
+    box->showPopup();
+    QWindow* list = box->view()->window()->windowHandle();
+    ASSERT_TRUE(box->view()->isVisible()) << control->Name();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(box->view()->isVisible()) << control->Name();
+    EXPECT_EQ(exits, 0) << control->Name();
+    EXPECT_TRUE(view.isVisible());
+
+    // The list is closed now: Escape leaves.
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QTest::keyClick(view.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(exits, 1) << control->Name();
+    exits = 0;
+  }
+  EXPECT_EQ(boxes, 7);
+
+  // With no list open, Escape leaves from every control that can take the keyboard.
+  for (controls::Control* control : w->Controls()) {
+    if (control == &w->Tsht) continue;
+    control->SetEnabled(true);
+    auto* widget = view.findChild<QWidget*>(QString::fromStdString(control->Name()));
+    if (const auto radios = widget->findChildren<QRadioButton*>(); !radios.isEmpty())
+      widget = radios.front();
+    if (widget->focusPolicy() == Qt::NoFocus) continue;
+    widget->setFocus();
+    ASSERT_TRUE(widget->hasFocus()) << control->Name();
+    QTest::keyClick(view.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(exits, 1) << control->Name();
+    exits = 0;
+  }
 }
 
 TEST(MainWindowView, OperatorChoicesReachTheModel) {

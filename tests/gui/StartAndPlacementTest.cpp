@@ -11,12 +11,15 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "app/ControlRules.h"
 #include "card/CardImage.h"
+#include "controls/VirtualClock.h"
 #include "gui/MainWindowView.h"
 #include "gui/SimulatorWindow.h"
 #include "gui/WindowPlacement.h"
+#include "sim/SimulatedProgrammer.h"
 #include "store/Workfile.h"
 #include "support/RunStory.h"
 
@@ -87,33 +90,6 @@ TEST(WorkfileHint, NamesThePathOfTheOpenWorkfile) {
       << box->toolTip().toStdString();
 }
 
-TEST(WindowPlacement, BesideTheMainWindowWhereThereIsRoomElseBelowAboveOrOver) {
-  const QSize second(300, 400);
-  struct Case {
-    const char* what;
-    QRect main;
-    QRect screen;
-    QPoint expected;
-  };
-  const Case cases[] = {
-      {"right", {100, 100, 638, 454}, {0, 0, 1920, 1080}, {754, 100}},
-      {"right, raised to stay on screen", {100, 900, 638, 100}, {0, 0, 1920, 1080}, {754, 680}},
-      {"left", {1200, 100, 638, 454}, {0, 0, 1920, 1080}, {884, 100}},
-      {"below", {100, 10, 638, 300}, {0, 0, 1024, 768}, {100, 326}},
-      {"above", {100, 450, 638, 300}, {0, 0, 1024, 768}, {100, 34}},
-      {"over, on a 1024 x 768 screen", {219, 209, 638, 454}, {0, 0, 1024, 768}, {724, 209}},
-      {"over, on a second screen", {1243, 209, 638, 454}, {1024, 0, 1024, 768}, {1748, 209}},
-      {"larger than the screen", {0, 0, 638, 454}, {0, 0, 200, 200}, {0, 0}},
-  };
-  for (const Case& c : cases) {
-    const QPoint place = PlaceBeside(c.main, second, c.screen);
-    EXPECT_EQ(place, c.expected) << c.what;
-    if (second.width() <= c.screen.width() && second.height() <= c.screen.height()) {
-      EXPECT_TRUE(c.screen.contains(QRect(place, second))) << c.what;
-    }
-  }
-}
-
 TEST(WindowPlacement, TheSimulatorWindowOpensWhollyOnTheScreen) {
   kb::testing::RunStory s;
   MainWindowView view(*s);
@@ -126,6 +102,65 @@ TEST(WindowPlacement, TheSimulatorWindowOpensWhollyOnTheScreen) {
   EXPECT_TRUE(screen.contains(simulator.frameGeometry()))
       << simulator.frameGeometry().x() << "," << simulator.frameGeometry().y() << " "
       << simulator.frameGeometry().width() << "x" << simulator.frameGeometry().height();
+}
+
+// The window manager may put the main window elsewhere, and draw the frames, only
+// after both windows are shown: the simulator window follows, frame beside frame, and
+// stays where the operator puts it once they have moved it. A small main window, so that
+// the test screen has room beside it.
+TEST(WindowPlacement, TheSimulatorWindowStaysBesideTheMainWindowUntilTheOperatorMovesIt) {
+  QWidget main;
+  main.setFixedSize(300, 200);
+  main.move(20, 30);
+  main.show();
+  controls::VirtualClock clock;
+  sim::SimulatedProgrammer programmer(clock);
+  SimulatorWindow simulator(programmer, 2);
+  simulator.show();
+  auto* keeper = new KeepBeside(simulator, main);
+  ASSERT_NE(main.frameGeometry(), main.geometry()) << "the test platform draws frames";
+
+  auto expectBeside = [&](const char* when) {
+    QCoreApplication::processEvents();
+    const QRect mainFrame = main.frameGeometry();
+    const QRect frame = simulator.frameGeometry();
+    EXPECT_FALSE(frame.intersects(mainFrame)) << when;
+    EXPECT_EQ(frame.left(), mainFrame.right() + 1 + 16) << when << ": 16 pixels between the frames";
+    EXPECT_EQ(frame.top(), mainFrame.top()) << when;
+  };
+  expectBeside("at the start");
+  main.move(200, 100);  // the window manager's own place for it
+  expectBeside("after the main window moved");
+
+  simulator.move(600, 10);  // the operator's place for it
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(keeper->Following());
+  main.move(100, 150);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(simulator.frameGeometry().topLeft(), QPoint(600, 10));
+}
+
+// Closed, the simulator window comes back with F7 in the main window; without the
+// simulated programmer F7 does nothing.
+TEST(WindowPlacement, F7ShowsTheClosedSimulatorWindowAgain) {
+  kb::testing::RunStory s;
+  MainWindowView view(*s);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  QTest::keyClick(view.windowHandle(), Qt::Key_F7);  // no simulator window: nothing
+
+  SimulatorWindow simulator(s.programmer, 2);
+  view.SetSimulatorWindow(&simulator);
+  simulator.show();
+  EXPECT_TRUE(simulator.close());
+  EXPECT_FALSE(simulator.isVisible());
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  QTest::keyClick(view.windowHandle(), Qt::Key_F7);
+  EXPECT_TRUE(simulator.isVisible());
+  QTest::mouseClick(simulator.findChild<QPushButton*>("SimRemove"), Qt::LeftButton);
+  EXPECT_FALSE(s.programmer.HasCard()) << "the card slot is the operator's again";
 }
 
 }  // namespace

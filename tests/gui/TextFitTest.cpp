@@ -24,6 +24,7 @@
 #include "texts/BatchTexts.h"
 #include "texts/FixedTexts.h"
 #include "texts/Notices.h"
+#include "texts/PortMapTexts.h"
 #include "texts/RunStatusTexts.h"
 #include "texts/StorageNotices.h"
 
@@ -172,7 +173,8 @@ TEST(TextFit, ALanguageChosenInTheOpenWindowFitsAsAtTheStart) {
 }
 
 // Every text the message panel can show: the run status texts, the notices, the
-// messages of the serial link, the run's error codes, the workfile and storage messages.
+// messages of the serial link, the run's error codes, the workfile and storage messages
+// and the port map's.
 std::vector<std::string> MessageTexts(texts::Language language) {
   std::vector<std::string> all;
   for (int number = 0; number < 100; ++number)
@@ -209,6 +211,10 @@ std::vector<std::string> MessageTexts(texts::Language language) {
     for (const int count : {1, 888})
       all.push_back(
           texts::StorageNoticeText(static_cast<texts::StorageNotice>(notice), language, count));
+  // A port map is at most 64 KiB, so at most five digits of ignored lines.
+  for (const std::size_t lines : {std::size_t{1}, std::size_t{88888}})
+    all.push_back(texts::PortMapIgnoredText(language, lines));
+  all.push_back(texts::PortMapUnreadableText(language));
   return all;
 }
 

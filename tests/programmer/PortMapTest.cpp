@@ -17,7 +17,6 @@ TEST(PortMap, ReadsPortsAndDevicesSkippingCommentsBlankLinesAndCarriageReturns) 
       "  com4\t /dev/ttyACM0  \n"
       "16 /dev/My Adapter");  // the path is the rest of the line; no final line end
   EXPECT_TRUE(file.Clean());
-  EXPECT_EQ(file.Summary(), "");
   const PortMap expected{{3, "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
                          {4, "/dev/ttyACM0"},
                          {16, "/dev/My Adapter"}};
@@ -44,16 +43,13 @@ TEST(PortMap, IgnoresAndReportsLinesThatDoNotParseAndKeepsTheRest) {
   EXPECT_EQ(file.ignored[0].line, 2);
   EXPECT_EQ(file.ignored[0].text, "COMX /dev/ttyUSB1");
   EXPECT_EQ(file.ignored[5].line, 7);
-  EXPECT_EQ(file.Summary(), "Ports.txt: lines 2, 3, 4, 5, 6, 7 ignored");
-  EXPECT_EQ(file.Details(),
-            "Ports.txt: lines 2, 3, 4, 5, 6, 7 ignored\n"
-            "line 2: COMX /dev/ttyUSB1 (not a port name COM1..COM16)\n"
-            "line 3: COM17 /dev/ttyUSB2 (not a port name COM1..COM16)\n"
-            "line 4: COM2 (no device after the port name)\n"
-            "line 5: COM3 ttyUSB3 (the device is not an absolute path)\n"
-            "line 6: COM1 /dev/ttyUSB4 (COM1 is already given on an earlier line)\n"
-            "line 7: /dev/ttyUSB5 COM6 (not a port name COM1..COM16)");
-  EXPECT_EQ(ParsePortMap("COM9\n").Summary(), "Ports.txt: line 1 ignored");
+  using P = PortMapProblem;
+  const P problems[] = {P::NotAPortName, P::NotAPortName, P::NoDevice,
+                        P::NotAbsolute,  P::GivenTwice,   P::NotAPortName};
+  for (std::size_t i = 0; i < file.ignored.size(); ++i)
+    EXPECT_EQ(file.ignored[i].problem, problems[i]) << file.ignored[i].text;
+  EXPECT_EQ(file.ignored[4].port, 1);
+  EXPECT_FALSE(file.Clean());
 }
 
 TEST(PortMap, AMissingFileIsAnEmptyMapAndAnUnreadableOneIsReported) {
@@ -65,21 +61,20 @@ TEST(PortMap, AMissingFileIsAnEmptyMapAndAnUnreadableOneIsReported) {
   std::ofstream(dir.Path() / "Ports.txt") << "COM2 /dev/ttyUSB0\nbad\n";
   const PortMapFile read = ReadPortMapFile(dir.Path());
   EXPECT_EQ(read.devices, (PortMap{{2, "/dev/ttyUSB0"}}));
-  EXPECT_EQ(read.Summary(), "Ports.txt: line 2 ignored");
+  ASSERT_EQ(read.ignored.size(), 1U);
+  EXPECT_EQ(read.ignored[0].line, 2);
 
   testing::TempDir folder;
   std::filesystem::create_directory(folder.Path() / "Ports.txt");
   const PortMapFile unreadable = ReadPortMapFile(folder.Path());
   EXPECT_FALSE(unreadable.Clean());
   EXPECT_TRUE(unreadable.devices.empty());
-  EXPECT_TRUE(unreadable.Summary().starts_with("Ports.txt cannot be read: "))
-      << unreadable.Summary();
+  EXPECT_EQ(unreadable.readError, PortMapReadError::NotAFile);
 
   // A file far larger than any port map is not read whole.
   testing::TempDir large;
   std::ofstream(large.Path() / "Ports.txt") << std::string(1 << 20, '#');
-  EXPECT_EQ(ReadPortMapFile(large.Path()).Summary(),
-            "Ports.txt cannot be read: too large for a port map");
+  EXPECT_EQ(ReadPortMapFile(large.Path()).readError, PortMapReadError::TooLarge);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ void ShowSer0(app::TKbrn& kbrn, std::string_view text) {
   RefreshDecimalSer0(kbrn);
 }
 
+bool DecimalSer0Takes(const app::TKbrn& kbrn, int value) {
+  return !kbrn.CBsn.Checked() || value <= kMaxCheckedSerial;
+}
+
 void Ser0FromDecimal(app::TKbrn& kbrn) {
   int value = kbrn.Sdsn.Value();
   if (kbrn.CBsn.Checked() && value > kMaxCheckedSerial) {

@@ -22,8 +22,13 @@ void RefreshDecimalSer0(app::TKbrn& kbrn);
 // ticked, and brings Sdsn up to date from it.
 void ShowSer0(app::TKbrn& kbrn, std::string_view text);
 
+// Whether the operator may enter `value` into Sdsn: what SER_0 can take, the twelve
+// serial bits (0..4095) with CBsn ticked, else the whole word within Sdsn's limits.
+[[nodiscard]] bool DecimalSer0Takes(const app::TKbrn& kbrn, int value);
+
 // Sdsn's value changed (by anyone): writes Ens0 from it, unless suppressed.
-// With CBsn ticked a value above 4095 is first clamped to 4095.
+// With CBsn ticked a value above 4095 (which only code can set) is first clamped to
+// 4095.
 void Ser0FromDecimal(app::TKbrn& kbrn);
 
 // CBsn's tick changed: re-expresses the decimal number in Ens0 with or without the

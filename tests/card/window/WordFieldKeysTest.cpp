@@ -53,13 +53,43 @@ TEST(WordFieldKeys, Ser0RefusesTheEndMarkerAndKeepsTheDecimalTwinInStep) {
   EXPECT_EQ(w->Sdsn.Value(), 0x0FFF);
 }
 
-TEST(Ser0Twin, DecimalEntryWithAutoCheckIsClampedToTwelveBits) {
+// The operator's decimal SER_0 stays within what SER_0 can take: the twelve serial bits
+// with Auto Chk SER_0 ticked, else the whole word but the reserved FFFF. A digit or a
+// step beyond that is refused with a beep and the number typed so far stays.
+TEST(Ser0Twin, DecimalEntryBeyondWhatSer0TakesIsRefused) {
+  struct Case {
+    bool autoCheck;
+    const char* typed;
+    const char* kept;
+    const char* ser0;
+  };
+  const Case cases[] = {{true, "5000", "500", "1F4X"},
+                        {true, "4096", "409", "199X"},
+                        {false, "65535", "6553", "1999"},
+                        {false, "70000", "7000", "1B58"}};
+  for (const Case& c : cases) {
+    TestWindow w;
+    w->Sdsn.SetEnabled(true);
+    w->CBsn.SetChecked(c.autoCheck);
+    w->Sdsn.Click();
+    w->Sdsn.OperatorSetText("");
+    const int beeps = w.beeper.Count();
+    for (char key : std::string(c.typed)) w->Sdsn.TypeKey(key);
+    EXPECT_EQ(w->Sdsn.Text(), c.kept) << c.typed;
+    EXPECT_EQ(w->Ens0.Text(), c.ser0) << c.typed;
+    EXPECT_EQ(w.beeper.Count(), beeps + 1) << c.typed;
+  }
+
   TestWindow w;
   w->Sdsn.SetEnabled(true);
   w->CBsn.SetChecked(true);
-  w->Sdsn.Click();
-  w->Sdsn.OperatorSetText("");
-  for (char key : std::string("5000")) w->Sdsn.TypeKey(key);
+  w->Sdsn.OperatorSetText("4095");
+  w->Sdsn.Step(1);
+  EXPECT_EQ(w->Sdsn.Value(), 4095);
+  EXPECT_FALSE(w->Sdsn.CanStep(1));
+  EXPECT_TRUE(w->Sdsn.CanStep(-1));
+  // A value set by code above the twelve bits is still brought down to them.
+  w->Sdsn.SetValue(5000);
   EXPECT_EQ(w->Sdsn.Value(), 4095);
   EXPECT_EQ(w->Ens0.Text(), "FFFX");
   EXPECT_EQ(ReadWordField(w->Ens0), 0xFFF2);

@@ -1,0 +1,34 @@
+#include "controls/WindowPlacement.h"
+
+#include <algorithm>
+
+namespace kb::controls {
+namespace {
+
+// `start` moved as little as possible so that [start, start + length) lies within
+// [low, low + room); the low end wins when the room is too small.
+int Within(int start, int length, int low, int room) {
+  return std::max(low, std::min(start, low + room - length));
+}
+
+}  // namespace
+
+Rect PlaceBeside(const Rect& main, int width, int height, const Rect& screen, int gap) {
+  const int levelY = Within(main.top, height, screen.top, screen.height);
+  const int levelX = Within(main.left, width, screen.left, screen.width);
+  const bool fitsHigh = height <= screen.height;
+  const bool fitsWide = width <= screen.width;
+  auto at = [width, height](int left, int top) { return Rect{left, top, width, height}; };
+
+  const int right = main.left + main.width + gap;
+  if (fitsHigh && right + width <= screen.left + screen.width) return at(right, levelY);
+  const int left = main.left - gap - width;
+  if (fitsHigh && left >= screen.left) return at(left, levelY);
+  const int below = main.top + main.height + gap;
+  if (fitsWide && below + height <= screen.top + screen.height) return at(levelX, below);
+  const int above = main.top - gap - height;
+  if (fitsWide && above >= screen.top) return at(levelX, above);
+  return at(Within(right, width, screen.left, screen.width), levelY);
+}
+
+}  // namespace kb::controls
