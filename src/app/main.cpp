@@ -19,7 +19,6 @@
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
 #include "gui/SimulatorWindow.h"
-#include "gui/StationSettings.h"
 #include "gui/WindowPlacement.h"
 #include "programmer/PortMap.h"
 #include "programmer/SystemSerialDevice.h"
@@ -86,7 +85,6 @@ int main(int argc, char** argv) {
       kb::app::Host{clock, beeper, *ports, workDir, [] { QCoreApplication::exit(0); }});
   if (!portMap.Clean()) kb::app::ShowStartNotice(kbrn, portMap.Summary(), portMap.Details());
   const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
-  kbrn.Station = kb::gui::ReadStationOptions(kb::gui::StationSettingsPath(workDir));
   kb::gui::MainWindowView view(kbrn);
   view.show();
   if (command.startupProbe) {

@@ -23,6 +23,7 @@
 #include "support/TestWindow.h"
 #include "texts/FixedTexts.h"
 #include "texts/Notices.h"
+#include "texts/OptionFileTexts.h"
 #include "texts/RunStatusTexts.h"
 
 namespace kb::gui {
@@ -190,6 +191,11 @@ std::vector<std::string> MessageTexts(texts::Language language) {
   all.emplace_back("Restart program");
   all.emplace_back(store::kAccessErrorText);
   all.emplace_back(store::kSerialReservedText);
+  using texts::OptionFileNotice;
+  for (const OptionFileNotice notice :
+       {OptionFileNotice::StartFileBackupUsed, OptionFileNotice::StartFileDefaultsUsed,
+        OptionFileNotice::StationFileNotRead, OptionFileNotice::StationFileChecked})
+    all.push_back(texts::OptionFileNoticeText(notice, language));
   return all;
 }
 
