@@ -11,7 +11,7 @@ int OpenForReading(const std::filesystem::path& path) {
 }
 
 // Windows files carry no owner-only mode bit; the folder's access rules apply.
-int CreateNew(const std::filesystem::path& path, const std::filesystem::path&, NewFileAccess) {
+int CreateNew(const std::filesystem::path& path, const std::filesystem::path&) {
   return ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
