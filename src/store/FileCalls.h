@@ -6,8 +6,8 @@
 // They follow the C library's convention: a descriptor, a count or 0 on success, -1 with
 // errno set on failure. The helpers at the end turn that into std::error_code.
 //
-// One rule for what they create: a file is its owner's alone (0600 on POSIX systems);
-// workfiles and the journal hold keys and production records.
+// One rule for what they create: a file is its owner's alone (0600 on POSIX systems),
+// a folder too (0700); workfiles and the journal hold keys and production records.
 // Windows files carry no such bits: the folder's access rules apply there.
 
 #include <filesystem>
@@ -25,6 +25,9 @@ namespace kb::store::file_calls {
 // `target` exists the new file takes its permission bits instead, so that replacing a
 // file never opens it to more (or fewer) people.
 [[nodiscard]] int CreateNew(const std::filesystem::path& path, const std::filesystem::path& target);
+
+// Makes the folder `path`, its owner's alone; its parent must exist.
+[[nodiscard]] int MakeFolder(const std::filesystem::path& path);
 
 // Opens for appending, creating the file (its owner's alone) when it is missing: reads
 // are allowed, and every write goes to the end.

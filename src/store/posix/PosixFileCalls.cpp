@@ -15,6 +15,7 @@ int OpenForReading(const std::filesystem::path& path) {
 namespace {
 
 constexpr mode_t kOwnerOnlyFile = 0600;
+constexpr mode_t kOwnerOnlyFolder = 0700;
 
 }  // namespace
 
@@ -29,6 +30,10 @@ int CreateNew(const std::filesystem::path& path, const std::filesystem::path& ta
     return -1;
   }
   return fd;
+}
+
+int MakeFolder(const std::filesystem::path& path) {
+  return ::mkdir(path.c_str(), kOwnerOnlyFolder);
 }
 
 int OpenForAppending(const std::filesystem::path& path) {

@@ -1,11 +1,12 @@
-// One rule for every file Keyburn creates: its owner's alone, whatever the umask; a
-// file it replaces keeps its permissions.
+// One rule for every file and folder Keyburn creates: its owner's alone, whatever the
+// umask; a file it replaces keeps its permissions, a folder that exists is left as it is.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "app/StationOptions.h"
 #include "store/Journal.h"
 #include "store/TestFiles.h"
+#include "store/WorkDir.h"
 #include "store/window/SettingsControls.h"
 #include "support/TestWindow.h"
 
@@ -24,8 +25,12 @@ mode_t PermissionsOf(const fs::path& path) {
 class FilePermissions : public ::testing::Test {
  protected:
   void SetUp() override { umaskBefore_ = ::umask(0); }
-  void TearDown() override { ::umask(umaskBefore_); }
+  void TearDown() override {
+    ::umask(umaskBefore_);
+    fs::current_path(start_);
+  }
   mode_t umaskBefore_ = 0;
+  fs::path start_ = fs::current_path();
 };
 
 TEST_F(FilePermissions, EveryFileKeyburnCreatesIsItsOwnersAlone) {
@@ -48,6 +53,15 @@ TEST_F(FilePermissions, EveryFileKeyburnCreatesIsItsOwnersAlone) {
   ASSERT_EQ(::chmod(StationOptionsFile(dir).c_str(), 0640), 0);
   ASSERT_TRUE(WriteStationOptions(StationOptionsFile(dir), StationOptions{}).Ok());
   EXPECT_EQ(PermissionsOf(StationOptionsFile(dir)), 0640u);
+}
+
+TEST_F(FilePermissions, TheWorkingFolderItMakesIsItsOwnersAlone) {
+  store::testing::TempDir home;
+  ASSERT_EQ(::chmod(home.Path().c_str(), 0755), 0);
+  ASSERT_FALSE(store::EnterWorkDir(home / "Keyburn" / "cards"));
+  EXPECT_EQ(PermissionsOf(home / "Keyburn"), 0700u);
+  EXPECT_EQ(PermissionsOf(home / "Keyburn" / "cards"), 0700u);
+  EXPECT_EQ(PermissionsOf(home.Path()), 0755u) << "a folder that exists is left as it is";
 }
 
 }  // namespace
