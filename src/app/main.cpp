@@ -78,9 +78,17 @@ int main(int argc, char** argv) {
   if (command.action == kb::gui::CommandLine::Action::Export)
     return kb::store::ExportWorkfile(workDir, command.exportName, command.withKeys, std::cout,
                                      std::cerr);
+  // The window needs a display; without one, say so and what works without it.
+  if (const std::string noDisplay = kb::gui::NoDisplayMessage(kb::gui::CurrentDisplayEnvironment());
+      !noDisplay.empty()) {
+    Print(noDisplay, stderr);
+    return kb::gui::kNoDisplayStatus;
+  }
   const kb::programmer::PortMapFile portMap = kb::programmer::ReadPortMapFile(workDir);
 
+  auto noDisplayGuard = std::make_unique<kb::gui::NoDisplayGuard>();
   QApplication application(argc, argv);
+  noDisplayGuard.reset();
   kb::gui::SetUpApplication();
 
   kb::controls::SystemClock clock;
