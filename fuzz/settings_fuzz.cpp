@@ -10,7 +10,9 @@
 //  - encoding the decoded choices back into the record turns each character that was not
 //    accepted into its replacement and keeps every other one (the header and the spare
 //    character always), decodes to the same choices, and a second encoding changes
-//    nothing.
+//    nothing;
+//  - a file that has the form of a settings file is one Keyburn writes: saved again as
+//    read, or with its choices put through the controls, it still has the form.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,7 @@
 
 namespace {
 
+using kb::store::CheckStartFile;
 using kb::store::SettingsChoices;
 using kb::store::SettingsFileContent;
 using kb::store::SettingsRecord;
@@ -94,5 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SettingsRecord again = encoded;
   kb::store::EncodeSettings(again, choices);
   FUZZ_CHECK(again == encoded);
+
+  constexpr auto kTaken = kb::store::StartFileFault::None;
+  if (CheckStartFile(bytes).fault == kTaken) {
+    FUZZ_CHECK(CheckStartFile(saved).fault == kTaken);
+    SettingsFileContent applied = content;
+    applied.record = encoded;
+    FUZZ_CHECK(CheckStartFile(kb::store::WriteSettingsFile(applied)).fault == kTaken);
+  }
   return 0;
 }

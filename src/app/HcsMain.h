@@ -246,7 +246,7 @@ class TKbrn final : public controls::Window {
   store::WriteStepHook WriteHook;
 
   // --- production station ---
-  // The station's options; the front end fills them from Keyburn.ini at start.
+  // The station's options; start-up reads them from Keyburn.ini.
   StationOptions Station;
   // This session's counts of good and failed card actions and verify mismatches.
   programmer::SessionCounters Session;

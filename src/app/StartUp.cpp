@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/HcsMain.h"
+#include "app/StationOptions.h"
 #include "card/DefaultKeys.h"
 #include "card/window/StampPanels.h"
 #include "programmer/PortMap.h"
@@ -14,6 +15,7 @@
 #include "store/window/SettingsControls.h"
 #include "store/window/WorkfileControls.h"
 #include "texts/Language.h"
+#include "texts/OptionFileTexts.h"
 #include "texts/PortMapTexts.h"
 #include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
@@ -51,6 +53,57 @@ texts::PortMapText ReadText(programmer::PortMapReadError error) {
   return texts::PortMapText::Unreadable;
 }
 
+// The sentences of the hint for what could not be taken from Keyburn.ini; empty when
+// everything was. A long list ends after a few: the rest are of the same kind.
+std::string StationFileDetail(const StationFileRead& read, texts::Language language) {
+  using texts::StationFileText;
+  if (read.status == store::ReadStatus::TooLarge)
+    return texts::StationFileSentence(StationFileText::TooLarge, language);
+  if (read.status == store::ReadStatus::Unreadable)
+    return texts::StationFileSentence(StationFileText::Unreadable, language);
+  // Keys and values as they stand, cut where a damaged file makes them long.
+  const auto quoted = [](const std::string& text) {
+    constexpr std::size_t kShown = 32;
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+  };
+  constexpr std::size_t kListed = 5;
+  std::string detail;
+  for (std::size_t i = 0; i < read.problems.size(); ++i) {
+    if (!detail.empty()) detail += ' ';
+    if (i == kListed) {
+      detail += "...";
+      break;
+    }
+    const StationFileProblem& problem = read.problems[i];
+    using Kind = StationFileProblem::Kind;
+    const StationFileText text = problem.kind == Kind::BadValue     ? StationFileText::BadValue
+                                 : problem.kind == Kind::UnknownKey ? StationFileText::UnknownKey
+                                                                    : StationFileText::BadLine;
+    detail +=
+        texts::StationFileSentence(text, language, problem.line, quoted(problem.key),
+                                   quoted(problem.value), problem.usedDefault ? "true" : "false");
+  }
+  return detail;
+}
+
+// The station's options from Keyburn.ini; what could not be taken is said at start.
+// Returns whether something was said.
+bool LoadStationOptions(TKbrn& kbrn) {
+  const StationFileRead read = ReadStationOptions(StationOptionsFile(kbrn.GetHost().workDir));
+  kbrn.Station = read.options;
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  const std::string detail = StationFileDetail(read, language);
+  if (detail.empty()) return false;
+  const bool wholeFile = read.status != store::ReadStatus::Read;
+  texts::RaiseNotice(
+      kbrn,
+      texts::OptionFileNoticeText(wholeFile ? texts::OptionFileNotice::StationFileNotRead
+                                            : texts::OptionFileNotice::StationFileChecked,
+                                  language),
+      detail);
+  return true;
+}
+
 }  // namespace
 
 void RunStartUp(TKbrn& kbrn) {
@@ -63,6 +116,8 @@ void RunStartUp(TKbrn& kbrn) {
   // workfile opened, and only then the choices put into the controls.
   store::ListWorkfiles(kbrn);
   store::LoadSettings(kbrn);
+  // The station's options next: the open looks at the journal only when it is on.
+  const bool optionsNotice = LoadStationOptions(kbrn);
   store::OpenSelectedWorkfile(kbrn);
   programmer::ReportUnfinishedAction(kbrn);
   store::ApplySettings(kbrn);
@@ -83,8 +138,9 @@ void RunStartUp(TKbrn& kbrn) {
     portDevices.push_back(kbrn.GetHost().serial.DeviceName(port));
   kbrn.Cpsp.SetItemHints(std::move(portDevices));
 
-  // The first tick of Tsht starts the programming run.
-  kbrn.Tsht.SetInterval(100);
+  // The first tick of Tsht starts the programming run; a word about the options file
+  // is left three seconds to be read first.
+  kbrn.Tsht.SetInterval(optionsNotice ? 3000 : 100);
   kbrn.Run.State = 100;
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 // The options of a production station: settings that are not the operator's
 // per-card choices. They live in Keyburn.ini in the working directory, section
-// [station]; the window's front end reads them at start and writes every change at
+// [station]; start-up reads them and the Station window writes every change at
 // once. With advance_serial, auto_program and refuse_recorded_serial off the
 // program behaves exactly as without them; the journal only appends its file.
 
+#include <cstddef>
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "store/AtomicFile.h"
 
 namespace kb::app {
 
@@ -25,10 +31,51 @@ struct StationOptions {
 };
 
 inline constexpr std::string_view kStationFileName = "Keyburn.ini";
-// Keys in the file, as "section/key".
-inline constexpr std::string_view kAdvanceSerialKey = "station/advance_serial";
-inline constexpr std::string_view kAutoProgramKey = "station/auto_program";
-inline constexpr std::string_view kRefuseRecordedSerialKey = "station/refuse_recorded_serial";
-inline constexpr std::string_view kJournalKey = "station/journal";
+inline constexpr std::string_view kStationSection = "station";
+// The keys of the options in the section, as QSettings wrote them.
+inline constexpr std::string_view kAdvanceSerialKey = "advance_serial";
+inline constexpr std::string_view kAutoProgramKey = "auto_program";
+inline constexpr std::string_view kRefuseRecordedSerialKey = "refuse_recorded_serial";
+inline constexpr std::string_view kJournalKey = "journal";
+
+// A larger file is no options file and is not read at all, like the other small
+// files of the program.
+inline constexpr std::size_t kMaxStationFileBytes = std::size_t{64} * 1024;
+
+// Keyburn.ini in the working directory `workDir`.
+[[nodiscard]] std::filesystem::path StationOptionsFile(const std::filesystem::path& workDir);
+
+// What could not be taken from the file. Each option it concerns keeps its default.
+struct StationFileProblem {
+  enum class Kind {
+    BadValue,    // an option's value is not exactly "true" or "false"
+    UnknownKey,  // a key in [station] that is no option
+    BadLine,     // a line that is neither "[section]" nor "key=value"
+  };
+  Kind kind = Kind::BadLine;
+  std::size_t line = 0;
+  std::string key;           // BadValue, UnknownKey
+  std::string value;         // BadValue
+  bool usedDefault = false;  // BadValue: the default the option keeps
+
+  friend bool operator==(const StationFileProblem&, const StationFileProblem&) = default;
+};
+
+struct StationFileRead {
+  store::ReadStatus status = store::ReadStatus::Missing;  // TooLarge, Unreadable: all defaults
+  StationOptions options;
+  std::vector<StationFileProblem> problems;
+};
+
+// Reads the options: a missing file, a missing key, and anything listed in `problems`
+// give the option its default. Only "true" and "false" are values, as QSettings
+// writes them; "yes", "1", "TRUE" and the like are problems, not guesses.
+[[nodiscard]] StationFileRead ReadStationOptions(const std::filesystem::path& file);
+
+// Replaces the file with the [station] section holding every option, and nothing
+// else: lines of other sections and keys that are no options are not written back.
+[[nodiscard]] store::WriteResult WriteStationOptions(const std::filesystem::path& file,
+                                                     const StationOptions& options,
+                                                     const store::WriteStepHook& hook = {});
 
 }  // namespace kb::app

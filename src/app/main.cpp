@@ -3,12 +3,17 @@
 // asked), the main window model and its view.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/HcsMain.h"
 #include "app/StartUp.h"
@@ -19,21 +24,28 @@
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
 #include "gui/SimulatorWindow.h"
-#include "gui/StationSettings.h"
 #include "gui/WindowPlacement.h"
 #include "programmer/PortMap.h"
 #include "programmer/SystemSerialDevice.h"
 #include "sim/RoutingSerialDevice.h"
 #include "sim/SimulatedProgrammer.h"
 #include "sim/SimulatedSerialDevice.h"
+#include "store/WorkDir.h"
 #include "store/WorkfileExport.h"
 
 namespace {
 
-void Print(const QString& text, std::FILE* stream) {
-  const QByteArray bytes = text.toLocal8Bit();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+// Texts for the terminal are bytes: an argument quoted in them comes back exactly as
+// it was typed, in the terminal's own encoding.
+void Print(const std::string& text, std::FILE* stream) {
+  std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
+}
+
+// The home folder's path as the system gives it: $HOME, else the user's entry.
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  return QFile::encodeName(QDir::homePath()).toStdString();
 }
 
 }  // namespace
@@ -41,29 +53,42 @@ void Print(const QString& text, std::FILE* stream) {
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
 
-  // Everything before the QApplication runs without a display.
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  // Everything before the QApplication runs without a display. Arguments and paths
+  // stay the bytes the system gave.
+  const std::vector<std::string> arguments(argv, argv + argc);
   const kb::gui::CommandLine command = kb::gui::ParseCommandLine(arguments);
   if (command.action == kb::gui::CommandLine::Action::Exit) {
     Print(command.output, stdout);
     Print(command.error, stderr);
     return command.exitStatus;
   }
-  if (!command.workDir.isEmpty()) {
-    QString error;
-    if (!kb::gui::EnterWorkDir(command.workDir, QDir::homePath(), error)) {
-      Print(error + QLatin1Char('\n'), stderr);
+  if (!command.workDir.empty()) {
+    const std::string folder = kb::gui::ExpandHome(command.workDir, HomeFolder());
+    if (const std::error_code failure = kb::store::EnterWorkDir(std::filesystem::path(folder))) {
+      Print(kb::gui::WorkDirError(folder, failure.message()) + '\n', stderr);
       return 2;
     }
   }
-  const std::filesystem::path workDir = std::filesystem::current_path();
+  std::error_code cwdFailure;
+  const std::filesystem::path workDir = std::filesystem::current_path(cwdFailure);
+  if (cwdFailure) {
+    Print(kb::gui::WorkDirError(".", cwdFailure.message()) + '\n', stderr);
+    return 2;
+  }
   if (command.action == kb::gui::CommandLine::Action::Export)
-    return kb::store::ExportWorkfile(workDir, command.exportName.toStdString(), command.withKeys,
+    return kb::store::ExportWorkfile(workDir, command.exportName, command.withKeys,
                                      kb::store::WriteToStandardOutput, std::cerr);
+  // The window needs a display; without one, say so and what works without it.
+  if (const std::string noDisplay = kb::gui::NoDisplayMessage(kb::gui::CurrentDisplayEnvironment());
+      !noDisplay.empty()) {
+    Print(noDisplay, stderr);
+    return kb::gui::kNoDisplayStatus;
+  }
   const kb::programmer::PortMapFile portMap = kb::programmer::ReadPortMapFile(workDir);
 
+  auto noDisplayGuard = std::make_unique<kb::gui::NoDisplayGuard>();
   QApplication application(argc, argv);
+  noDisplayGuard.reset();
   kb::gui::SetUpApplication();
 
   kb::controls::SystemClock clock;
@@ -86,7 +111,6 @@ int main(int argc, char** argv) {
       kb::app::Host{clock, beeper, *ports, workDir, [] { QCoreApplication::exit(0); }});
   kb::app::ShowPortMapNotice(kbrn, portMap);
   const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
-  kbrn.Station = kb::gui::ReadStationOptions(kb::gui::StationSettingsPath(workDir));
   kb::gui::MainWindowView view(kbrn);
   view.show();
   if (command.startupProbe) {

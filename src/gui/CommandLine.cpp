@@ -1,8 +1,7 @@
 #include "gui/CommandLine.h"
 
 #include <QCommandLineParser>
-#include <filesystem>
-#include <system_error>
+#include <QStringList>
 
 #include "app/Version.h"
 #include "programmer/PortNames.h"
@@ -24,19 +23,29 @@ constexpr const char* kFilesNote =
     "working directory: the directory Keyburn is started in, or the one --workdir\n"
     "names. Started from the desktop menu, Keyburn uses ~/Keyburn.";
 
+// QCommandLineParser works on QStrings. Each argument byte is handed to it as the
+// character of the same number (Latin-1), so that option names, all ASCII, parse as
+// usual and every value and message comes back byte for byte with Bytes(), whatever
+// the encoding of the arguments. Texts of our own given to it are ASCII.
+QString Characters(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string Bytes(const QString& characters) { return characters.toLatin1().toStdString(); }
+
 CommandLine Mistake(const QString& message) {
   CommandLine line;
   line.action = CommandLine::Action::Exit;
   line.exitStatus = 2;
-  line.error = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
-                   .arg(QLatin1String(kProgram), message);
+  line.error = Bytes(QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
+                         .arg(QLatin1String(kProgram), message));
   return line;
 }
 
 CommandLine Answer(const QString& text) {
   CommandLine line;
   line.action = CommandLine::Action::Exit;
-  line.output = text;
+  line.output = Bytes(text);
   return line;
 }
 
@@ -54,7 +63,7 @@ QString Usage(const QCommandLineParser& parser) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments) {
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QString::fromLatin1(kFilesNote));
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
@@ -81,7 +90,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   parser.addOptions({help, version, workDir, simulate, startupProbe, exportWorkfile, withKeys});
 
   // --simulate may be given without a value; QCommandLineParser wants one.
-  QStringList given = arguments;
+  QStringList given;
+  for (const std::string& argument : arguments) given << Characters(argument);
   for (qsizetype i = 1; i < given.size(); ++i) {
     if (given[i] == QLatin1String("--")) break;
     if (given[i] == QLatin1String("--simulate"))
@@ -109,40 +119,33 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return Mistake(QStringLiteral("--with-keys is only for --export"));
   if (parser.isSet(exportWorkfile)) {
     line.action = CommandLine::Action::Export;
-    line.exportName = parser.value(exportWorkfile);
+    line.exportName = Bytes(parser.value(exportWorkfile));
     line.withKeys = parser.isSet(withKeys);
   }
   if (parser.isSet(simulate)) {
     const QString value = parser.value(simulate);
-    const auto port = programmer::ParsePortName(value.toStdString());
+    const auto port = programmer::ParsePortName(Bytes(value));
     if (!port || *port > programmer::kOfferedPorts)
       return Mistake(
           QStringLiteral("bad value '%1' for --simulate: the port box offers COM1..COM%2")
-              .arg(value)
-              .arg(programmer::kOfferedPorts));
+              .arg(value, QString::number(programmer::kOfferedPorts)));
     line.simulatedPort = *port;
   }
   if (parser.isSet(workDir)) {
-    line.workDir = parser.value(workDir);
-    if (line.workDir.isEmpty()) return Mistake(QStringLiteral("--workdir needs a folder"));
+    line.workDir = Bytes(parser.value(workDir));
+    if (line.workDir.empty()) return Mistake(QStringLiteral("--workdir needs a folder"));
   }
   line.startupProbe = parser.isSet(startupProbe);
   return line;
 }
 
-bool EnterWorkDir(const QString& dir, const QString& home, QString& error) {
-  QString expanded = dir;
-  if (dir == QLatin1String("~") || dir.startsWith(QLatin1String("~/")))
-    expanded = home + dir.mid(1);
-  const std::filesystem::path path(expanded.toStdString());
-  std::error_code failure;
-  std::filesystem::create_directories(path, failure);
-  if (!failure) std::filesystem::current_path(path, failure);
-  if (!failure) return true;
-  error = QStringLiteral("%1: cannot use '%2' as the working directory: %3")
-              .arg(QLatin1String(kProgram), expanded,
-                   QString::fromLocal8Bit(failure.message().c_str()));
-  return false;
+std::string ExpandHome(const std::string& dir, const std::string& home) {
+  if (dir == "~" || dir.starts_with("~/")) return home + dir.substr(1);
+  return dir;
+}
+
+std::string WorkDirError(const std::string& dir, const std::string& reason) {
+  return std::string(kProgram) + ": cannot use '" + dir + "' as the working directory: " + reason;
 }
 
 }  // namespace kb::gui

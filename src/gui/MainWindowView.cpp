@@ -26,6 +26,7 @@
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
+#include "store/DiskName.h"
 #include "store/WorkfileName.h"
 
 namespace kb::gui {
@@ -398,10 +399,9 @@ void MainWindowView::ShowWorkfileHint() {
   QWidget* box = WidgetOf(model_.Ccdf);
   if (box == nullptr) return;
   const std::filesystem::path& dir = model_.GetHost().workDir;
-  QString where = QString::fromStdU16String(dir.u16string());
+  QString where = Q(store::PathText(dir));
   if (model_.Workfile.OpenName)
-    where =
-        QString::fromStdU16String((dir / "").u16string()) + Q(*model_.Workfile.OpenName) + ".kbw";
+    where = Q(store::PathText(dir / "")) + Q(*model_.Workfile.OpenName) + ".kbw";
   QString hint = Q(model_.Ccdf.Hint());
   if (!hint.isEmpty()) hint += '\n';
   box->setToolTip(hint + where);

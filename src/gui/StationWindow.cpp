@@ -7,7 +7,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "gui/StationSettings.h"
+#include "app/StationOptions.h"
 #include "store/AtomicFile.h"
 #include "texts/StationTexts.h"
 #include "texts/window/MessagePanel.h"
@@ -71,8 +71,8 @@ StationWindow::StationWindow(app::TKbrn& model, QWidget* parent)
   ShowOptions();
 }
 
-QString StationWindow::SettingsPath() const {
-  return StationSettingsPath(model_.GetHost().workDir);
+std::filesystem::path StationWindow::SettingsFile() const {
+  return app::StationOptionsFile(model_.GetHost().workDir);
 }
 
 void StationWindow::ShowTexts() {
@@ -117,10 +117,9 @@ void StationWindow::OptionClicked() {
   options.journal = journal_->isChecked();
   // A file that cannot be written is reported as any other file of the program; the
   // option is in force for this session either way.
-  if (!WriteStationOptions(SettingsPath(), options))
-    texts::ShowFileNotWritten(model_,
-                              store::WriteErrorText(StationSettingsFile(model_.GetHost().workDir),
-                                                    "cannot write the station options"));
+  if (const store::WriteResult written = app::WriteStationOptions(SettingsFile(), options);
+      !written.Ok())
+    texts::ShowFileNotWritten(model_, written.error);
 }
 
 }  // namespace kb::gui

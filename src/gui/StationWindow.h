@@ -5,6 +5,7 @@
 // view it holds no state of its own: the options and counters live in the model.
 
 #include <QWidget>
+#include <filesystem>
 
 #include "app/HcsMain.h"
 
@@ -22,7 +23,7 @@ class StationWindow final : public QWidget {
   explicit StationWindow(app::TKbrn& model, QWidget* parent = nullptr);
 
   // The file the options are written to: Keyburn.ini in the working directory.
-  [[nodiscard]] QString SettingsPath() const;
+  [[nodiscard]] std::filesystem::path SettingsFile() const;
 
  private:
   void ShowTexts();

@@ -14,8 +14,8 @@ using namespace file_calls;
 namespace {
 
 // Runs the four steps; on failure returns the error with the temporary file removed.
-std::error_code ReplaceFile(const fs::path& path, std::string_view bytes, const WriteStepHook& hook,
-                            NewFileAccess access) {
+std::error_code ReplaceFile(const fs::path& path, std::string_view bytes,
+                            const WriteStepHook& hook) {
   fs::path temporary = path;
   temporary += ".tmp";
 
@@ -26,7 +26,7 @@ std::error_code ReplaceFile(const fs::path& path, std::string_view bytes, const 
 
   std::error_code error = InjectedFailure(hook, WriteStep::CreateTemporary, path);
   if (error) return error;
-  const int fd = CreateNew(temporary, path, access);
+  const int fd = CreateNew(temporary, path);
   if (fd < 0) return LastError();
 
   error = InjectedFailure(hook, WriteStep::WriteBytes, path);
@@ -79,16 +79,16 @@ ReadResult ReadFileUpTo(const fs::path& path, std::size_t maxBytes) {
 }
 
 WriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes,
-                                const WriteStepHook& hook, NewFileAccess access) {
-  const std::error_code error = ReplaceFile(path, bytes, hook, access);
+                                const WriteStepHook& hook) {
+  const std::error_code error = ReplaceFile(path, bytes, hook);
   if (!error) return {};
   return {WriteErrorText(path, error.message())};
 }
 
 WriteResult WriteMainAndBackup(const fs::path& main, const fs::path& backup, std::string_view bytes,
-                               const WriteStepHook& hook, NewFileAccess access) {
-  WriteResult result = WriteFileAtomically(main, bytes, hook, access);
-  const WriteResult backupResult = WriteFileAtomically(backup, bytes, hook, access);
+                               const WriteStepHook& hook) {
+  WriteResult result = WriteFileAtomically(main, bytes, hook);
+  const WriteResult backupResult = WriteFileAtomically(backup, bytes, hook);
   if (!backupResult.Ok()) {
     if (!result.Ok()) result.error += "; ";
     result.error += backupResult.error;

@@ -7,6 +7,9 @@
 // then renames it over the target. At every instant the target is either its old
 // content or its new content, never a mixture and never missing (if it existed). When
 // any step fails the temporary file is removed and the target is left as it was.
+//
+// Permissions: a file the write creates is its owner's alone (0600 on POSIX systems),
+// like every file the program creates; a file it replaces keeps the permissions it had.
 
 #include <filesystem>
 #include <functional>
@@ -33,13 +36,6 @@ enum class WriteStep {
   WriteBytes,       // write the whole content into it
   Flush,            // flush it to the disk and close it
   Rename,           // rename it over the target
-};
-
-// Who may read and write a file that the write creates. A file that is replaced keeps
-// the permissions it had, whatever is asked here.
-enum class NewFileAccess {
-  Everyone,   // as the user's umask allows (settings files)
-  OwnerOnly,  // only the owner: files that hold keys (workfiles)
 };
 
 // Called before each step with the step and the target's path. Returning 0 lets the
@@ -73,8 +69,7 @@ struct ReadResult {
 // Replaces the file at `path` with `bytes` as described above.
 [[nodiscard]] WriteResult WriteFileAtomically(const std::filesystem::path& path,
                                               std::string_view bytes,
-                                              const WriteStepHook& hook = {},
-                                              NewFileAccess access = NewFileAccess::Everyone);
+                                              const WriteStepHook& hook = {});
 
 // Writes the same bytes to a main file and then to its backup, each atomically. Both
 // are attempted even when the main file fails: the backup cannot be damaged by the
@@ -82,8 +77,8 @@ struct ReadResult {
 // every file that failed, joined by "; ".
 [[nodiscard]] WriteResult WriteMainAndBackup(const std::filesystem::path& main,
                                              const std::filesystem::path& backup,
-                                             std::string_view bytes, const WriteStepHook& hook = {},
-                                             NewFileAccess access = NewFileAccess::Everyone);
+                                             std::string_view bytes,
+                                             const WriteStepHook& hook = {});
 
 // The error text for a file that could not be written, in the form shown above; the
 // file name is shown in UTF-8 (see DiskName.h).

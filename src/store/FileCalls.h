@@ -5,6 +5,10 @@
 //
 // They follow the C library's convention: a descriptor, a count or 0 on success, -1 with
 // errno set on failure. The helpers at the end turn that into std::error_code.
+//
+// One rule for what they create: a file is its owner's alone (0600 on POSIX systems),
+// a folder too (0700); workfiles and the journal hold keys and production records.
+// Windows files carry no such bits: the folder's access rules apply there.
 
 #include <filesystem>
 #include <string_view>
@@ -17,15 +21,16 @@ namespace kb::store::file_calls {
 // Opens an existing file for reading.
 [[nodiscard]] int OpenForReading(const std::filesystem::path& path);
 
-// Creates `path`, which must not exist yet, for writing. When `target` exists the new
-// file takes its permission bits, so that replacing a file never opens it to more (or
-// fewer) people; otherwise it is made as `access` asks. Windows files carry no such
-// bits: the folder's access rules apply there.
-[[nodiscard]] int CreateNew(const std::filesystem::path& path, const std::filesystem::path& target,
-                            NewFileAccess access);
+// Creates `path`, which must not exist yet, for writing, its owner's alone. When
+// `target` exists the new file takes its permission bits instead, so that replacing a
+// file never opens it to more (or fewer) people.
+[[nodiscard]] int CreateNew(const std::filesystem::path& path, const std::filesystem::path& target);
 
-// Opens for appending, creating the file when it is missing: reads are allowed, and
-// every write goes to the end.
+// Makes the folder `path`, its owner's alone; its parent must exist.
+[[nodiscard]] int MakeFolder(const std::filesystem::path& path);
+
+// Opens for appending, creating the file (its owner's alone) when it is missing: reads
+// are allowed, and every write goes to the end.
 [[nodiscard]] int OpenForAppending(const std::filesystem::path& path);
 
 [[nodiscard]] long long SeekTo(int fd, long long offset, int whence);

@@ -10,6 +10,7 @@ namespace kb::store {
 namespace {
 
 constexpr std::size_t kChoicesOffset = 30;
+constexpr std::size_t kSpareOffset = 39;
 constexpr std::size_t kWordsOffset = 40;
 constexpr char kPastEnd = '\x1A';
 constexpr std::string_view kLineEnd = "\r\n";
@@ -94,12 +95,78 @@ std::size_t CountLines(std::string_view bytes) {
   return lines;
 }
 
-std::optional<SettingsFileContent> LoadStartSettings(const std::filesystem::path& dir) {
-  for (const char* name : {"HcsStart.txt", "HcsStart.bak"}) {
-    const auto bytes = ReadWholeFile(dir / name, kMaxSettingsFileBytes);
-    if (bytes && CountLines(*bytes) >= kSettingsFileLines) return ReadStartFile(*bytes);
+namespace {
+
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+// Whether `c` is a character that Keyburn writes at position `i` of line 2.
+bool WrittenInLine2(std::size_t i, char c) {
+  // The highest digit of each choice: the last item index of its box.
+  constexpr std::string_view kLastChoice = "274543211";
+  if (i < kLastChoice.size()) return c >= '0' && c <= kLastChoice[i];
+  if (i == kSpareOffset - kChoicesOffset) return true;
+  return WordChar(c) == c || c == ' ';
+}
+
+}  // namespace
+
+StartFileCheck CheckStartFile(std::string_view bytes) {
+  using Fault = StartFileFault;
+  StartFileReader reader(bytes);
+  const auto failed = [](Fault fault, std::size_t line, std::size_t column = 0) {
+    return StartFileCheck{fault, line, column};
+  };
+  for (std::size_t number = 1; number <= kSettingsFileLines; ++number) {
+    if (reader.AtEnd()) return failed(Fault::Cut, number - 1);
+    const std::string_view line = reader.NextLine();
+    if (number == 1 && line.size() != kSettingsHeaderSize) return failed(Fault::Header, 1);
+    if (number == 2) {
+      if (line.size() != kSettingsRecordSize - kChoicesOffset)
+        return failed(Fault::RecordLength, 2);
+      for (std::size_t i = 0; i < line.size(); ++i)
+        if (!WrittenInLine2(i, line[i])) return failed(Fault::RecordCharacter, 2, i + 1);
+    }
+    if (number >= 3 && number < kSettingsFileLines && HasControlCharacter(line))
+      return failed(Fault::SourceName, number);
+    if (number == kSettingsFileLines &&
+        (line.size() > kWorkfileNameLength || HasControlCharacter(line)))
+      return failed(Fault::WorkfileName, number);
   }
-  return std::nullopt;
+  for (std::size_t number = kSettingsFileLines + 1; !reader.AtEnd(); ++number)
+    if (!reader.NextLine().empty()) return failed(Fault::TextAfterEnd, number);
+  return {};
+}
+
+bool StartSettings::Refused() const {
+  return std::any_of(passedOver.begin(), passedOver.end(), [](const auto& passed) {
+    return passed.second.fault != StartFileFault::Missing;
+  });
+}
+
+StartSettings LoadStartSettings(const std::filesystem::path& dir) {
+  StartSettings settings;
+  for (const char* name : {"HcsStart.txt", "HcsStart.bak"}) {
+    const ReadResult read = ReadFileUpTo(dir / name, kMaxSettingsFileBytes);
+    StartFileCheck check;
+    switch (read.status) {
+      case ReadStatus::Read: check = CheckStartFile(read.bytes); break;
+      case ReadStatus::Missing: check.fault = StartFileFault::Missing; break;
+      case ReadStatus::Unreadable: check.fault = StartFileFault::Unreadable; break;
+      case ReadStatus::TooLarge: check.fault = StartFileFault::TooLarge; break;
+    }
+    if (check.fault == StartFileFault::None) {
+      settings.content = ReadStartFile(read.bytes);
+      settings.file = name;
+      return settings;
+    }
+    settings.passedOver.emplace_back(name, check);
+  }
+  return settings;
 }
 
 std::string WriteSettingsFile(const SettingsFileContent& content) {

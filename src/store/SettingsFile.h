@@ -32,6 +32,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "programmer/IdentificationText.h"
 #include "store/AtomicFile.h"
@@ -83,12 +85,60 @@ inline constexpr std::size_t kMaxSettingsFileBytes = 4096;
 // without an end when text follows the last line end.
 [[nodiscard]] std::size_t CountLines(std::string_view bytes);
 
-// Reads "HcsStart.txt" in `dir`, else "HcsStart.bak"; nullopt when neither can be
-// opened and read. A file with fewer than 13 lines (an empty one included) or larger
-// than kMaxSettingsFileBytes counts as unreadable; damaged characters inside the lines
-// do not (they take their replacement values).
-[[nodiscard]] std::optional<SettingsFileContent> LoadStartSettings(
-    const std::filesystem::path& dir);
+// Why a start file is not taken.
+enum class StartFileFault {
+  None,             // it is taken
+  Missing,          // there is no such file
+  Unreadable,       // it exists but cannot be opened or read
+  TooLarge,         // larger than kMaxSettingsFileBytes
+  Cut,              // fewer than 13 lines; `line` is the number of lines it has
+  Header,           // line 1 is not 30 characters
+  RecordLength,     // line 2 is not 42 characters
+  RecordCharacter,  // line 2 holds at `column` a character that Keyburn never writes there
+  SourceName,       // a source name line (3 to 12) holds a control character
+  WorkfileName,     // line 13 is longer than 20 characters or holds a control character
+  TextAfterEnd,     // a line after the 13th holds text
+};
+
+struct StartFileCheck {
+  StartFileFault fault = StartFileFault::None;
+  std::size_t line = 0;    // the line that failed (for Cut: the lines there are)
+  std::size_t column = 0;  // RecordCharacter: the character of line 2, counted from 1
+
+  friend bool operator==(const StartFileCheck&, const StartFileCheck&) = default;
+};
+
+// Whether the bytes have the form of a settings file as Keyburn writes it, line by
+// line, the first line that does not failing:
+//   1      30 characters (the header: any characters)
+//   2      42 characters: language "0".."2", port "0".."7", Key1 source "0".."4", Key1
+//          method "0".."5" (User1 is written as 5), Key2 source "0".."4", Key2 method
+//          "0".."3", entry mode "0".."2", the two ticks "0" or "1", the spare character
+//          (any), then eight words of "0".."9", "A".."F", "X" or a blank (a field
+//          being edited is saved with its blank)
+//   3..12  the source names: no control characters
+//   13     the workfile name: at most 20 characters, no control characters
+// and nothing after them but empty lines. Every settings file that Keyburn writes has
+// this form, so a copy of Settings.txt always reads; bytes that are not a settings file
+// (a few lines of anything) do not, and are not taken as choices: a damaged character
+// would otherwise quietly become a choice such as Zero Key.
+[[nodiscard]] StartFileCheck CheckStartFile(std::string_view bytes);
+
+// The start settings and where they came from.
+struct StartSettings {
+  std::optional<SettingsFileContent> content;  // nullopt: the built-in settings apply
+  std::string file;                            // the file read: "HcsStart.txt" or "HcsStart.bak"
+  // The start files passed over before it (or before the built-in settings), in order,
+  // each with the reason: "HcsStart.txt" missing, say.
+  std::vector<std::pair<std::string, StartFileCheck>> passedOver;
+
+  // Whether a start file that exists was refused (not merely missing).
+  [[nodiscard]] bool Refused() const;
+};
+
+// Reads "HcsStart.txt" in `dir`, else "HcsStart.bak": the first of them that can be
+// read, is at most kMaxSettingsFileBytes and passes CheckStartFile.
+[[nodiscard]] StartSettings LoadStartSettings(const std::filesystem::path& dir);
 
 // The 13 lines of a settings file with CR LF line ends. Names are written in
 // Windows-1250; a character it lacks becomes '?'.

@@ -133,7 +133,7 @@ WriteResult WriteWorkfileFiles(const fs::path& dir, const Workfile& workfile,
     case RecordBlock::InUse: return {WriteErrorText(main, "the workfile is in use elsewhere")};
   }
   return WriteMainAndBackup(main, WorkfilePath(dir, name, ".bak"), SerializeWorkfile(workfile),
-                            hook, NewFileAccess::OwnerOnly);
+                            hook);
 }
 
 WriteResult CreateEmptyWorkfile(const fs::path& dir, std::string_view name, StampWords stamp,
@@ -141,7 +141,7 @@ WriteResult CreateEmptyWorkfile(const fs::path& dir, std::string_view name, Stam
   Clear(workfile, stamp);
   const fs::path main = WorkfilePath(dir, name, ".kbw");
   if (!IsValidWorkfileName(name)) return {RefusedNameText(main)};
-  return WriteFileAtomically(main, SerializeWorkfile(workfile), hook, NewFileAccess::OwnerOnly);
+  return WriteFileAtomically(main, SerializeWorkfile(workfile), hook);
 }
 
 OpenReport OpenWorkfileFiles(const fs::path& dir, Workfile& workfile, WorkfileLock& lock,
@@ -174,8 +174,7 @@ OpenReport OpenWorkfileFiles(const fs::path& dir, Workfile& workfile, WorkfileLo
   // cards at the first save. So the main file is written again from the backup at once;
   // when that fails the next save tries again.
   const auto restoreMain = [&] {
-    (void)WriteFileAtomically(WorkfilePath(dir, name, ".kbw"), SerializeWorkfile(workfile), hook,
-                              NewFileAccess::OwnerOnly);
+    (void)WriteFileAtomically(WorkfilePath(dir, name, ".kbw"), SerializeWorkfile(workfile), hook);
   };
   // A save cut short may have left a temporary file with cards the workfile lacks; it is
   // kept before anything written here could replace it.

@@ -1,27 +1,35 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "gui/CommandLine.h"
-#include "support/TempDir.h"
 
 namespace kb::gui {
 namespace {
 
 using Action = CommandLine::Action;
 
-CommandLine Parse(const QStringList& options) {
-  return ParseCommandLine(QStringList{"/usr/bin/keyburn"} + options);
+using Options = std::vector<std::string>;
+
+CommandLine Parse(const Options& options) {
+  Options arguments{"/usr/bin/keyburn"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return ParseCommandLine(arguments);
+}
+
+std::string Joined(const Options& options) {
+  std::string text;
+  for (const std::string& option : options) text += option + ' ';
+  return text;
 }
 
 TEST(CommandLine, OptionsForTheWindow) {
   struct Case {
-    QStringList options;
+    Options options;
     int simulatedPort;
     bool startupProbe;
-    QString workDir;
+    std::string workDir;
   };
   const Case cases[] = {
       {{}, 0, false, ""},
@@ -31,15 +39,25 @@ TEST(CommandLine, OptionsForTheWindow) {
       {{"--simulate=1"}, 1, false, ""},
       {{"--workdir", "~/Keyburn"}, 0, false, "~/Keyburn"},
       {{"--workdir=/srv/cards", "--simulate"}, 2, false, "/srv/cards"},
+      // Folders are bytes: UTF-8, Latin-2 (ű is FB), a character beyond the BMP.
+      {{"--workdir", "/home/j\xC3\xB3zsef/M\xC5\xB1hely 1"},
+       0,
+       false,
+       "/home/j\xC3\xB3zsef/M\xC5\xB1hely 1"},
+      {{"--workdir=M\xFBhely 1"}, 0, false, "M\xFBhely 1"},
+      {{"--workdir", "Schl\xC3\xBCssel \xF0\x9F\x94\x91"},
+       0,
+       false,
+       "Schl\xC3\xBCssel \xF0\x9F\x94\x91"},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.options);
-    const QString given = c.options.join(' ');
-    EXPECT_EQ(line.action, Action::OpenWindow) << given.toStdString();
-    EXPECT_EQ(line.simulatedPort, c.simulatedPort) << given.toStdString();
-    EXPECT_EQ(line.startupProbe, c.startupProbe) << given.toStdString();
-    EXPECT_EQ(line.workDir, c.workDir) << given.toStdString();
-    EXPECT_TRUE(line.error.isEmpty()) << line.error.toStdString();
+    const std::string given = Joined(c.options);
+    EXPECT_EQ(line.action, Action::OpenWindow) << given;
+    EXPECT_EQ(line.simulatedPort, c.simulatedPort) << given;
+    EXPECT_EQ(line.startupProbe, c.startupProbe) << given;
+    EXPECT_EQ(line.workDir, c.workDir) << given;
+    EXPECT_TRUE(line.error.empty()) << line.error;
   }
 }
 
@@ -48,35 +66,35 @@ TEST(CommandLine, ExportRunsWithoutTheWindow) {
   EXPECT_EQ(plain.action, Action::Export);
   EXPECT_EQ(plain.exportName, "Batch7");
   EXPECT_FALSE(plain.withKeys);
-  const CommandLine keys = Parse({"--workdir=/srv/cards", "--export=Batch7", "--with-keys"});
+  const CommandLine keys = Parse({"--workdir=/srv/cards", "--export=Gy\xC5\x91r", "--with-keys"});
   EXPECT_EQ(keys.action, Action::Export);
-  EXPECT_EQ(keys.exportName, "Batch7");
+  EXPECT_EQ(keys.exportName, "Gy\xC5\x91r");
   EXPECT_TRUE(keys.withKeys);
   EXPECT_EQ(keys.workDir, "/srv/cards");
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
-  for (const QString& option : {QString("--help"), QString("-h")}) {
+  for (const char* option : {"--help", "-h"}) {
     const CommandLine help = Parse({option, "--simulate=COM99"});
     EXPECT_EQ(help.action, Action::Exit);
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_TRUE(help.output.startsWith("Usage: keyburn [options]\n")) << help.output.toStdString();
+    EXPECT_TRUE(help.output.starts_with("Usage: keyburn [options]\n")) << help.output;
     for (const char* part : {"--workdir <dir>", "--simulate <COMn>", "--version", "~/Keyburn",
                              "Ports.txt", "working directory"})
-      EXPECT_TRUE(help.output.contains(part)) << part;
-    EXPECT_TRUE(help.error.isEmpty());
+      EXPECT_NE(help.output.find(part), std::string::npos) << part;
+    EXPECT_TRUE(help.error.empty());
   }
   const CommandLine version = Parse({"--version"});
   EXPECT_EQ(version.action, Action::Exit);
   EXPECT_EQ(version.exitStatus, 0);
-  EXPECT_TRUE(version.output.startsWith("Keyburn 0.")) << version.output.toStdString();
-  EXPECT_TRUE(version.output.endsWith('\n'));
+  EXPECT_TRUE(version.output.starts_with("Keyburn 0.")) << version.output;
+  EXPECT_TRUE(version.output.ends_with('\n'));
 }
 
 TEST(CommandLine, MistakesAreNamedOnStandardErrorWithStatusTwo) {
   struct Case {
-    QStringList options;
-    QString firstLine;
+    Options options;
+    std::string firstLine;
   };
   const Case cases[] = {
       {{"--foo"}, "keyburn: unknown option '--foo'"},
@@ -92,46 +110,30 @@ TEST(CommandLine, MistakesAreNamedOnStandardErrorWithStatusTwo) {
       {{"--simulate", "COM3"}, "keyburn: unexpected argument 'COM3'"},
       {{"--with-keys"}, "keyburn: --with-keys is only for --export"},
       {{"--export"}, "keyburn: missing value after '--export'"},
+      // An argument is quoted in the bytes it was given in, whatever they are.
+      {{"M\xFBhely"}, "keyburn: unexpected argument 'M\xFBhely'"},
+      {{"--simulate=%1\xC5\xB1"},
+       "keyburn: bad value '%1\xC5\xB1' for --simulate: the port box offers COM1..COM8"},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.options);
-    EXPECT_EQ(line.action, Action::Exit) << c.firstLine.toStdString();
-    EXPECT_EQ(line.exitStatus, 2) << c.firstLine.toStdString();
-    EXPECT_TRUE(line.output.isEmpty());
-    EXPECT_EQ(line.error.section('\n', 0, 0), c.firstLine);
-    EXPECT_TRUE(line.error.endsWith("Try 'keyburn --help' for more information.\n"));
+    EXPECT_EQ(line.action, Action::Exit) << c.firstLine;
+    EXPECT_EQ(line.exitStatus, 2) << c.firstLine;
+    EXPECT_TRUE(line.output.empty());
+    EXPECT_EQ(line.error.substr(0, line.error.find('\n')), c.firstLine);
+    EXPECT_TRUE(line.error.ends_with("Try 'keyburn --help' for more information.\n"));
   }
 }
 
-// Restores the working directory the test started in.
-class WorkDirTest : public ::testing::Test {
- protected:
-  void TearDown() override { std::filesystem::current_path(start_); }
-  testing::TempDir home_;
-  std::filesystem::path start_ = std::filesystem::current_path();
-};
-
-TEST_F(WorkDirTest, MakesTheFolderWithItsParentsExpandsHomeAndEntersIt) {
-  const QString home = QString::fromStdString(home_.Path().string());
-  QString error;
-  ASSERT_TRUE(EnterWorkDir("~/Keyburn/cards", home, error)) << error.toStdString();
-  EXPECT_EQ(std::filesystem::current_path(), home_.Path() / "Keyburn" / "cards");
-  ASSERT_TRUE(EnterWorkDir("~", home, error));
-  EXPECT_EQ(std::filesystem::current_path(), home_.Path());
-  ASSERT_TRUE(EnterWorkDir(home + "/Keyburn", home, error)) << "an existing folder";
-  EXPECT_EQ(std::filesystem::current_path(), home_.Path() / "Keyburn");
-  EXPECT_TRUE(error.isEmpty());
-}
-
-TEST_F(WorkDirTest, AFolderThatCannotBeMadeIsNamedWithTheReason) {
-  const QString home = QString::fromStdString(home_.Path().string());
-  std::ofstream(home_.Path() / "file") << "not a folder";
-  QString error;
-  EXPECT_FALSE(EnterWorkDir("~/file/cards", home, error));
-  EXPECT_TRUE(
-      error.startsWith("keyburn: cannot use '" + home + "/file/cards' as the working directory: "))
-      << error.toStdString();
-  EXPECT_EQ(std::filesystem::current_path(), start_);
+TEST(CommandLine, TildeStandsForTheHomeFolderInBytes) {
+  const std::string home = "/home/j\xF3zsef";  // Latin-2 bytes, as the system gave them
+  EXPECT_EQ(ExpandHome("~", home), home);
+  EXPECT_EQ(ExpandHome("~/Keyburn", home), home + "/Keyburn");
+  EXPECT_EQ(ExpandHome("~other/Keyburn", home), "~other/Keyburn");
+  EXPECT_EQ(ExpandHome("cards/~", home), "cards/~");
+  EXPECT_EQ(WorkDirError(home + "/file", "Not a directory"),
+            "keyburn: cannot use '/home/j\xF3zsef/file' as the working directory: Not a "
+            "directory");
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/StationOptions.h"
 #include "gui/MainWindowView.h"
-#include "gui/StationSettings.h"
 #include "gui/StationWindow.h"
 #include "gui/WidgetStyle.h"
 #include "support/TestWindow.h"
@@ -44,8 +44,9 @@ TEST(StationWindow, F9OpensItAndAnOptionIsWrittenAtOnce) {
   ASSERT_NE(station, nullptr);
   EXPECT_TRUE(station->isVisible());
 
-  const QString ini = station->SettingsPath();
-  EXPECT_EQ(ReadStationOptions(ini), app::StationOptions{});  // no file: the defaults
+  const std::filesystem::path ini = station->SettingsFile();
+  EXPECT_EQ(ini, w.dir.Path() / "Keyburn.ini");
+  EXPECT_EQ(app::ReadStationOptions(ini).options, app::StationOptions{});  // no file: defaults
   auto* advance = station->findChild<QCheckBox*>("StationAdvanceSerial");
   auto* journal = station->findChild<QCheckBox*>("StationJournal");
   ASSERT_NE(advance, nullptr);
@@ -55,7 +56,7 @@ TEST(StationWindow, F9OpensItAndAnOptionIsWrittenAtOnce) {
   journal->click();
   EXPECT_TRUE(w->Station.advanceSerial);
   EXPECT_FALSE(w->Station.journal);
-  EXPECT_EQ(ReadStationOptions(ini),
+  EXPECT_EQ(app::ReadStationOptions(ini).options,
             (app::StationOptions{.advanceSerial = true, .journal = false}));
 }
 

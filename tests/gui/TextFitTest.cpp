@@ -24,6 +24,7 @@
 #include "texts/BatchTexts.h"
 #include "texts/FixedTexts.h"
 #include "texts/Notices.h"
+#include "texts/OptionFileTexts.h"
 #include "texts/PortMapTexts.h"
 #include "texts/RunStatusTexts.h"
 #include "texts/StorageNotices.h"
@@ -215,6 +216,11 @@ std::vector<std::string> MessageTexts(texts::Language language) {
   for (const std::size_t lines : {std::size_t{1}, std::size_t{88888}})
     all.push_back(texts::PortMapIgnoredText(language, lines));
   all.push_back(texts::PortMapUnreadableText(language));
+  using texts::OptionFileNotice;
+  for (const OptionFileNotice notice :
+       {OptionFileNotice::StartFileBackupUsed, OptionFileNotice::StartFileDefaultsUsed,
+        OptionFileNotice::StationFileNotRead, OptionFileNotice::StationFileChecked})
+    all.push_back(texts::OptionFileNoticeText(notice, language));
   return all;
 }
 

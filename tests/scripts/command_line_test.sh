@@ -2,11 +2,13 @@
 # The keyburn program's command line on a machine without a display: --help,
 # --version and mistakes are answered before any window system is touched. The X11
 # platform is forced with no display to reach, so a QApplication made too early
-# aborts the program and fails the test.
+# ends the program and fails the test. A start that needs the window says that no
+# display was found and what works without one, with exit status 1, whether no
+# display is named or the one named cannot be reached.
 #
 #   tests/scripts/command_line_test.sh <keyburn program>
 set -uo pipefail
-keyburn=${1:?usage: command_line_test.sh <keyburn program>}
+keyburn=$(realpath "${1:?usage: command_line_test.sh <keyburn program>}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -17,10 +19,12 @@ matches() {
 }
 
 # expect <status> <stdout pattern> <stderr pattern> <arguments...>
+# Runs keyburn with the environment in the array `display` (no display by default).
+display=(-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
 expect() {
   local status=$1 out=$2 err=$3
   shift 3
-  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$keyburn" "$@" \
+  (cd "$work" && env "${display[@]}" "$keyburn" "$@") \
     >"$work/out" 2>"$work/err" </dev/null
   local got=$?
   if [ "$got" -ne "$status" ] || ! matches "$work/out" "$out" ||
@@ -66,9 +70,28 @@ expect_unwritable() {
 }
 expect_unwritable /dev/full '^keyburn: cannot write the export to standard output: No space left'
 expect_unwritable - '^keyburn: cannot write the export to standard output: Bad file descriptor'
+# The window without a display: as a bare start in an SSH session would be, with no
+# platform forced; with X11 forced; and with a display named that nothing answers.
+no_display='^keyburn: no display found'
+without='--export, --help and --version work'
+display=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE)
+expect 1 '' "$no_display (DISPLAY and WAYLAND_DISPLAY are not set)"
+expect 1 '' "$without"
+display=(-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
+expect 1 '' "$no_display (DISPLAY is not set)" --simulate
+silent=4711
+while [ -e "/tmp/.X11-unix/X$silent" ]; do silent=$((silent + 1)); done
+display=(-u WAYLAND_DISPLAY "DISPLAY=unix:$silent" QT_QPA_PLATFORM=xcb)
+expect 1 '' "$no_display: the window system cannot be reached (DISPLAY unix:$silent" --simulate
+expect 1 '' "$without" --simulate
+display=(-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
+if grep -q 'Reinstalling' "$work/err"; then
+  echo "FAIL: Qt's advice to reinstall is shown" >&2
+  failures=$((failures + 1))
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "command line test: $failures failures"
   exit 1
 fi
-echo "command line test: help, version, mistakes and the export answered without a display"
+echo "command line test: help, version, mistakes, the export and a start without a display answered"

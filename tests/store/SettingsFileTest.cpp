@@ -60,18 +60,18 @@ TEST(SettingsFile, BuiltInRecordStandsForTheDefaultChoices) {
 
 TEST(SettingsFile, LoadsTheStartFileElseItsBackupElseNothing) {
   TempDir dir;
-  EXPECT_EQ(LoadStartSettings(dir.Path()), std::nullopt);
+  EXPECT_EQ(LoadStartSettings(dir.Path()).content, std::nullopt);
 
   WriteRawFile(dir / "HcsStart.bak", StartFile(kDefaultLine2, "FromBackup"));
-  ASSERT_TRUE(LoadStartSettings(dir.Path()));
-  EXPECT_EQ(LoadStartSettings(dir.Path())->workfileName, "FromBackup");
+  ASSERT_TRUE(LoadStartSettings(dir.Path()).content);
+  EXPECT_EQ(LoadStartSettings(dir.Path()).content->workfileName, "FromBackup");
 
   fs::create_directory(dir / "HcsStart.txt");  // exists but cannot be read
-  EXPECT_EQ(LoadStartSettings(dir.Path())->workfileName, "FromBackup");
+  EXPECT_EQ(LoadStartSettings(dir.Path()).content->workfileName, "FromBackup");
 
   fs::remove(dir / "HcsStart.txt");
   WriteRawFile(dir / "HcsStart.txt", StartFile(kDefaultLine2, "FromMain"));
-  EXPECT_EQ(LoadStartSettings(dir.Path())->workfileName, "FromMain");
+  EXPECT_EQ(LoadStartSettings(dir.Path()).content->workfileName, "FromMain");
 }
 
 TEST(SettingsFile, EmptyBytesReadWithEveryReplacementValue) {
@@ -109,7 +109,7 @@ TEST(SettingsFile, AStartFileWithFewerThanItsLinesCountsAsUnreadable) {
   };
   for (const auto& c : kCases) {
     WriteRawFile(dir / "HcsStart.txt", c.bytes);
-    const auto content = LoadStartSettings(dir.Path());
+    const auto content = LoadStartSettings(dir.Path()).content;
     ASSERT_TRUE(content) << c.what;
     EXPECT_EQ(content->workfileName, c.workfileName) << c.what;
     if (std::string_view(c.workfileName) == "FromMain") {
@@ -120,11 +120,116 @@ TEST(SettingsFile, AStartFileWithFewerThanItsLinesCountsAsUnreadable) {
   }
   // Written again, the lines end in CR LF.
   WriteRawFile(dir / "HcsStart.txt", lf);
-  EXPECT_EQ(WriteSettingsFile(*LoadStartSettings(dir.Path())), good);
+  EXPECT_EQ(WriteSettingsFile(*LoadStartSettings(dir.Path()).content), good);
 
   fs::remove(dir / "HcsStart.bak");
   WriteRawFile(dir / "HcsStart.txt", twelveLines);
-  EXPECT_EQ(LoadStartSettings(dir.Path()), std::nullopt) << "then the built-in default applies";
+  EXPECT_EQ(LoadStartSettings(dir.Path()).content, std::nullopt)
+      << "then the built-in default applies";
+}
+
+TEST(SettingsFile, OnlyAFileOfTheFormKeyburnWritesIsTaken) {
+  using Fault = StartFileFault;
+  const std::string good = StartFile(kDefaultLine2);
+  // Line 2 with one character replaced, counted from 1.
+  const auto line2With = [](std::size_t column, char c) {
+    std::string line2(kDefaultLine2);
+    line2[column - 1] = c;
+    return StartFile(line2);
+  };
+  const auto withLine = [&good](std::size_t number, const std::string& text) {
+    std::string file;
+    std::size_t line = 1;
+    for (std::size_t pos = 0; pos < good.size(); ++line) {
+      const std::size_t end = good.find("\r\n", pos) + 2;
+      file += line == number ? text + "\r\n" : good.substr(pos, end - pos);
+      pos = end;
+    }
+    return file;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    StartFileCheck expected;
+  } kCases[] = {
+      {"as Keyburn writes it", good, {}},
+      {"every choice at its highest, User1, blanks in words, any spare",
+       StartFile("274543211\x1A"
+                 "1 2X"
+                 "ABCD"
+                 "EF09"
+                 "    "
+                 "XXXX"
+                 "0000"
+                 "0000"
+                 "000 "),
+       {}},
+      {"LF line ends, an empty line after the last",
+       good.substr(0, 31) + "\n" + good.substr(32) + "\n",
+       {}},
+      {"the last line without its end", good.substr(0, good.size() - 2), {}},
+      {"a header of Windows-1250 letters",
+       withLine(1, "HEADER \xF5\xFB\x81 thirty characters.."),
+       {}},
+      {"empty", "", {Fault::Cut, 0}},
+      {"twelve lines", good.substr(0, good.rfind("Newfile")), {Fault::Cut, 12}},
+      {"a few lines of anything", "\x01\x02garbage\r\nmore\r\n", {Fault::Header, 1}},
+      {"a header of 29 characters", withLine(1, std::string(29, 'H')), {Fault::Header, 1}},
+      {"line 2 one short",
+       withLine(2, std::string(kDefaultLine2.substr(1))),
+       {Fault::RecordLength, 2}},
+      {"language 3", line2With(1, '3'), {Fault::RecordCharacter, 2, 1}},
+      {"port 8", line2With(2, '8'), {Fault::RecordCharacter, 2, 2}},
+      {"Key1 source 5", line2With(3, '5'), {Fault::RecordCharacter, 2, 3}},
+      {"Key1 method 6", line2With(4, '6'), {Fault::RecordCharacter, 2, 4}},
+      {"Key2 source 5", line2With(5, '5'), {Fault::RecordCharacter, 2, 5}},
+      // Once taken as Zero Key for Key2.
+      {"Key2 method 4", line2With(6, '4'), {Fault::RecordCharacter, 2, 6}},
+      {"Key2 method a letter", line2With(6, 'Z'), {Fault::RecordCharacter, 2, 6}},
+      {"entry mode 3", line2With(7, '3'), {Fault::RecordCharacter, 2, 7}},
+      {"Modify All Data 2", line2With(8, '2'), {Fault::RecordCharacter, 2, 8}},
+      {"Auto Chk SER_0 x", line2With(9, 'x'), {Fault::RecordCharacter, 2, 9}},
+      {"a lower-case word digit", line2With(11, 'a'), {Fault::RecordCharacter, 2, 11}},
+      {"a question mark in the last word", line2With(42, '?'), {Fault::RecordCharacter, 2, 42}},
+      {"a tab in a source name", withLine(5, "Manuf\tBB1"), {Fault::SourceName, 5}},
+      {"a control character in the last source name",
+       withLine(12, "\x1A"),
+       {Fault::SourceName, 12}},
+      {"a workfile name of 21 characters",
+       withLine(13, std::string(21, 'W')),
+       {Fault::WorkfileName, 13}},
+      {"text after the 13 lines", good + "\r\nmore\r\n", {Fault::TextAfterEnd, 15}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(CheckStartFile(c.bytes), c.expected) << c.what;
+}
+
+TEST(SettingsFile, AStartFileThatIsRefusedIsPassedOverAndNamed) {
+  TempDir dir;
+  const std::string damaged = StartFile("010104100 001X00000000000X0000000000000000", "FromMain");
+  WriteRawFile(dir / "HcsStart.txt", damaged);
+  WriteRawFile(dir / "HcsStart.bak", StartFile(kDefaultLine2, "FromBackup"));
+  StartSettings settings = LoadStartSettings(dir.Path());
+  ASSERT_TRUE(settings.content);
+  EXPECT_EQ(settings.content->workfileName, "FromBackup");
+  EXPECT_EQ(settings.file, "HcsStart.bak");
+  ASSERT_EQ(settings.passedOver.size(), 1u);
+  EXPECT_EQ(settings.passedOver[0].first, "HcsStart.txt");
+  EXPECT_EQ(settings.passedOver[0].second, (StartFileCheck{StartFileFault::RecordCharacter, 2, 6}));
+  EXPECT_TRUE(settings.Refused());
+
+  fs::remove(dir / "HcsStart.txt");
+  settings = LoadStartSettings(dir.Path());
+  EXPECT_EQ(settings.file, "HcsStart.bak");
+  EXPECT_FALSE(settings.Refused()) << "a missing start file is no refusal";
+
+  WriteRawFile(dir / "HcsStart.bak", damaged);
+  settings = LoadStartSettings(dir.Path());
+  EXPECT_FALSE(settings.content);
+  EXPECT_EQ(settings.file, "");
+  ASSERT_EQ(settings.passedOver.size(), 2u);
+  EXPECT_EQ(settings.passedOver[0].second.fault, StartFileFault::Missing);
+  EXPECT_EQ(settings.passedOver[1].second.fault, StartFileFault::RecordCharacter);
+  EXPECT_TRUE(settings.Refused());
 }
 
 TEST(SettingsFile, EachChoiceTakesItsReplacementOutsideItsRange) {

@@ -12,10 +12,15 @@ int OpenForReading(const std::filesystem::path& path) {
   return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-int CreateNew(const std::filesystem::path& path, const std::filesystem::path& target,
-              NewFileAccess access) {
-  const mode_t mode = access == NewFileAccess::OwnerOnly ? 0600 : 0666;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+namespace {
+
+constexpr mode_t kOwnerOnlyFile = 0600;
+constexpr mode_t kOwnerOnlyFolder = 0700;
+
+}  // namespace
+
+int CreateNew(const std::filesystem::path& path, const std::filesystem::path& target) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnlyFile);
   if (fd < 0) return -1;
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0) {
@@ -27,8 +32,12 @@ int CreateNew(const std::filesystem::path& path, const std::filesystem::path& ta
   return fd;
 }
 
+int MakeFolder(const std::filesystem::path& path) {
+  return ::mkdir(path.c_str(), kOwnerOnlyFolder);
+}
+
 int OpenForAppending(const std::filesystem::path& path) {
-  return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, kOwnerOnlyFile);
 }
 
 long long SeekTo(int fd, long long offset, int whence) { return ::lseek(fd, offset, whence); }

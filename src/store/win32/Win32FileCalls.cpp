@@ -1,3 +1,4 @@
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -11,9 +12,11 @@ int OpenForReading(const std::filesystem::path& path) {
 }
 
 // Windows files carry no owner-only mode bit; the folder's access rules apply.
-int CreateNew(const std::filesystem::path& path, const std::filesystem::path&, NewFileAccess) {
+int CreateNew(const std::filesystem::path& path, const std::filesystem::path&) {
   return ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
+
+int MakeFolder(const std::filesystem::path& path) { return ::_wmkdir(path.c_str()); }
 
 int OpenForAppending(const std::filesystem::path& path) {
   return ::_wopen(path.c_str(), _O_RDWR | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);

@@ -1,12 +1,15 @@
 #include "store/window/SettingsControls.h"
 
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "app/HcsMain.h"
 #include "card/window/Ser0Twin.h"
 #include "store/WorkfileName.h"
 #include "store/window/WorkfileControls.h"
 #include "texts/Language.h"
+#include "texts/OptionFileTexts.h"
 #include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 
@@ -29,14 +32,53 @@ void SetItemTexts(controls::ComboBox& box, const std::array<std::string, 5>& tex
   for (std::size_t i = 0; i < texts.size(); ++i) box.SetItemText(static_cast<int>(i), texts[i]);
 }
 
+texts::StartFileText TextOf(StartFileFault fault) {
+  using T = texts::StartFileText;
+  switch (fault) {
+    case StartFileFault::None:
+    case StartFileFault::Missing: return T::Missing;
+    case StartFileFault::Unreadable: return T::Unreadable;
+    case StartFileFault::TooLarge: return T::TooLarge;
+    case StartFileFault::Cut: return T::Cut;
+    case StartFileFault::Header: return T::Header;
+    case StartFileFault::RecordLength: return T::RecordLength;
+    case StartFileFault::RecordCharacter: return T::RecordCharacter;
+    case StartFileFault::SourceName: return T::SourceName;
+    case StartFileFault::WorkfileName: return T::WorkfileName;
+    case StartFileFault::TextAfterEnd: return T::TextAfterEnd;
+  }
+  return T::Unreadable;
+}
+
+// A start file that exists was not taken: the panel says what is used instead, the
+// hint each file passed over and why.
+void ReportRefusedStartFile(app::TKbrn& kbrn, const StartSettings& settings) {
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  std::string detail;
+  for (const auto& [file, check] : settings.passedOver)
+    detail += file + ": " +
+              texts::StartFileDescription(TextOf(check.fault), language, check.line, check.column) +
+              ". ";
+  const bool backup = settings.content.has_value();
+  detail += texts::StartFileUsedSentence(backup, language);
+  texts::RaiseNotice(
+      kbrn,
+      texts::OptionFileNoticeText(backup ? texts::OptionFileNotice::StartFileBackupUsed
+                                         : texts::OptionFileNotice::StartFileDefaultsUsed,
+                                  language),
+      std::move(detail));
+}
+
 }  // namespace
 
 bool LoadSettings(app::TKbrn& kbrn) {
-  const auto content = LoadStartSettings(kbrn.GetHost().workDir);
+  const StartSettings settings = LoadStartSettings(kbrn.GetHost().workDir);
+  const auto& content = settings.content;
   kbrn.SettingsRecord = content ? content->record : BuiltInSettingsRecord();
-  // The notices of the start (a refused name here, a damaged workfile next) are said in
-  // the operator's language, so it is chosen before anything else of the record.
+  // The notices of the start (a refused file or name here, a damaged workfile next) are
+  // said in the operator's language, so it is chosen before anything else of the record.
   kbrn.Clan.SetItemIndex(DecodeSettings(kbrn.SettingsRecord).language);
+  if (settings.Refused()) ReportRefusedStartFile(kbrn, settings);
   if (!content) return false;
   SetItemTexts(kbrn.Cmc1, content->key1Names);
   SetItemTexts(kbrn.Cmc2, content->key2Names);

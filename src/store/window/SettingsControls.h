@@ -14,10 +14,13 @@ namespace kb::store {
 // into SettingsRecord, the ten source names into the items of Cmc1 and Cmc2 (the
 // selection is kept), the workfile name into the workfile's SelectedName, and the
 // record's language into Clan (no change handler runs), so that the notices of the
-// start are in that language. Returns false when neither file can be read;
-// SettingsRecord is then the built-in default record, and the source names and
-// SelectedName keep their values. A workfile name the rules refuse is not taken: the
-// message panel says so.
+// start are in that language. A start file that does not have the form of a settings
+// file counts as unreadable (see CheckStartFile). Returns false when neither file can
+// be read; SettingsRecord is then the built-in default record, and the source names
+// and SelectedName keep their values. When a start file that exists was not taken,
+// the message panel says whether the backup or the built-in settings are used, its
+// hint each file and why. A workfile name the rules refuse is not taken: the message
+// panel says so.
 bool LoadSettings(app::TKbrn& kbrn);
 
 // Sets the controls from SettingsRecord, every unacceptable character taking its

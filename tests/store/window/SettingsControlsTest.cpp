@@ -84,31 +84,84 @@ TEST(Settings, AnEmptyStartFileIsPassedOverForTheBackupBesideIt) {
   EXPECT_EQ(w->Workfile.OpenName, "Shop");
 }
 
-TEST(Settings, DamagedCharactersTakeTheirReplacementsAndTheBackupIsReadWithoutTheMain) {
+// A start file's lines: the header, line 2 and the names and workfile name after it.
+std::string StartFile(const std::string& line2, const std::string& workfile = "Shop") {
+  return std::string(kBuiltInHeader) + "\r\n" + line2 +
+         "\r\nK1a\r\nK1b\r\nK1c\r\nK1d\r\nK1e\r\nK2a\r\nK2b\r\nK2c\r\nK2d\r\nK2e\r\n" + workfile +
+         "\r\n";
+}
+
+TEST(Settings, TheBackupIsReadWithoutTheMainItsNamesInWindows1250) {
   TestWindow w;
-  // Choices 0 3 7 4 1 4 2 1 x blank; Ehop "a1X?"; names and workfile on the next lines.
-  const std::string line2 = std::string("0374142") + "1x " + "001X" + "0000" + "0000" + "000X" +
-                            "a1X?" + "0000" + "0000" + "0000";
-  WriteRawFile(w.dir.Path() / "HcsStart.bak",
-               std::string(kBuiltInHeader) + "\r\n" + line2 +
-                   "\r\nK1a\r\nK1b\r\nK1c\r\nK1d\r\nK1e\r\nK2a\r\nK2b\r\nK2c\r\nK2d\r\nK2e\r\n"
-                   "Werkstatt\xE1\r\n");
+  // Choices 0 3 4 4 1 2 2 1 0 blank; Ehop "A1X " (a field saved while edited).
+  const std::string line2 = std::string("0344122") + "10 " + "001X" + "0000" + "0000" + "000X" +
+                            "A1X " + "0000" + "0000" + "0000";
+  WriteRawFile(w.dir.Path() / "HcsStart.bak", StartFile(line2, "Werkstatt\xE1"));
   w.Start();
   ExpectRestored(*w, {0,
                       3,
-                      0,
+                      4,
                       4,
                       1,
-                      0,
+                      2,
                       2,
                       true,
                       false,
-                      {"001X", "0000", "0000", "000X", "01X0", "0000", "0000", "0000"}});
+                      {"001X", "0000", "0000", "000X", "A1X0", "0000", "0000", "0000"}});
   EXPECT_EQ(w->Cmc1.Items()[4], "K1e");
   EXPECT_EQ(w->Cmc2.Items()[0], "K2a");
   EXPECT_EQ(w->Workfile.OpenName, "Werkstattá");
   EXPECT_EQ(w->Ccdf.Text(), "Werkstattá");
   EXPECT_TRUE(fs::exists(WorkfilePath(w.dir.Path(), "Werkstattá", ".kbw")));
+  EXPECT_EQ(w->PendingNotices.size(), 0u) << "a missing start file is passed over quietly";
+}
+
+// A start file whose lines do not have the form Keyburn writes is not taken: its
+// damaged characters once became choices (Key2's method Zero Key, say). The panel says
+// what is used instead, in the language of what is used; the hint names each file,
+// the line and the character.
+TEST(Settings, ADamagedStartFileIsRefusedAndThePanelSaysWhatIsUsedInstead) {
+  // Choices 0 3 7 4 1 4 2 1 x blank: Key1 source 7, Key2 method 4, a lower-case x.
+  const std::string damaged = std::string("0374142") + "1x " + "001X" + "0000" + "0000" + "000X" +
+                              "a1X?" + "0000" + "0000" + "0000";
+  const std::string whole = "010101100 001X00000000000X0000000000000000";
+  const std::string hungarian = "130101100 001X00000000000X0000000000000000";
+  const struct {
+    const char* what;
+    std::string main;    // HcsStart.txt; empty: none
+    std::string backup;  // HcsStart.bak; empty: none
+    int method2;         // Ckg2 as started
+    const char* panel;
+    const char* hint;
+  } kCases[] = {
+      {"damaged main, whole backup", StartFile(damaged), StartFile(hungarian), 1,
+       "SÉRÜLT INDÍTÓFÁJL, MÁSOLAT HASZNÁLVA",
+       "HcsStart.txt: a 2. sor 3. karaktere nem olyan érték, amit a Keyburn oda ír. Helyette a "
+       "HcsStart.bak érvényes."},
+      {"damaged main, no backup", StartFile(damaged), "", 1, "START FILE DAMAGED, DEFAULTS USED",
+       "HcsStart.txt: line 2, character 3 is not a value Keyburn writes there. HcsStart.bak: "
+       "missing. The built-in settings are used."},
+      {"no main, damaged backup", "", "\x01\x02\x03\r\n" + StartFile(kBuiltInHeader.data()), 1,
+       "START FILE DAMAGED, DEFAULTS USED",
+       "HcsStart.txt: missing. HcsStart.bak: line 1 is not a header of 30 characters. The "
+       "built-in settings are used."},
+      {"both damaged", StartFile(whole).substr(0, 76), StartFile(whole, std::string(21, 'W')), 1,
+       "START FILE DAMAGED, DEFAULTS USED",
+       "HcsStart.txt: only 2 of its 13 lines. HcsStart.bak: line 13 is not a workfile name of "
+       "at most 20 characters. The built-in settings are used."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TestWindow w;
+    if (!c.main.empty()) WriteRawFile(w.dir.Path() / "HcsStart.txt", c.main);
+    if (!c.backup.empty()) WriteRawFile(w.dir.Path() / "HcsStart.bak", c.backup);
+    w.Start();
+    EXPECT_EQ(w->Ckg2.ItemIndex(), c.method2);
+    EXPECT_EQ(w->Pmsg.Caption(), c.panel);
+    EXPECT_EQ(w->Pmsg.Hint(), c.hint);
+    ASSERT_EQ(w->PendingNotices.size(), 1u) << "shown again once the run is idle";
+    EXPECT_EQ(w->PendingNotices.front().first, c.panel);
+  }
 }
 
 TEST(Settings, SavedPairIsIdenticalLeavesTheStartFileAloneAndRestoresAtTheNextStart) {

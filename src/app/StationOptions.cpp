@@ -1,0 +1,75 @@
+#include "app/StationOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "app/IniFile.h"
+
+namespace kb::app {
+namespace {
+
+// Each option's key and its place in StationOptions.
+const std::array<std::pair<std::string_view, bool StationOptions::*>, 4> kOptions = {{
+    {kAdvanceSerialKey, &StationOptions::advanceSerial},
+    {kAutoProgramKey, &StationOptions::autoProgram},
+    {kRefuseRecordedSerialKey, &StationOptions::refuseRecordedSerial},
+    {kJournalKey, &StationOptions::journal},
+}};
+
+constexpr std::string_view kTrue = "true";
+constexpr std::string_view kFalse = "false";
+
+bool IsOption(std::string_view key) {
+  for (const auto& [name, member] : kOptions)
+    if (name == key) return true;
+  return false;
+}
+
+}  // namespace
+
+std::filesystem::path StationOptionsFile(const std::filesystem::path& workDir) {
+  return workDir / std::string(kStationFileName);
+}
+
+StationFileRead ReadStationOptions(const std::filesystem::path& file) {
+  StationFileRead read;
+  store::ReadResult bytes = store::ReadFileUpTo(file, kMaxStationFileBytes);
+  read.status = bytes.status;
+  if (bytes.status != store::ReadStatus::Read) return read;
+
+  using Kind = StationFileProblem::Kind;
+  const IniFile ini = ParseIni(bytes.bytes);
+  for (const std::size_t line : ini.badLines)
+    read.problems.push_back({Kind::BadLine, line, {}, {}});
+  for (const IniEntry& entry : ini.entries)
+    if (entry.section == kStationSection && !IsOption(entry.key))
+      read.problems.push_back({Kind::UnknownKey, entry.line, entry.key, {}});
+  for (const auto& [key, member] : kOptions) {
+    const IniEntry* entry = ini.Find(kStationSection, key);
+    if (entry == nullptr) continue;
+    if (entry->value == kTrue || entry->value == kFalse) {
+      read.options.*member = entry->value == kTrue;
+    } else {
+      read.problems.push_back(
+          {Kind::BadValue, entry->line, entry->key, entry->value, read.options.*member});
+    }
+  }
+  std::stable_sort(
+      read.problems.begin(), read.problems.end(),
+      [](const StationFileProblem& a, const StationFileProblem& b) { return a.line < b.line; });
+  return read;
+}
+
+store::WriteResult WriteStationOptions(const std::filesystem::path& file,
+                                       const StationOptions& options,
+                                       const store::WriteStepHook& hook) {
+  std::vector<IniEntry> entries;
+  entries.reserve(kOptions.size());
+  for (const auto& [key, member] : kOptions)
+    entries.push_back({std::string(kStationSection), std::string(key),
+                       std::string(options.*member ? kTrue : kFalse)});
+  return store::WriteFileAtomically(file, WriteIni(std::move(entries)), hook);
+}
+
+}  // namespace kb::app

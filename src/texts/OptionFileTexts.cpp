@@ -1,0 +1,154 @@
+#include "texts/OptionFileTexts.h"
+
+#include <array>
+
+namespace kb::texts {
+namespace {
+
+using Row = std::array<std::string_view, kLanguageCount>;  // English, Hungarian, German
+
+// The values to put into a pattern: %d a number, %c a column, %k a key, %v a value,
+// %s what the option keeps.
+struct Values {
+  std::size_t number = 0;
+  std::size_t column = 0;
+  std::string_view key;
+  std::string_view value;
+  std::string_view keeps;
+};
+
+std::string Fill(std::string_view pattern, const Values& values) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%' || i + 1 == pattern.size()) {
+      out += pattern[i];
+      continue;
+    }
+    switch (pattern[++i]) {
+      case 'd': out += std::to_string(values.number); break;
+      case 'c': out += std::to_string(values.column); break;
+      case 'k': out += values.key; break;
+      case 'v': out += values.value; break;
+      case 's': out += values.keeps; break;
+      default: out.append(1, '%').append(1, pattern[i]); break;
+    }
+  }
+  return out;
+}
+
+Row NoticeRow(OptionFileNotice notice) {
+  switch (notice) {
+    case OptionFileNotice::StartFileBackupUsed:
+      return {"START FILE DAMAGED, BACKUP USED", "SÉRÜLT INDÍTÓFÁJL, MÁSOLAT HASZNÁLVA",
+              "STARTDATEI DEFEKT, SICHERUNG GENUTZT"};
+    case OptionFileNotice::StartFileDefaultsUsed:
+      return {"START FILE DAMAGED, DEFAULTS USED", "SÉRÜLT INDÍTÓFÁJL, ALAPÉRTÉKEK",
+              "STARTDATEI DEFEKT, STANDARDWERTE"};
+    case OptionFileNotice::StationFileNotRead:
+      return {"Keyburn.ini NOT READ", "Keyburn.ini NEM OLVASHATÓ", "Keyburn.ini NICHT GELESEN"};
+    case OptionFileNotice::StationFileChecked:
+      return {"CHECK Keyburn.ini", "ELLENŐRIZZE: Keyburn.ini", "Keyburn.ini PRÜFEN"};
+  }
+  return {};
+}
+
+Row StartFileRow(StartFileText text) {
+  switch (text) {
+    case StartFileText::Missing: return {"missing", "hiányzik", "fehlt"};
+    case StartFileText::Unreadable: return {"cannot be read", "nem olvasható", "nicht lesbar"};
+    case StartFileText::TooLarge:
+      return {"larger than 4 KiB, not a settings file", "nagyobb 4 KiB-nál, nem beállításfájl",
+              "größer als 4 KiB, keine Einstellungsdatei"};
+    case StartFileText::Cut:
+      return {"only %d of its 13 lines", "csak %d sor a 13 helyett", "nur %d von 13 Zeilen"};
+    case StartFileText::Header:
+      return {"line 1 is not a header of 30 characters", "az 1. sor nem 30 karakteres fejléc",
+              "Zeile 1 ist keine Kopfzeile mit 30 Zeichen"};
+    case StartFileText::RecordLength:
+      return {"line 2 is not 42 characters long", "a 2. sor nem 42 karakter hosszú",
+              "Zeile 2 ist nicht 42 Zeichen lang"};
+    case StartFileText::RecordCharacter:
+      return {"line 2, character %c is not a value Keyburn writes there",
+              "a 2. sor %c. karaktere nem olyan érték, amit a Keyburn oda ír",
+              "Zeile 2, Zeichen %c ist kein Wert, den Keyburn dort schreibt"};
+    case StartFileText::SourceName:
+      return {"line %d is not a key source name (a control character)",
+              "a(z) %d. sor nem kulcsforrás neve (vezérlőkarakter)",
+              "Zeile %d ist kein Name einer Schlüsselquelle (Steuerzeichen)"};
+    case StartFileText::WorkfileName:
+      return {"line 13 is not a workfile name of at most 20 characters",
+              "a 13. sor nem legfeljebb 20 karakteres munkafájlnév",
+              "Zeile 13 ist kein Arbeitsdateiname mit höchstens 20 Zeichen"};
+    case StartFileText::TextAfterEnd:
+      return {"text after its 13 lines, in line %d", "szöveg a 13 sor után, a(z) %d. sorban",
+              "Text nach den 13 Zeilen, in Zeile %d"};
+  }
+  return {};
+}
+
+Row StationFileRow(StationFileText text) {
+  switch (text) {
+    case StationFileText::TooLarge:
+      return {
+          "Keyburn.ini is larger than 64 KiB and no options file: every option has its "
+          "default.",
+          "A Keyburn.ini nagyobb 64 KiB-nál, nem opciófájl: minden opció az alapértékét "
+          "kapja.",
+          "Keyburn.ini ist größer als 64 KiB und keine Optionsdatei: jede Option hat ihren "
+          "Standardwert."};
+    case StationFileText::Unreadable:
+      return {"Keyburn.ini cannot be read: every option has its default.",
+              "A Keyburn.ini nem olvasható: minden opció az alapértékét kapja.",
+              "Keyburn.ini ist nicht lesbar: jede Option hat ihren Standardwert."};
+    case StationFileText::BadValue:
+      return {"Keyburn.ini line %d: %k=%v is neither true nor false; %k stays %s.",
+              "Keyburn.ini %d. sor: %k=%v nem true és nem false; %k értéke %s marad.",
+              "Keyburn.ini Zeile %d: %k=%v ist weder true noch false; %k bleibt %s."};
+    case StationFileText::UnknownKey:
+      return {"Keyburn.ini line %d: %k is no option of Keyburn and is ignored.",
+              "Keyburn.ini %d. sor: %k nem Keyburn-opció, figyelmen kívül marad.",
+              "Keyburn.ini Zeile %d: %k ist keine Option von Keyburn und wird übergangen."};
+    case StationFileText::BadLine:
+      return {"Keyburn.ini line %d is neither [section] nor key=value and is ignored.",
+              "Keyburn.ini %d. sor nem [szakasz] és nem kulcs=érték, figyelmen kívül marad.",
+              "Keyburn.ini Zeile %d ist weder [Abschnitt] noch Schlüssel=Wert und wird "
+              "übergangen."};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string OptionFileNoticeText(OptionFileNotice notice, Language language) {
+  return std::string(NoticeRow(notice)[LanguageColumn(language)]);
+}
+
+std::string StartFileDescription(StartFileText text, Language language, std::size_t number,
+                                 std::size_t column) {
+  Values values;
+  values.number = number;
+  values.column = column;
+  return Fill(StartFileRow(text)[LanguageColumn(language)], values);
+}
+
+std::string StartFileUsedSentence(bool backup, Language language) {
+  const Row row =
+      backup ? Row{"HcsStart.bak is used instead.", "Helyette a HcsStart.bak érvényes.",
+                   "Stattdessen gilt HcsStart.bak."}
+             : Row{"The built-in settings are used.", "A beépített beállítások érvényesek.",
+                   "Die eingebauten Einstellungen gelten."};
+  return std::string(row[LanguageColumn(language)]);
+}
+
+std::string StationFileSentence(StationFileText text, Language language, std::size_t line,
+                                std::string_view key, std::string_view value,
+                                std::string_view keeps) {
+  Values values;
+  values.number = line;
+  values.key = key;
+  values.value = value;
+  values.keeps = keeps;
+  return Fill(StationFileRow(text)[LanguageColumn(language)], values);
+}
+
+}  // namespace kb::texts

@@ -1,0 +1,63 @@
+#pragma once
+// The start's messages about the files of options: a start settings file that was
+// not taken (and which file or settings were used instead), and Keyburn.ini values
+// that could not be taken. A short panel text in English, Hungarian and German, and
+// sentences for the panel's hint that name the file, the line and why.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "texts/Language.h"
+
+namespace kb::texts {
+
+enum class OptionFileNotice {
+  StartFileBackupUsed,    // HcsStart.txt refused, HcsStart.bak read
+  StartFileDefaultsUsed,  // no start file taken, a start file refused: built-in settings
+  StationFileNotRead,     // Keyburn.ini too large or unreadable: every option its default
+  StationFileChecked,     // Keyburn.ini read, some of its lines not taken
+};
+
+[[nodiscard]] std::string OptionFileNoticeText(OptionFileNotice notice, Language language);
+
+// Why a start file was not taken. Kinds follow store::StartFileFault by name, so that
+// texts/ needs no store/ header.
+enum class StartFileText {
+  Missing,
+  Unreadable,
+  TooLarge,
+  Cut,              // `number`: the lines the file has
+  Header,           // line 1
+  RecordLength,     // line 2
+  RecordCharacter,  // line 2, `column`
+  SourceName,       // `number`: the line
+  WorkfileName,     // line 13
+  TextAfterEnd,     // `number`: the line
+};
+
+// "line 2, character 4 is not a value Keyburn writes there", in `language`.
+[[nodiscard]] std::string StartFileDescription(StartFileText text, Language language,
+                                               std::size_t number = 0, std::size_t column = 0);
+
+// "HcsStart.bak is used instead." or "The built-in settings are used."
+[[nodiscard]] std::string StartFileUsedSentence(bool backup, Language language);
+
+// What could not be taken from Keyburn.ini. Kinds follow app::StationFileProblem and
+// the whole file's read status.
+enum class StationFileText {
+  TooLarge,
+  Unreadable,
+  BadValue,    // line, key, value, and the value the option keeps
+  UnknownKey,  // line, key
+  BadLine,     // line
+};
+
+// A sentence for the hint: "Keyburn.ini line 3: auto_program=yes is neither true nor
+// false; auto_program stays false." Key and value are quoted as they stand in the file.
+[[nodiscard]] std::string StationFileSentence(StationFileText text, Language language,
+                                              std::size_t line = 0, std::string_view key = {},
+                                              std::string_view value = {},
+                                              std::string_view keeps = {});
+
+}  // namespace kb::texts

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "app/StationOptions.h"
+#include "store/TestFiles.h"
+#include "support/TestWindow.h"
+
+namespace kb::app {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = StationFileProblem::Kind;
+using store::ReadStatus;
+using store::testing::TempDir;
+using store::testing::WriteRawFile;
+
+// The file QSettings wrote with the window's options as they were.
+constexpr std::string_view kQSettingsFile =
+    "[station]\nadvance_serial=true\nauto_program=false\njournal=false\n"
+    "refuse_recorded_serial=true\n";
+
+TEST(StationOptions, AFileQSettingsWroteReadsAsBeforeAndIsWrittenTheSame) {
+  TempDir dir;
+  const fs::path file = StationOptionsFile(dir.Path());
+  EXPECT_EQ(file, dir / "Keyburn.ini");
+  const StationFileRead missing = ReadStationOptions(file);
+  EXPECT_EQ(missing.status, ReadStatus::Missing);
+  EXPECT_EQ(missing.options, StationOptions{});
+  EXPECT_TRUE(missing.problems.empty());
+
+  WriteRawFile(file, kQSettingsFile);
+  const StationFileRead read = ReadStationOptions(file);
+  EXPECT_EQ(read.status, ReadStatus::Read);
+  const StationOptions expected{
+      .advanceSerial = true, .refuseRecordedSerial = true, .journal = false};
+  EXPECT_EQ(read.options, expected);
+  EXPECT_TRUE(read.problems.empty());
+
+  fs::remove(file);
+  ASSERT_TRUE(WriteStationOptions(file, expected).Ok());
+  EXPECT_EQ(store::ReadWholeFile(file), std::string(kQSettingsFile));
+}
+
+TEST(StationOptions, OnlyTrueAndFalseAreValuesAnythingElseKeepsTheDefaultAndIsNamed) {
+  TempDir dir;
+  const fs::path file = StationOptionsFile(dir.Path());
+  WriteRawFile(file,
+               "[station]\n"
+               "advance_serial=no\n"            // 2: would have read as true
+               "auto_program=1\n"               // 3
+               "journal=off\n"                  // 4: would have read as true anyway
+               "refuse_recorded_serial=TRUE\n"  // 5
+               "advance_seriall=true\n"         // 6: a typing mistake
+               "just words\n"                   // 7
+               "[line]\n"
+               "anything=else\n");
+  const StationFileRead read = ReadStationOptions(file);
+  EXPECT_EQ(read.status, ReadStatus::Read);
+  EXPECT_EQ(read.options, StationOptions{});
+  const std::vector<StationFileProblem> expected = {
+      {Kind::BadValue, 2, "advance_serial", "no", false},
+      {Kind::BadValue, 3, "auto_program", "1", false},
+      {Kind::BadValue, 4, "journal", "off", true},
+      {Kind::BadValue, 5, "refuse_recorded_serial", "TRUE", false},
+      {Kind::UnknownKey, 6, "advance_seriall", {}, false},
+      {Kind::BadLine, 7, {}, {}, false},
+  };
+  EXPECT_EQ(read.problems, expected);
+}
+
+TEST(StationOptions, AFileTooLargeOrUnreadableIsNotReadAtAll) {
+  TempDir dir;
+  const fs::path file = StationOptionsFile(dir.Path());
+  std::string large(kQSettingsFile);
+  large.resize(kMaxStationFileBytes + 1, '\n');
+  WriteRawFile(file, large);
+  StationFileRead read = ReadStationOptions(file);
+  EXPECT_EQ(read.status, ReadStatus::TooLarge);
+  EXPECT_EQ(read.options, StationOptions{});
+  large.resize(kMaxStationFileBytes);
+  WriteRawFile(file, large);
+  EXPECT_EQ(ReadStationOptions(file).options.journal, false) << "64 KiB is still read";
+
+  fs::remove(file);
+  fs::create_directory(file);
+  read = ReadStationOptions(file);
+  EXPECT_EQ(read.status, ReadStatus::Unreadable);
+  EXPECT_EQ(read.options, StationOptions{});
+}
+
+TEST(StationOptions, WritingKeepsOnlyKeyburnsOwnKeysAndReportsAFailure) {
+  TempDir dir;
+  const fs::path file = StationOptionsFile(dir.Path());
+  WriteRawFile(file, "[station]\njournal=true\nstray=1\n[other]\nkey=value\n" +
+                         std::string(10000, '#') + "\n");
+  ASSERT_TRUE(WriteStationOptions(file, StationOptions{.autoProgram = true}).Ok());
+  EXPECT_EQ(store::ReadWholeFile(file),
+            "[station]\nadvance_serial=false\nauto_program=true\njournal=true\n"
+            "refuse_recorded_serial=false\n");
+
+  const store::WriteStepHook full = [](store::WriteStep, const fs::path&) { return ENOSPC; };
+  EXPECT_EQ(WriteStationOptions(file, StationOptions{}, full).error,
+            "Cannot write \"Keyburn.ini\": No space left on device");
+  EXPECT_EQ(ReadStationOptions(file).options.autoProgram, true) << "the file is left as it was";
+}
+
+// Start-up reads the options into the window and says what it could not take.
+TEST(StationOptions, StartUpTakesTheOptionsAndNamesWhatItCouldNotTake) {
+  const struct {
+    const char* what;
+    std::string file;  // empty: no file
+    StationOptions options;
+    const char* panel;  // empty: nothing said
+    const char* hint;
+  } kCases[] = {
+      {"no file", "", {}, "", ""},
+      {"as QSettings wrote it",
+       std::string(kQSettingsFile),
+       {.advanceSerial = true, .refuseRecordedSerial = true, .journal = false},
+       "",
+       ""},
+      {"a value that is no value",
+       "[station]\njournal=no\nauto_program=true\n",
+       {.autoProgram = true},
+       "CHECK Keyburn.ini",
+       "Keyburn.ini line 2: journal=no is neither true nor false; journal stays true."},
+      {"too large",
+       std::string(kMaxStationFileBytes + 1, ';'),
+       {},
+       "Keyburn.ini NOT READ",
+       "Keyburn.ini is larger than 64 KiB and no options file: every option has its default."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    testing::TestWindow w;
+    if (!c.file.empty()) WriteRawFile(StationOptionsFile(w.dir.Path()), c.file);
+    w.Start();
+    EXPECT_EQ(w->Station, c.options);
+    if (*c.panel == '\0') {
+      EXPECT_TRUE(w->PendingNotices.empty());
+      EXPECT_EQ(w->Tsht.Interval(), 100);
+      continue;
+    }
+    EXPECT_EQ(w->Pmsg.Caption(), c.panel);
+    EXPECT_EQ(w->Pmsg.Hint(), c.hint);
+    EXPECT_EQ(w->PendingNotices.size(), 1u) << "said again once the run is idle";
+    EXPECT_EQ(w->Tsht.Interval(), 3000) << "the run's first text waits for it to be read";
+  }
+}
+
+TEST(StationOptions, TheNoticeSpeaksTheLanguageAndCutsALongList) {
+  testing::TestWindow w;
+  std::string file = "[station]\njournal=" + std::string(40, 'x') + "\n";
+  for (int i = 0; i < 8; ++i) file += "unknown" + std::to_string(i) + "=true\n";
+  WriteRawFile(StationOptionsFile(w.dir.Path()), file);
+  std::string german =
+      "ZORVAN HCS410 PROGRAMMER.     \r\n210101100 001X00000000000X0000000000000000\r\n";
+  for (int line = 3; line <= 13; ++line) german += "\r\n";
+  WriteRawFile(w.dir.Path() / "HcsStart.txt", german);
+  w.Start();
+  EXPECT_EQ(w->Pmsg.Caption(), "Keyburn.ini PRÜFEN");
+  EXPECT_EQ(w->Pmsg.Hint(),
+            "Keyburn.ini Zeile 2: journal=" + std::string(32, 'x') +
+                "... ist weder true noch false; journal bleibt true. "
+                "Keyburn.ini Zeile 3: unknown0 ist keine Option von Keyburn und wird übergangen. "
+                "Keyburn.ini Zeile 4: unknown1 ist keine Option von Keyburn und wird übergangen. "
+                "Keyburn.ini Zeile 5: unknown2 ist keine Option von Keyburn und wird übergangen. "
+                "Keyburn.ini Zeile 6: unknown3 ist keine Option von Keyburn und wird übergangen. "
+                "...");
+}
+
+}  // namespace
+}  // namespace kb::app
