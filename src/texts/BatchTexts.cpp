@@ -3,6 +3,7 @@
 #include <array>
 
 #include "texts/Notices.h"
+#include "texts/Placeholders.h"
 #include "texts/RunStatusTexts.h"
 
 namespace kb::texts {
@@ -65,22 +66,6 @@ constexpr auto kTable = std::to_array<Row>({
 });
 // clang-format on
 
-std::string Fill(std::string_view pattern, int number, std::string_view value) {
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
-      out += std::to_string(number);
-      ++i;
-    } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
-      out += value;
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string BatchTextIn(BatchText text, Language language, int number, std::string_view value) {
@@ -88,7 +73,8 @@ std::string BatchTextIn(BatchText text, Language language, int number, std::stri
   for (const Row& row : kTable) {
     if (row.text != text) continue;
     const std::string_view one = row.one[column];
-    return Fill(number == 1 && !one.empty() ? one : row.forms[column], number, value);
+    return FillPlaceholders(number == 1 && !one.empty() ? one : row.forms[column],
+                            {{'d', std::to_string(number)}, {'s', value}});
   }
   return {};
 }

@@ -2,39 +2,12 @@
 
 #include <array>
 
+#include "texts/Placeholders.h"
+
 namespace kb::texts {
 namespace {
 
 using Row = std::array<std::string_view, kLanguageCount>;  // English, Hungarian, German
-
-// The values to put into a pattern: %d a number, %c a column, %k a key, %v a value,
-// %s what the option keeps.
-struct Values {
-  std::size_t number = 0;
-  std::size_t column = 0;
-  std::string_view key;
-  std::string_view value;
-  std::string_view keeps;
-};
-
-std::string Fill(std::string_view pattern, const Values& values) {
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%' || i + 1 == pattern.size()) {
-      out += pattern[i];
-      continue;
-    }
-    switch (pattern[++i]) {
-      case 'd': out += std::to_string(values.number); break;
-      case 'c': out += std::to_string(values.column); break;
-      case 'k': out += values.key; break;
-      case 'v': out += values.value; break;
-      case 's': out += values.keeps; break;
-      default: out.append(1, '%').append(1, pattern[i]); break;
-    }
-  }
-  return out;
-}
 
 Row NoticeRow(OptionFileNotice notice) {
   switch (notice) {
@@ -125,10 +98,9 @@ std::string OptionFileNoticeText(OptionFileNotice notice, Language language) {
 
 std::string StartFileDescription(StartFileText text, Language language, std::size_t number,
                                  std::size_t column) {
-  Values values;
-  values.number = number;
-  values.column = column;
-  return Fill(StartFileRow(text)[LanguageColumn(language)], values);
+  // %d the line, %c the column.
+  return FillPlaceholders(StartFileRow(text)[LanguageColumn(language)],
+                          {{'d', std::to_string(number)}, {'c', std::to_string(column)}});
 }
 
 std::string StartFileUsedSentence(bool backup, Language language) {
@@ -143,12 +115,9 @@ std::string StartFileUsedSentence(bool backup, Language language) {
 std::string StationFileSentence(StationFileText text, Language language, std::size_t line,
                                 std::string_view key, std::string_view value,
                                 std::string_view keeps) {
-  Values values;
-  values.number = line;
-  values.key = key;
-  values.value = value;
-  values.keeps = keeps;
-  return Fill(StationFileRow(text)[LanguageColumn(language)], values);
+  // %d the line, %k the key, %v its value, %s what the option keeps.
+  return FillPlaceholders(StationFileRow(text)[LanguageColumn(language)],
+                          {{'d', std::to_string(line)}, {'k', key}, {'v', value}, {'s', keeps}});
 }
 
 }  // namespace kb::texts

@@ -3,27 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "texts/Placeholders.h"
+
 namespace kb::texts {
 namespace {
 
 using Row = std::array<std::string_view, kLanguageCount>;  // English, Hungarian, German
-
-// Puts `number` for "%d" and `name` for "%s".
-std::string Fill(std::string_view pattern, std::size_t number, std::string_view name = {}) {
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
-      out += std::to_string(number);
-      ++i;
-    } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
-      out += name;
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
 
 std::string_view In(const Row& row, Language language) { return row[LanguageColumn(language)]; }
 
@@ -81,7 +66,7 @@ std::string Quoted(std::string_view line) {
 
 std::string PortMapIgnoredText(Language language, std::size_t count) {
   if (count == 1) return std::string(In(kOneLineIgnored, language));
-  return Fill(In(kLinesIgnored, language), count);
+  return FillPlaceholders(In(kLinesIgnored, language), {{'d', std::to_string(count)}});
 }
 
 std::string PortMapUnreadableText(Language language) {
@@ -94,11 +79,13 @@ std::string PortMapIgnoredHint(Language language, const std::vector<IgnoredPortL
   for (std::size_t i = 0; i < shown; ++i) {
     const IgnoredPortLine& line = lines[i];
     hint += '\n';
-    hint += Fill(In(kHintLine, language), static_cast<std::size_t>(line.line));
+    hint += FillPlaceholders(In(kHintLine, language), {{'d', std::to_string(line.line)}});
     hint += Quoted(line.text);
-    hint += " (" + Fill(In(WhyRow(line.why), language), 0, line.port) + ")";
+    hint += " (" + FillPlaceholders(In(WhyRow(line.why), language), {{'s', line.port}}) + ")";
   }
-  if (lines.size() > shown) hint += '\n' + Fill(In(kMoreLines, language), lines.size() - shown);
+  if (lines.size() > shown)
+    hint += '\n' + FillPlaceholders(In(kMoreLines, language),
+                                    {{'d', std::to_string(lines.size() - shown)}});
   return hint;
 }
 

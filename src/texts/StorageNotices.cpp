@@ -2,26 +2,12 @@
 
 #include <array>
 
+#include "texts/Placeholders.h"
+
 namespace kb::texts {
 namespace {
 
 using Row = std::array<std::string_view, kLanguageCount>;  // English, Hungarian, German
-
-std::string Fill(std::string_view pattern, int number, std::string_view file) {
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
-      out += std::to_string(number);
-      ++i;
-    } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
-      out += file;
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
 
 // A count reads in the singular after 1 in English and German; Hungarian keeps the
 // singular after every number.
@@ -153,15 +139,17 @@ Row HintRow(HintSentence sentence) {
 }  // namespace
 
 std::string StorageNoticeText(StorageNotice notice, Language language, int number) {
-  return Fill(NoticeRow(notice, number)[LanguageColumn(language)], number, {});
+  return FillPlaceholders(NoticeRow(notice, number)[LanguageColumn(language)],
+                          {{'d', std::to_string(number)}});
 }
 
 std::string DamageDescription(DamageText damage, Language language, int line) {
-  return Fill(DamageRow(damage)[LanguageColumn(language)], line, {});
+  return FillPlaceholders(DamageRow(damage)[LanguageColumn(language)],
+                          {{'d', std::to_string(line)}});
 }
 
 std::string HintText(HintSentence sentence, Language language, std::string_view file) {
-  return Fill(HintRow(sentence)[LanguageColumn(language)], 0, file);
+  return FillPlaceholders(HintRow(sentence)[LanguageColumn(language)], {{'s', file}});
 }
 
 std::string JoinSentences(std::string_view first, std::string_view second) {
