@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "store/CsvRecords.h"
 #include "store/CsvField.h"
+#include "store/CsvRecords.h"
 #include "store/Journal.h"
 #include "store/TestFiles.h"
 
