@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     simulatorWindow = std::make_unique<kb::gui::SimulatorWindow>(*simulator, command.simulatedPort);
     simulatorWindow->show();
     new kb::gui::KeepBeside(*simulatorWindow, view);  // owned by the simulator window
-    view.SetSimulatorWindow(simulatorWindow.get());   // F8 shows it again once closed
+    view.SetSimulatorWindow(simulatorWindow.get());   // F7 shows it again once closed
   }
   return QApplication::exec();
 }
