@@ -33,7 +33,6 @@
 #include "FuzzedSerialDevice.h"
 #include "card/ManufacturerKeyTable.h"
 #include "programmer/FrameBuffer.h"
-#include "programmer/IdentificationText.h"
 #include "programmer/Protocol.h"
 #include "programmer/SerialLink.h"
 

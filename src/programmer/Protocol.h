@@ -15,9 +15,16 @@
 
 #include "card/ManufacturerKeyTable.h"
 #include "programmer/FrameBuffer.h"
-#include "programmer/IdentificationText.h"
+#include "texts/IdentificationText.h"
 
 namespace kb::programmer {
+
+using texts::kIdentificationText;
+
+// The protocol version words a programmer must report, in reply order, after its
+// identification text.
+inline constexpr std::uint16_t kProtocolVersionWord1 = 1033;  // 0x0409
+inline constexpr std::uint16_t kProtocolVersionWord2 = 293;   // 0x0125
 
 // Command letters.
 namespace command {

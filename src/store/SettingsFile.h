@@ -35,8 +35,8 @@
 #include <utility>
 #include <vector>
 
-#include "programmer/IdentificationText.h"
 #include "store/AtomicFile.h"
+#include "texts/IdentificationText.h"
 
 namespace kb::store {
 
@@ -48,7 +48,7 @@ using SettingsRecord = std::array<char, kSettingsRecordSize>;
 
 // The built-in header: the identification text the programmer device sends.
 // The programmer's identification text: the two are the same text.
-inline constexpr std::string_view kBuiltInHeader = programmer::kIdentificationText;
+inline constexpr std::string_view kBuiltInHeader = texts::kIdentificationText;
 static_assert(kBuiltInHeader.size() == kSettingsHeaderSize);
 
 // The record used when no start file can be read: the built-in header, then
