@@ -4,6 +4,7 @@
 #include "app/StartUp.h"
 #include "controls/Caption.h"
 #include "texts/FixedTexts.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::app {
 namespace {
@@ -130,6 +131,8 @@ std::array<Edit*, 4> TKbrn::KeyFields(card::KeyList list) {
 std::array<Edit*, 7> TKbrn::CurrentDataFields() {
   return {&Eocw, &Eos0, &Eos1, &Eou0, &Eou1, &Eou2, &Eou3};
 }
+
+void TKbrn::ShowLinkMessage(const std::string& message) { texts::ShowRunMessage(*this, message); }
 
 void TKbrn::ShowTitle() {
   const char* prefix =

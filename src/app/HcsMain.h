@@ -8,7 +8,6 @@
 // operator act back to it.
 
 #include <array>
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +36,7 @@
 #include "store/SettingsFile.h"
 #include "store/Workfile.h"
 #include "store/WorkfileLock.h"
+#include "texts/PanelState.h"
 
 namespace kb::app {
 
@@ -224,7 +224,7 @@ class TKbrn final : public controls::Window {
   programmer::FrameBuffer Frame;  // every command, frame and reply passes through it
   // The serial link; a failing call writes its message into Pmsg.
   programmer::SerialLink Link{host_.serial,
-                              [this](const std::string& message) { Pmsg.SetCaption(message); }};
+                              [this](const std::string& message) { ShowLinkMessage(message); }};
 
   // --- settings and workfile storage ---
   // The settings record: filled at start-up from the start file or the built-in
@@ -235,12 +235,9 @@ class TKbrn final : public controls::Window {
   // The lock on the open workfile: held while it is open, so no other Keyburn records
   // into it.
   store::WorkfileLock WorkfileHold;
-  // The whole text of the last message the panel showed, which its hint holds.
-  std::string PanelDetail;
-  // The notices raised at start-up (the window's first messages would hide them at
-  // once), shown one after the other from the run's first blank status text: each its
-  // panel text and its detail.
-  std::deque<std::pair<std::string, std::string>> PendingNotices;
+  // What the message panel keeps beside its text; only texts/window/MessagePanel
+  // changes it, as it alone writes the panel.
+  texts::PanelState Messages;
   // Consulted before each step of every settings and workfile write; empty in the
   // program. Tests set it to make a write fail as a full or read-only disk would.
   store::WriteStepHook WriteHook;
@@ -298,6 +295,8 @@ class TKbrn final : public controls::Window {
   void ShowTitle();
 
  private:
+  // A failing call of the serial link names itself in the message panel.
+  void ShowLinkMessage(const std::string& message);
   void CreateControls();
   void WireEvents();
 };

@@ -85,11 +85,12 @@ void TKbrn::RequestExit() {
   // lost and stays, the second leaves.
   if (!store::SaveUnsavedCards(*this) && !warned) {
     Run.ExitWarned = true;
-    texts::ShowProblem(*this,
-                       texts::StorageNoticeText(texts::StorageNotice::ExitLosesCards, language,
-                                                Workfile.UnsavedCards),
-                       texts::JoinSentences(
-                           PanelDetail, texts::HintText(texts::HintSentence::ExitAgain, language)));
+    texts::ShowProblem(
+        *this,
+        texts::StorageNoticeText(texts::StorageNotice::ExitLosesCards, language,
+                                 Workfile.UnsavedCards),
+        texts::JoinSentences(texts::PanelDetail(*this),
+                             texts::HintText(texts::HintSentence::ExitAgain, language)));
     return;
   }
   // Journal lines only in memory likewise.
@@ -97,7 +98,7 @@ void TKbrn::RequestExit() {
     Run.ExitWarned = true;
     texts::ShowProblem(
         *this, texts::BatchTextIn(texts::BatchText::ExitLosesJournal, language, Journal.Kept()),
-        texts::JoinSentences(PanelDetail,
+        texts::JoinSentences(texts::PanelDetail(*this),
                              texts::HintText(texts::HintSentence::ExitAgain, language)));
     return;
   }
@@ -109,7 +110,7 @@ void TKbrn::RequestExit() {
       Run.ExitWarned = true;
       texts::ShowProblem(
           *this, texts::StorageNoticeText(texts::StorageNotice::ExitLosesSettings, language),
-          texts::JoinSentences(PanelDetail,
+          texts::JoinSentences(texts::PanelDetail(*this),
                                texts::HintText(texts::HintSentence::ExitAgain, language)));
       return;
     }

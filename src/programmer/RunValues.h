@@ -29,7 +29,6 @@ struct RunValues {
   int InitErrorCode = 0;    // shown by the initialisation halt as a status text
   bool FirstCard = false;   // set once the run has read its first card
   bool KeysEdited = false;  // the manufacturer key table was edited by the operator
-  int NoticeCountdown = 0;  // idle polls until a notice clears itself
   // Leaving was asked for while a card action was under way: the run leaves once the
   // action has ended, its card is recorded and, after a program or modify, read back.
   bool ExitPending = false;

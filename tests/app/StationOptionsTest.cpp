@@ -138,13 +138,13 @@ TEST(StationOptions, StartUpTakesTheOptionsAndNamesWhatItCouldNotTake) {
     w.Start();
     EXPECT_EQ(w->Station, c.options);
     if (*c.panel == '\0') {
-      EXPECT_TRUE(w->PendingNotices.empty());
+      EXPECT_TRUE(w->Messages.PendingNotices.empty());
       EXPECT_EQ(w->Tsht.Interval(), 100);
       continue;
     }
     EXPECT_EQ(w->Pmsg.Caption(), c.panel);
     EXPECT_EQ(w->Pmsg.Hint(), c.hint);
-    EXPECT_EQ(w->PendingNotices.size(), 1u) << "said again once the run is idle";
+    EXPECT_EQ(w->Messages.PendingNotices.size(), 1u) << "said again once the run is idle";
     EXPECT_EQ(w->Tsht.Interval(), 3000) << "the run's first text waits for it to be read";
   }
 }

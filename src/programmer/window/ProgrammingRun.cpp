@@ -66,7 +66,7 @@ std::string RightAligned5(int number) {
 void InitFailure(app::TKbrn& kbrn, int code) {
   kbrn.Beep();
   kbrn.Run.InitErrorCode = code;
-  kbrn.Pmsg.SetCaption("Init Error:" + RightAligned5(code));
+  texts::ShowRunMessage(kbrn, "Init Error:" + RightAligned5(code));
   GoTo(kbrn, 180, 3000);
 }
 
@@ -83,7 +83,7 @@ void RunFailure(app::TKbrn& kbrn, int code) {
       texts::RunStatusText(texts::RunStatus::CommunicationError, texts::Language::English));
   kbrn.Beep();
   kbrn.Link.ClosePort(false);
-  kbrn.Pmsg.SetCaption("Program Run Error:" + RightAligned5(code));
+  texts::ShowRunMessage(kbrn, "Program Run Error:" + RightAligned5(code));
   GoTo(kbrn, 920, 3000);
 }
 

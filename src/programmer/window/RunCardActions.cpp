@@ -68,7 +68,7 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
           kbrn, std::to_string(reply),
           texts::RunStatusText(texts::RunStatus::ProgramError, texts::Language::English));
       kbrn.Beep();
-      kbrn.Pmsg.SetCaption("Card program error:" + RightAligned5(reply));
+      texts::ShowRunMessage(kbrn, "Card program error:" + RightAligned5(reply));
       Advance(kbrn, 3000);
       break;
     case ActionResult::ProtocolError: RunFailure(kbrn, reply); break;
@@ -119,7 +119,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 320:
       NoteRecorded(kbrn, store::RecordProgrammedCard(kbrn));
       // A workfile notice (full workfile, ...) stays readable for 5 s.
-      Advance(kbrn, kbrn.Run.NoticeCountdown != 0 ? 5000 : 100);
+      Advance(kbrn, texts::NoticeStanding(kbrn) ? 5000 : 100);
       return true;
     case 321: GoTo(kbrn, 200, 100); return true;
     // --- delete ---

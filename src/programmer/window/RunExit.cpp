@@ -74,7 +74,7 @@ bool RunExitState(app::TKbrn& kbrn, int state) {
     case 710: JudgeStoreResult(kbrn); return true;
     case 900:
       CloseStationAction(kbrn);
-      kbrn.Pmsg.SetCaption("   ");
+      texts::ClearPanel(kbrn);
       kbrn.Link.ClosePort(true);
       Advance(kbrn, 500);
       return true;

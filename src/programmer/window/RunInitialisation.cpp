@@ -144,7 +144,7 @@ bool RunHaltState(app::TKbrn& kbrn, int state) {
       Advance(kbrn, 3000);
       return true;
     case 921:
-      kbrn.Pmsg.SetCaption("Restart program");
+      texts::ShowRunMessage(kbrn, "Restart program");
       Advance(kbrn, 200);
       return true;
     case 181:

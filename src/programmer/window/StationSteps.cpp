@@ -58,7 +58,7 @@ void ReportJournal(app::TKbrn& kbrn, const store::JournalAppend& append) {
   }
   if (append.written.Ok()) return;
   if (kbrn.Workfile.UnsavedCards > 0) {
-    texts::ShowPanelDetail(kbrn, kbrn.PanelDetail + "\n" + append.written.error);
+    texts::AddToPanelDetail(kbrn, append.written.error);
     return;
   }
   if (kbrn.Journal.Kept() == 0) return texts::ShowFileNotWritten(kbrn, append.written.error);
@@ -310,9 +310,7 @@ void AcknowledgeAutoProgramStop(app::TKbrn& kbrn) {
   if (!kbrn.AutoStop.Stopped()) return;
   const std::string shown = texts::StopPanelText(kbrn.AutoStop.cause, texts::CurrentLanguage(kbrn));
   kbrn.AutoStop = {};
-  if (kbrn.Pmsg.Caption() != shown) return;
-  const std::string standing = texts::StandingMessage(kbrn);
-  kbrn.Pmsg.SetCaption(standing.empty() ? "   " : standing);
+  texts::WithdrawMessages(kbrn, {shown});
 }
 
 void ClearVerifyMark(app::TKbrn& kbrn, int field) {

@@ -198,7 +198,9 @@ void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report) {
     case OpenOutcome::AlreadyOpen:
     case OpenOutcome::Opened:
     case OpenOutcome::Created: return;
-    case OpenOutcome::AccessError: kbrn.Pmsg.SetCaption(std::string(kAccessErrorText)); return;
+    case OpenOutcome::AccessError:
+      texts::ShowRunMessage(kbrn, std::string(kAccessErrorText));
+      return;
     case OpenOutcome::BackupUsed:
       texts::RaiseNotice(
           kbrn, texts::StorageNoticeText(StorageNotice::BackupUsed, language),

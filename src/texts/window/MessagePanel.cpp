@@ -25,20 +25,35 @@ void ShowNotice(app::TKbrn& kbrn, Notice notice) {
   ShowProblem(kbrn, std::string(NoticeText(notice, CurrentLanguage(kbrn))));
 }
 
+void ShowRunMessage(app::TKbrn& kbrn, std::string text) {
+  kbrn.Messages.NoticeCountdown = 0;
+  kbrn.Pmsg.SetCaption(std::move(text));
+}
+
+void ClearPanel(app::TKbrn& kbrn) { ShowRunMessage(kbrn, "   "); }
+
+const std::string& PanelDetail(const app::TKbrn& kbrn) { return kbrn.Messages.Detail; }
+
+void AddToPanelDetail(app::TKbrn& kbrn, const std::string& line) {
+  ShowPanelDetail(kbrn, kbrn.Messages.Detail + "\n" + line);
+}
+
+bool NoticeStanding(const app::TKbrn& kbrn) { return kbrn.Messages.NoticeCountdown != 0; }
+
 void ShowPanelDetail(app::TKbrn& kbrn, std::string detail) {
-  kbrn.PanelDetail = std::move(detail);
-  kbrn.Pmsg.SetHint(kbrn.PanelDetail);
+  kbrn.Messages.Detail = std::move(detail);
+  kbrn.Pmsg.SetHint(kbrn.Messages.Detail);
 }
 
 void ShowProblem(app::TKbrn& kbrn, std::string text, std::string detail) {
   kbrn.Beep();
   ShowPanelDetail(kbrn, detail.empty() ? text : std::move(detail));
   kbrn.Pmsg.SetCaption(std::move(text));
-  kbrn.Run.NoticeCountdown = kNoticePolls;
+  kbrn.Messages.NoticeCountdown = kNoticePolls;
 }
 
 void RaiseNotice(app::TKbrn& kbrn, std::string text, std::string detail) {
-  if (!kbrn.Run.FirstCard) kbrn.PendingNotices.emplace_back(text, detail);
+  if (!kbrn.Run.FirstCard) kbrn.Messages.PendingNotices.emplace_back(text, detail);
   ShowProblem(kbrn, std::move(text), std::move(detail));
 }
 
@@ -70,9 +85,9 @@ namespace {
 // What the panel shows when the run has nothing to say: the next kept notice, else the
 // standing message, else `blank`.
 void ShowNothingToSay(app::TKbrn& kbrn, const std::string& blank) {
-  if (!kbrn.PendingNotices.empty()) {
-    auto [notice, detail] = std::move(kbrn.PendingNotices.front());
-    kbrn.PendingNotices.pop_front();
+  if (!kbrn.Messages.PendingNotices.empty()) {
+    auto [notice, detail] = std::move(kbrn.Messages.PendingNotices.front());
+    kbrn.Messages.PendingNotices.pop_front();
     ShowProblem(kbrn, std::move(notice), std::move(detail));
     return;
   }
@@ -90,10 +105,10 @@ void WithdrawMessages(app::TKbrn& kbrn, const std::vector<std::string>& texts) {
   const auto over = [&texts](const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   };
-  std::erase_if(kbrn.PendingNotices, [&over](const auto& kept) { return over(kept.first); });
+  std::erase_if(kbrn.Messages.PendingNotices, [&over](const auto& kept) { return over(kept.first); });
   if (!over(kbrn.Pmsg.Caption())) return;
-  kbrn.Run.NoticeCountdown = 0;
-  kbrn.PanelDetail.clear();
+  kbrn.Messages.NoticeCountdown = 0;
+  kbrn.Messages.Detail.clear();
   const InterfaceText* ownHint = FindInterfaceText("Pmsg", TextKind::Hint);
   kbrn.Pmsg.SetHint(ownHint != nullptr ? std::string(ownHint->In(CurrentLanguage(kbrn)))
                                        : std::string{});
@@ -102,13 +117,13 @@ void WithdrawMessages(app::TKbrn& kbrn, const std::vector<std::string>& texts) {
 }
 
 void NoticeTick(app::TKbrn& kbrn) {
-  if (kbrn.Run.NoticeCountdown <= 0) return;
-  if (--kbrn.Run.NoticeCountdown == 0) ShowNothingToSay(kbrn, "   ");
+  if (kbrn.Messages.NoticeCountdown <= 0) return;
+  if (--kbrn.Messages.NoticeCountdown == 0) ShowNothingToSay(kbrn, "   ");
 }
 
 void ShowRunStatus(app::TKbrn& kbrn, RunStatus status) {
   std::string text(RunStatusText(status, CurrentLanguage(kbrn)));
-  kbrn.Run.NoticeCountdown = 0;
+  kbrn.Messages.NoticeCountdown = 0;
   if (status != RunStatus::Clear && status != RunStatus::CardInserted) {
     kbrn.Pmsg.SetCaption(std::move(text));
     return;

@@ -28,6 +28,24 @@ void ShowNotice(app::TKbrn& kbrn, Notice notice);
 // panel's hint, which keeps it after the panel has moved on, until the next message.
 void ShowProblem(app::TKbrn& kbrn, std::string text, std::string detail = {});
 
+// Shows a message the run writes as it stands, without a beep or a countdown: the run's
+// error codes ("Init Error:   45"), a failing link call ("\"ReadFile\" Error"), "Restart
+// program", the workfile access error. Any notice standing is over.
+void ShowRunMessage(app::TKbrn& kbrn, std::string text);
+
+// The panel shows three blanks: nothing, as the run says it.
+void ClearPanel(app::TKbrn& kbrn);
+
+// The whole story of what the panel shows, which its hint holds (the EXIT warnings quote
+// it).
+[[nodiscard]] const std::string& PanelDetail(const app::TKbrn& kbrn);
+
+// Adds a line to the panel's hint, leaving the text as it is.
+void AddToPanelDetail(app::TKbrn& kbrn, const std::string& line);
+
+// Whether a notice is still standing (its countdown runs).
+[[nodiscard]] bool NoticeStanding(const app::TKbrn& kbrn);
+
 // Puts `detail`, the whole story of what the panel shows, into the panel's hint. It
 // stays there through a change of language, and the EXIT warnings quote it.
 void ShowPanelDetail(app::TKbrn& kbrn, std::string detail);

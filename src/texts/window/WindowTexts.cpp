@@ -17,7 +17,7 @@ void ApplyInterfaceTexts(app::TKbrn& kbrn) {
       case TextKind::Caption: controls::SetCaption(*control, std::move(text)); break;
       case TextKind::Hint:
         // The panel's hint keeps the detail of the last message in any language.
-        if (control == &kbrn.Pmsg && !kbrn.PanelDetail.empty()) break;
+        if (control == &kbrn.Pmsg && !PanelDetail(kbrn).empty()) break;
         control->SetHint(std::move(text));
         break;
       case TextKind::RadioItem:

@@ -16,7 +16,7 @@ TEST(StartUp, WarnsOnceWhenTheDefaultKeysCanBeReadByOtherUsers) {
     w.Start();
     const bool shared = mode != 0600u;
     EXPECT_EQ(w->Pmsg.Caption() == "HcsKeys.txt READABLE BY OTHERS", shared) << std::oct << mode;
-    EXPECT_EQ(!w->PendingNotices.empty(), shared) << "said again when the run is idle";
+    EXPECT_EQ(!w->Messages.PendingNotices.empty(), shared) << "said again when the run is idle";
   }
 }
 

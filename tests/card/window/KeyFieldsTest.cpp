@@ -120,7 +120,7 @@ TEST(GenerateKey, UserMethodsFallBackToSimpleWithNoticeU) {
     EXPECT_EQ(box.ItemIndex(), 1);
     EXPECT_EQ(changes, user == 5 ? 1 : 2);  // the fallback runs no change handling
     EXPECT_EQ(w.beeper.Count(), beeps + 1);
-    EXPECT_EQ(w->Run.NoticeCountdown, 10);
+    EXPECT_EQ(w->Messages.NoticeCountdown, 10);
   }
   EXPECT_EQ(w->Pmsg.Caption(), "for User algorithm contact the manufacturer");
   EXPECT_EQ(w.Key(KeyList::Key1), (Words{"0123", "4567", "89AB", "CDEF"}));

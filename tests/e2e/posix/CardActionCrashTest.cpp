@@ -57,7 +57,8 @@ struct Station {
   // The texts of the notices raised at start, each its panel text and its hint.
   [[nodiscard]] std::string StartNotices() const {
     std::string all;
-    for (const auto& [text, detail] : kbrn->PendingNotices) all += text + " | " + detail + "\n";
+    for (const auto& [text, detail] : kbrn->Messages.PendingNotices)
+      all += text + " | " + detail + "\n";
     return all;
   }
 };

@@ -113,7 +113,7 @@ TEST(Settings, TheBackupIsReadWithoutTheMainItsNamesInWindows1250) {
   EXPECT_EQ(w->Workfile.OpenName, "Werkstattá");
   EXPECT_EQ(w->Ccdf.Text(), "Werkstattá");
   EXPECT_TRUE(fs::exists(WorkfilePath(w.dir.Path(), "Werkstattá", ".kbw")));
-  EXPECT_EQ(w->PendingNotices.size(), 0u) << "a missing start file is passed over quietly";
+  EXPECT_EQ(w->Messages.PendingNotices.size(), 0u) << "a missing start file is passed over quietly";
 }
 
 // A start file whose lines do not have the form Keyburn writes is not taken: its
@@ -159,8 +159,8 @@ TEST(Settings, ADamagedStartFileIsRefusedAndThePanelSaysWhatIsUsedInstead) {
     EXPECT_EQ(w->Ckg2.ItemIndex(), c.method2);
     EXPECT_EQ(w->Pmsg.Caption(), c.panel);
     EXPECT_EQ(w->Pmsg.Hint(), c.hint);
-    ASSERT_EQ(w->PendingNotices.size(), 1u) << "shown again once the run is idle";
-    EXPECT_EQ(w->PendingNotices.front().first, c.panel);
+    ASSERT_EQ(w->Messages.PendingNotices.size(), 1u) << "shown again once the run is idle";
+    EXPECT_EQ(w->Messages.PendingNotices.front().first, c.panel);
   }
 }
 

@@ -157,7 +157,7 @@ TEST(WorkfileControls, SerialFFFFIsRefusedWithTheTableAndFilesIntact) {
   EXPECT_EQ(RecordCard(*w, 0xFFFF, 1), RecordOutcome::SerialReserved);
   EXPECT_EQ(w->Pmsg.Caption(), kSerialReservedText);
   EXPECT_EQ(w.beeper.Count(), beeps + 2);
-  EXPECT_EQ(w->Run.NoticeCountdown, 10);
+  EXPECT_EQ(w->Messages.NoticeCountdown, 10);
   EXPECT_EQ(Serials(w->Workfile), (std::vector<SerialNumber>{{2, 1}, {4, 1}}));
   EXPECT_EQ(File(w, "Newfile.kbw"), main);
 }
@@ -334,7 +334,7 @@ TEST(WorkfileBox, OpeningAnotherWorkfileWithdrawsWhatThePanelSaidAboutTheOneBefo
   OpenSelectedWorkfile(second);
   EXPECT_EQ(second.Pmsg.Caption(), "   ");
   EXPECT_EQ(second.Pmsg.Hint(), ownHint);
-  EXPECT_TRUE(second.PendingNotices.empty()) << "kept to be shown again at the first status";
+  EXPECT_TRUE(second.Messages.PendingNotices.empty()) << "kept to be shown again at the first status";
 
   // A damaged workfile, a card action refused, then a good workfile.
   WriteRawFile(first.dir.Path() / "Bad.kbw", "cut");

@@ -21,7 +21,7 @@ TEST(Notices, BeepCountDownTenPollsAndClearToThreeBlanks) {
   NoticeTick(*w);
   EXPECT_EQ(w->Pmsg.Caption(), "   ");
   NoticeTick(*w);
-  EXPECT_EQ(w->Run.NoticeCountdown, 0);
+  EXPECT_EQ(w->Messages.NoticeCountdown, 0);
 }
 
 TEST(Notices, ARunStatusTextIsNeverClearedByTheCountdown) {
