@@ -105,7 +105,8 @@ void WithdrawMessages(app::TKbrn& kbrn, const std::vector<std::string>& texts) {
   const auto over = [&texts](const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   };
-  std::erase_if(kbrn.Messages.PendingNotices, [&over](const auto& kept) { return over(kept.first); });
+  std::erase_if(kbrn.Messages.PendingNotices,
+                [&over](const auto& kept) { return over(kept.first); });
   if (!over(kbrn.Pmsg.Caption())) return;
   kbrn.Messages.NoticeCountdown = 0;
   kbrn.Messages.Detail.clear();

@@ -334,7 +334,8 @@ TEST(WorkfileBox, OpeningAnotherWorkfileWithdrawsWhatThePanelSaidAboutTheOneBefo
   OpenSelectedWorkfile(second);
   EXPECT_EQ(second.Pmsg.Caption(), "   ");
   EXPECT_EQ(second.Pmsg.Hint(), ownHint);
-  EXPECT_TRUE(second.Messages.PendingNotices.empty()) << "kept to be shown again at the first status";
+  EXPECT_TRUE(second.Messages.PendingNotices.empty())
+      << "kept to be shown again at the first status";
 
   // A damaged workfile, a card action refused, then a good workfile.
   WriteRawFile(first.dir.Path() / "Bad.kbw", "cut");
