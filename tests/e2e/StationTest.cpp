@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "card/WordEntry.h"
 #include "card/window/WordField.h"
 #include "store/AtomicFile.h"
 #include "store/WorkfileFiles.h"
@@ -336,7 +337,8 @@ TEST(Station, KeyFieldsShowTheirKeysCheckValueInTheWindowsLanguage) {
   s->Clan.SetItemIndex(2);
   s->ClanChange();
   EXPECT_EQ(s->Ek10.Hint(), "Prüfwert: 6C5B");
-  s->Ek10.SetText("0000");
+  s->Ek10.SetCaret(4);
+  s->Ek10.TypeKey(card::kKeyBackspace);  // the operator changes the key
   EXPECT_NE(s->Ek10.Hint(), "Prüfwert: 6C5B");
 }
 

@@ -6,8 +6,10 @@
 #include "app/HcsMain.h"
 #include "card/KeyCheck.h"
 #include "card/WordText.h"
+#include "card/window/KeyFields.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
+#include "programmer/window/CardFrames.h"
 #include "store/DiskName.h"
 #include "store/Journal.h"
 #include "store/NextSerial.h"
@@ -16,7 +18,6 @@
 #include "texts/FixedTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
-#include "texts/StationTexts.h"
 #include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 
@@ -25,13 +26,6 @@ namespace {
 
 std::string WordOf(const controls::Edit& field) {
   return card::FormatWordText(card::ReadWordField(field));
-}
-
-std::uint64_t KeyOf(app::TKbrn& kbrn, card::KeyList list) {
-  std::array<std::uint16_t, 4> words{};
-  const auto fields = kbrn.KeyFields(list);
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = card::ReadWordField(*fields[i]);
-  return card::KeyFromWords(words);
 }
 
 std::string MethodName(const controls::ComboBox& box) {
@@ -152,14 +146,6 @@ void Finish(app::TKbrn& kbrn, ActionEnd end, std::string failure = {},
   AfterProgram(kbrn, pending, end, verify);
 }
 
-void MarkField(app::TKbrn& kbrn, controls::Edit& field, std::uint16_t sent) {
-  controls::Font font = field.GetFont();
-  font.color = controls::Color::Red;
-  field.SetFont(font);
-  field.SetHint(texts::StationTextWith(texts::StationText::SentWord, texts::CurrentLanguage(kbrn),
-                                       card::FormatWordText(sent)));
-}
-
 }  // namespace
 
 void WriteJournal(app::TKbrn& kbrn, store::JournalEntry entry) {
@@ -191,10 +177,7 @@ void AnnounceSending(app::TKbrn& kbrn) {
   if (!kbrn.Pending) return;
   PendingAction& pending = *kbrn.Pending;
   if (pending.action == StationAction::Program || pending.action == StationAction::Modify) {
-    card::ReadBackWords sent{};
-    const auto fields = std::array<controls::Edit*, card::kReadBackWords>{
-        &kbrn.Encw, &kbrn.Ens0, &kbrn.Ens1, &kbrn.Enu0, &kbrn.Enu1, &kbrn.Enu2, &kbrn.Enu3};
-    for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = card::ReadWordField(*fields[i]);
+    const card::ReadBackWords sent = WordsToReadBack(kbrn);
     pending.sent = sent;
     pending.entry.config = card::FormatWordText(sent[0]);
     pending.entry.ser0 = card::FormatWordText(sent[1]);
@@ -203,8 +186,8 @@ void AnnounceSending(app::TKbrn& kbrn) {
   if (pending.action == StationAction::Program) {
     pending.entry.key1Method = MethodName(kbrn.Ckg1);
     pending.entry.key2Method = MethodName(kbrn.Ckg2);
-    pending.entry.key1Check = card::KeyCheckText(KeyOf(kbrn, card::KeyList::Key1));
-    pending.entry.key2Check = card::KeyCheckText(KeyOf(kbrn, card::KeyList::Key2));
+    pending.entry.key1Check = card::KeyCheckText(card::KeyShown(kbrn, card::KeyList::Key1));
+    pending.entry.key2Check = card::KeyCheckText(card::KeyShown(kbrn, card::KeyList::Key2));
   }
   store::JournalEntry started = pending.entry;
   started.result = store::kResultStarted;
@@ -245,17 +228,7 @@ void NoteRecorded(app::TKbrn& kbrn, store::RecordOutcome recorded) {
 
 void VerifyReadBack(app::TKbrn& kbrn) {
   if (!kbrn.Pending || !kbrn.Pending->done || !kbrn.Pending->sent) return;
-  const card::ReadBackWords sent = *kbrn.Pending->sent;
-  card::ReadBackWords read{};
-  const auto fields = kbrn.CurrentDataFields();
-  for (std::size_t i = 0; i < read.size(); ++i) read[i] = card::ReadWordField(*fields[i]);
-  const auto differs = card::DifferingWords(sent, read);
-  bool mismatch = false;
-  for (std::size_t i = 0; i < differs.size(); ++i) {
-    if (!differs[i]) continue;
-    mismatch = true;
-    MarkField(kbrn, *fields[i], sent[i]);
-  }
+  const bool mismatch = MarkReadBackDifferences(kbrn, *kbrn.Pending->sent);
   if (mismatch) texts::ShowNotice(kbrn, texts::Notice::VerifyError);
   Finish(kbrn, ActionEnd::Ok, {}, mismatch ? Verify::Mismatch : Verify::Match);
 }
@@ -311,24 +284,6 @@ void AcknowledgeAutoProgramStop(app::TKbrn& kbrn) {
   const std::string shown = texts::StopPanelText(kbrn.AutoStop.cause, texts::CurrentLanguage(kbrn));
   kbrn.AutoStop = {};
   texts::WithdrawMessages(kbrn, {shown});
-}
-
-void ClearVerifyMark(app::TKbrn& kbrn, int field) {
-  controls::Edit& edit = *kbrn.CurrentDataFields()[static_cast<std::size_t>(field)];
-  if (edit.GetFont().color != controls::Color::Red) return;
-  controls::Font font = edit.GetFont();
-  font.color = controls::Color::Black;
-  edit.SetFont(font);
-  edit.SetHint({});
-}
-
-void ShowKeyCheckHints(app::TKbrn& kbrn) {
-  for (const card::KeyList list : {card::KeyList::Key1, card::KeyList::Key2}) {
-    const std::string hint =
-        texts::StationTextWith(texts::StationText::KeyCheck, texts::CurrentLanguage(kbrn),
-                               card::KeyCheckText(KeyOf(kbrn, list)));
-    for (controls::Edit* field : kbrn.KeyFields(list)) field->SetHint(hint);
-  }
 }
 
 }  // namespace kb::programmer

@@ -90,10 +90,4 @@ void WriteJournal(app::TKbrn& kbrn, store::JournalEntry entry);
 // Writes the journal lines kept from earlier failures. Returns whether none is left.
 bool WriteKeptJournalLines(app::TKbrn& kbrn);
 
-// A CURRENT DATA field's text changed: a verify mark on it is taken away.
-void ClearVerifyMark(app::TKbrn& kbrn, int field);
-
-// The key fields' hints: each key's check value in the current language.
-void ShowKeyCheckHints(app::TKbrn& kbrn);
-
 }  // namespace kb::programmer
