@@ -6,7 +6,6 @@
 #include "card/window/Ser0Twin.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordFieldKeys.h"
-#include "programmer/window/StationSteps.h"
 #include "texts/window/MessagePanel.h"
 #include "texts/window/WindowTexts.h"
 
@@ -63,8 +62,6 @@ void TKbrn::ClanChange() {
   card::ShowStamp(*this, Clan.ItemIndex());
   card::ShowKeyCheckHints(*this);
 }
-
-void TKbrn::AcknowledgeStop() { programmer::AcknowledgeAutoProgramStop(*this); }
 
 void TKbrn::Ckg1Change() { card::GenerateKey1(*this); }
 

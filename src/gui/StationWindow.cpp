@@ -66,7 +66,7 @@ StationWindow::StationWindow(app::TKbrn& model, QWidget* parent)
   model_.Clan.Observe([this](const controls::Control&, controls::Property property) {
     if (property == controls::Property::ItemIndex) ShowTexts();
   });
-  model_.Session.Observe([this] { ShowCounters(); });
+  model_.Station.counters.Observe([this] { ShowCounters(); });
   ShowTexts();
   ShowOptions();
 }
@@ -92,7 +92,7 @@ void StationWindow::ShowTexts() {
 }
 
 void StationWindow::ShowOptions() {
-  const app::StationOptions& options = model_.Station;
+  const app::StationOptions& options = model_.Station.options;
   advanceSerial_->setChecked(options.advanceSerial);
   autoProgram_->setChecked(options.autoProgram);
   refuseRecordedSerial_->setChecked(options.refuseRecordedSerial);
@@ -104,13 +104,14 @@ void StationWindow::ShowCounters() {
   const auto show = [language](QLabel* label, StationText which, int count) {
     label->setText(Q(texts::StationTextWith(which, language, std::to_string(count))));
   };
-  show(good_, StationText::Good, model_.Session.Good());
-  show(failed_, StationText::Failed, model_.Session.Failed());
-  show(mismatches_, StationText::Mismatches, model_.Session.Mismatches());
+  const programmer::SessionCounters& counters = model_.Station.counters;
+  show(good_, StationText::Good, counters.Good());
+  show(failed_, StationText::Failed, counters.Failed());
+  show(mismatches_, StationText::Mismatches, counters.Mismatches());
 }
 
 void StationWindow::OptionClicked() {
-  app::StationOptions& options = model_.Station;
+  app::StationOptions& options = model_.Station.options;
   options.advanceSerial = advanceSerial_->isChecked();
   options.autoProgram = autoProgram_->isChecked();
   options.refuseRecordedSerial = refuseRecordedSerial_->isChecked();

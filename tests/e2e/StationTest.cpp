@@ -21,7 +21,7 @@ using ::testing::StartsWith;
 // A story in the idle loop, Manual Entry, with the given station options and SER_1 0042.
 struct StationStory : RunStory {
   explicit StationStory(app::StationOptions options) {
-    kbrn->Station = options;
+    kbrn->Station.options = options;
     RunToIdle();
     kbrn->Ens1.SetText("0042");
   }
@@ -74,8 +74,8 @@ TEST(Station, ABatchOfFiveBlankCardsIsProgrammedWithoutAKeyPress) {
                 StartsWith("program,ok,match," + serial));
   }
   EXPECT_EQ(s.beeper.Count(), 0);
-  EXPECT_EQ(s->Session.Good(), 5);
-  EXPECT_EQ(s->Session.Failed(), 0);
+  EXPECT_EQ(s->Station.counters.Good(), 5);
+  EXPECT_EQ(s->Station.counters.Failed(), 0);
 }
 
 TEST(Station, ACardThatReadsBackOtherwiseIsMarkedAndJournalled) {
@@ -98,7 +98,7 @@ TEST(Station, ACardThatReadsBackOtherwiseIsMarkedAndJournalled) {
   const auto lines = s.JournalOutcomes();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(StationStory::AfterTime(lines[0]), StartsWith("program,ok,mismatch,1234,0042,"));
-  EXPECT_EQ(s->Session.Mismatches(), 1);
+  EXPECT_EQ(s->Station.counters.Mismatches(), 1);
 
   // The notice stands like the others; a card taken out takes the mark with it.
   s.clock.Advance(4000);
@@ -156,7 +156,7 @@ TEST(Station, EveryFailedAttemptIsJournalledWithItsCode) {
                                                      ",,1234,0042,0000,Simple,Simple,6C5B,004D," +
                                                      "Newfile,COM2")
         << c.result;
-    EXPECT_EQ(s->Session.Failed(), 1) << c.result;
+    EXPECT_EQ(s->Station.counters.Failed(), 1) << c.result;
   }
 }
 
@@ -314,7 +314,7 @@ TEST(Station, ARestartedStationResumesAboveTheLastCardItRecorded) {
                         Case{"a free serial above them stays", "2000", "2000"}}) {
     SCOPED_TRACE(c.name);
     s.Restart();
-    s->Station = {.advanceSerial = true};
+    s->Station.options = {.advanceSerial = true};
     s->Ens1.SetText("0042");
     s->Ens0.SetText(c.startSer0);
     s.RunToIdle();
