@@ -160,6 +160,25 @@ TEST(Station, EveryFailedAttemptIsJournalledWithItsCode) {
   }
 }
 
+// The operator picks another port while a program waits for its result: the run starts
+// over, and the program, which nobody saw end, is journalled abandoned and counts failed.
+TEST(Station, AProgramThatThePortChangeCutsShortIsJournalledAbandoned) {
+  StationStory s({});
+  s->Ens0.SetText("1234");
+  const std::int64_t idle = s.AdvanceUntilNext(600);
+  s->Bprg.Click();
+  s.clock.AdvanceTo(idle + 100);
+  s.AdvanceUntilNext(303);
+  s->CBma.Click();
+  s->Cpsp.OperatorSelect(2);
+  s.AdvanceUntilNext(101);
+  const auto lines = s.JournalOutcomes();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(StationStory::AfterTime(lines[0]), StartsWith("program,abandoned,,1234,0042,"));
+  EXPECT_EQ(s->Station.counters.Failed(), 1);
+  EXPECT_EQ(s->Station.counters.Good(), 0);
+}
+
 TEST(Station, DeletesAndKeyStoresAreJournalledAndLinesTheDiskRefusesAreKeptUntilWritten) {
   StationStory s({});
   s.Program("1234");
