@@ -6,7 +6,6 @@
 #include "card/window/Ser0Twin.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordFieldKeys.h"
-#include "programmer/window/StationSteps.h"
 #include "texts/window/MessagePanel.h"
 #include "texts/window/WindowTexts.h"
 
@@ -24,16 +23,6 @@ void TKbrn::WireEvents() {
         key = card::EnterKeyWordKey(*this, list, row, key);
       };
     }
-  }
-  // The key fields show their key's check value in their hint; a CURRENT DATA field
-  // that a read-back marked loses its mark when it shows another word.
-  for (card::KeyList list : {card::KeyList::Key1, card::KeyList::Key2})
-    for (Edit* field : KeyFields(list))
-      field->OnChange = [this] { programmer::ShowKeyCheckHints(*this); };
-  for (int i = 0; i < static_cast<int>(CurrentDataFields().size()); ++i) {
-    CurrentDataFields()[static_cast<std::size_t>(i)]->OnChange = [this, i] {
-      programmer::ClearVerifyMark(*this, i);
-    };
   }
   Ens0.OnChange = [this] { Ens0Change(); };
   Ens1.OnChange = [this] { Ens1Change(); };
@@ -71,20 +60,15 @@ void TKbrn::ClanChange() {
   texts::ApplyInterfaceTexts(*this);
   ShowProgramCaption(*this);
   card::ShowStamp(*this, Clan.ItemIndex());
-  programmer::ShowKeyCheckHints(*this);
+  card::ShowKeyCheckHints(*this);
 }
-
-void TKbrn::AcknowledgeStop() { programmer::AcknowledgeAutoProgramStop(*this); }
 
 void TKbrn::Ckg1Change() { card::GenerateKey1(*this); }
 
 void TKbrn::Ckg2Change() { card::GenerateKey2(*this); }
 
 // A new serial number gives new keys for the methods that depend on it.
-void TKbrn::Ens0Change() {
-  if (Ckg1.ItemIndex() > 1) card::GenerateKey1(*this);
-  if (Ckg2.ItemIndex() > 1) card::GenerateKey2(*this);
-}
+void TKbrn::Ens0Change() { card::GenerateKeysOfSerial(*this); }
 
 void TKbrn::Ens1Change() { Ens0Change(); }
 

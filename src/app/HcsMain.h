@@ -9,12 +9,11 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/Host.h"
-#include "app/StationOptions.h"
+#include "app/StationState.h"
 #include "card/ManufacturerKeyTable.h"
 #include "card/Stamp.h"
 #include "controls/Button.h"
@@ -26,14 +25,10 @@
 #include "controls/SpinEdit.h"
 #include "controls/Timer.h"
 #include "controls/Window.h"
-#include "programmer/AutoProgramStop.h"
 #include "programmer/FrameBuffer.h"
-#include "programmer/PendingAction.h"
 #include "programmer/RunValues.h"
 #include "programmer/SerialLink.h"
-#include "programmer/SessionCounters.h"
 #include "store/AtomicFile.h"
-#include "store/Journal.h"
 #include "store/SettingsFile.h"
 #include "store/Workfile.h"
 #include "store/WorkfileLock.h"
@@ -248,20 +243,9 @@ class TKbrn final : public controls::Window {
   // program. Tests set it to make a write fail as a full or read-only disk would.
   store::WriteStepHook WriteHook;
 
-  // --- production station ---
-  // The station's options; start-up reads them from Keyburn.ini.
-  StationOptions Station;
-  // This session's counts of good and failed card actions and verify mismatches.
-  programmer::SessionCounters Session;
-  // The card action or key store in progress, until its journal line is written.
-  std::optional<programmer::PendingAction> Pending;
-  // The card cycle saw the slot go from empty to a card; the card read next is new.
-  bool CardAppeared = false;
-  // Automatic programming stopped until the operator acknowledges it (F8).
-  programmer::AutoProgramStop AutoStop;
-  // The journal's writer, with the lines the disk has refused so far.
-  store::JournalWriter Journal;
-  // The Station window (F9): the options above and the counters, hidden until opened.
+  // The production station: options, counters, the action in progress, the journal.
+  StationState Station;
+  // The Station window (F9): the station's options and counters, hidden until opened.
   [[nodiscard]] StationWindow& StationForm() { return *stationForm_; }
 
   // --- event handlers ---

@@ -4,7 +4,7 @@
 #include "card/window/KeyFields.h"
 #include "card/window/WordField.h"
 #include "programmer/window/ProgrammingRun.h"
-#include "programmer/window/StationSteps.h"
+#include "programmer/window/Station.h"
 #include "store/window/CardPaging.h"
 #include "store/window/EntryFields.h"
 #include "store/window/SettingsControls.h"
@@ -97,7 +97,8 @@ void TKbrn::RequestExit() {
   if (!programmer::WriteKeptJournalLines(*this) && !warned) {
     Run.ExitWarned = true;
     texts::ShowProblem(
-        *this, texts::BatchTextIn(texts::BatchText::ExitLosesJournal, language, Journal.Kept()),
+        *this,
+        texts::BatchTextIn(texts::BatchText::ExitLosesJournal, language, Station.journal.Kept()),
         texts::JoinSentences(texts::PanelDetail(*this),
                              texts::HintText(texts::HintSentence::ExitAgain, language)));
     return;
@@ -134,6 +135,8 @@ void TKbrn::CpspChange() {
   Link.ClosePort(false);
   programmer::GoTo(*this, 100, 50);
 }
+
+void TKbrn::AcknowledgeStop() { programmer::AcknowledgeAutoProgramStop(*this); }
 
 void TKbrn::TshtTimer() { programmer::RunStep(*this); }
 

@@ -10,7 +10,7 @@
 #include "card/window/StampPanels.h"
 #include "programmer/PortMap.h"
 #include "programmer/PortNames.h"
-#include "programmer/window/UnfinishedActions.h"
+#include "programmer/window/Station.h"
 #include "store/FileAccess.h"
 #include "store/window/SettingsControls.h"
 #include "store/window/WorkfileControls.h"
@@ -90,7 +90,7 @@ std::string StationFileDetail(const StationFileRead& read, texts::Language langu
 // Returns whether something was said.
 bool LoadStationOptions(TKbrn& kbrn) {
   const StationFileRead read = ReadStationOptions(StationOptionsFile(kbrn.GetHost().workDir));
-  kbrn.Station = read.options;
+  kbrn.Station.options = read.options;
   const texts::Language language = texts::CurrentLanguage(kbrn);
   const std::string detail = StationFileDetail(read, language);
   if (detail.empty()) return false;

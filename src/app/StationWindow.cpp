@@ -25,7 +25,7 @@ StationWindow::StationWindow(TKbrn& main)
   main_.Clan.Observe([this](const controls::Control&, controls::Property property) {
     if (property == controls::Property::ItemIndex) ShowTexts();
   });
-  main_.Session.Observe([this] { ShowCounters(); });
+  main_.Station.counters.Observe([this] { ShowCounters(); });
   ShowTexts();
   ShowOptions();
 }
@@ -58,7 +58,7 @@ void StationWindow::ShowTexts() {
 }
 
 void StationWindow::ShowOptions() {
-  const StationOptions& options = main_.Station;
+  const StationOptions& options = main_.Station.options;
   showingOptions_ = true;
   AdvanceSerial.SetChecked(options.advanceSerial);
   AutoProgram.SetChecked(options.autoProgram);
@@ -72,14 +72,14 @@ void StationWindow::ShowCounters() {
   const auto show = [language](Label& label, StationText which, int count) {
     label.SetCaption(texts::StationTextWith(which, language, std::to_string(count)));
   };
-  show(Good, StationText::Good, main_.Session.Good());
-  show(Failed, StationText::Failed, main_.Session.Failed());
-  show(Mismatches, StationText::Mismatches, main_.Session.Mismatches());
+  show(Good, StationText::Good, main_.Station.counters.Good());
+  show(Failed, StationText::Failed, main_.Station.counters.Failed());
+  show(Mismatches, StationText::Mismatches, main_.Station.counters.Mismatches());
 }
 
 void StationWindow::OptionClicked() {
   if (showingOptions_) return;
-  StationOptions& options = main_.Station;
+  StationOptions& options = main_.Station.options;
   options.advanceSerial = AdvanceSerial.Checked();
   options.autoProgram = AutoProgram.Checked();
   options.refuseRecordedSerial = RefuseRecordedSerial.Checked();

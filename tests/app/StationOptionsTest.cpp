@@ -136,7 +136,7 @@ TEST(StationOptions, StartUpTakesTheOptionsAndNamesWhatItCouldNotTake) {
     testing::TestWindow w;
     if (!c.file.empty()) WriteRawFile(StationOptionsFile(w.dir.Path()), c.file);
     w.Start();
-    EXPECT_EQ(w->Station, c.options);
+    EXPECT_EQ(w->Station.options, c.options);
     if (*c.panel == '\0') {
       EXPECT_TRUE(w->Messages.PendingNotices.empty());
       EXPECT_EQ(w->Tsht.Interval(), 100);

@@ -69,8 +69,8 @@ TEST(StationWindowModel, OpensTicksWritesKeyburnIniAndCloses) {
   EXPECT_TRUE(station.Journal.Checked());
   station.AdvanceSerial.Click();
   station.Journal.Click();
-  EXPECT_TRUE(s->Station.advanceSerial);
-  EXPECT_FALSE(s->Station.journal);
+  EXPECT_TRUE(s->Station.options.advanceSerial);
+  EXPECT_FALSE(s->Station.options.journal);
   EXPECT_EQ(app::ReadStationOptions(app::StationOptionsFile(s.dir.Path())).options,
             (app::StationOptions{.advanceSerial = true, .journal = false}));
   station.Close.Click();
@@ -87,8 +87,8 @@ TEST(StationWindowModel, SpeaksTheMainWindowsLanguageAndCountsTheSession) {
   EXPECT_EQ(station.Caption(), "Station");
   EXPECT_EQ(station.Close.Caption(), "&Schließen");
   EXPECT_EQ(station.Counters.Caption(), "Diese Sitzung");
-  s->Session.CountGood();
-  s->Session.CountMismatch();
+  s->Station.counters.Count(programmer::ActionEnd::Ok, programmer::Verify::Match, true);
+  s->Station.counters.Count(programmer::ActionEnd::Ok, programmer::Verify::Mismatch, true);
   EXPECT_EQ(station.Good.Caption(), "Gut: 1");
   EXPECT_EQ(station.Failed.Caption(), "Fehlerhaft: 1");
   EXPECT_EQ(station.Mismatches.Caption(), "Prüffehler: 1");

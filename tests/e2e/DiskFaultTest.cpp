@@ -55,7 +55,7 @@ TEST(DiskFaults, AFailedSaveIsCountedShownAndRetriedAtTheNextCardAction) {
   // One beep for the journal's line before the card was sent, one for the save: the
   // cards that are only in memory are what the panel keeps saying.
   EXPECT_EQ(s.beeper.Count(), beeps + 2);
-  EXPECT_EQ(s->Journal.Kept(), 1);
+  EXPECT_EQ(s->Station.journal.Kept(), 1);
   // The message stands 5 s before the card cycle goes on, and comes back whenever the
   // run has nothing else to say.
   s.clock.AdvanceTo(idle + 4600 + 4999);
@@ -83,7 +83,7 @@ TEST(DiskFaults, AFailedSaveIsCountedShownAndRetriedAtTheNextCardAction) {
   EXPECT_EQ(s->Workfile.UnsavedCards, 0);
   EXPECT_EQ(CardsOnDisk(s), s->Workfile.CardCount);
   // The journal lines the full disk refused are written too, in their order.
-  EXPECT_EQ(s->Journal.Kept(), 0);
+  EXPECT_EQ(s->Station.journal.Kept(), 0);
   const auto lines = s.Journal();
   ASSERT_GE(lines.size(), 4u);
   EXPECT_THAT(RunStory::AfterTime(lines[2]), StartsWith("program,started,,2222,"));

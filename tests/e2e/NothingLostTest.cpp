@@ -107,8 +107,8 @@ TEST(Leaving, ALeaveDuringACardActionWaitsUntilItsCardIsRecorded) {
                        : c.action == 'M' ? "modify,ok,match,1234,"
                                          : "delete,ok,,1234,";
     EXPECT_THAT(RunStory::AfterTime(lines.back()), StartsWith(line));
-    EXPECT_EQ(s->Session.Good(), c.action == 'P' ? 1 : 2);
-    EXPECT_EQ(s->Session.Failed(), 0);
+    EXPECT_EQ(s->Station.counters.Good(), c.action == 'P' ? 1 : 2);
+    EXPECT_EQ(s->Station.counters.Failed(), 0);
   }
 }
 
@@ -130,8 +130,8 @@ TEST(Leaving, ALeaveWaitingForAReadBackGoesWhenTheCardIsTakenOut) {
   const auto lines = s.JournalOutcomes();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(RunStory::AfterTime(lines[0]), StartsWith("program,ok,,1234,"));
-  EXPECT_EQ(s->Session.Good(), 0);
-  EXPECT_EQ(s->Session.Failed(), 0);
+  EXPECT_EQ(s->Station.counters.Good(), 0);
+  EXPECT_EQ(s->Station.counters.Failed(), 0);
 }
 
 TEST(Leaving, ALeaveDuringAnActionThatFailsLeavesOnceItHasFailed) {

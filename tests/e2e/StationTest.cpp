@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "card/WordEntry.h"
 #include "card/window/WordField.h"
 #include "store/AtomicFile.h"
 #include "store/WorkfileFiles.h"
@@ -20,7 +21,7 @@ using ::testing::StartsWith;
 // A story in the idle loop, Manual Entry, with the given station options and SER_1 0042.
 struct StationStory : RunStory {
   explicit StationStory(app::StationOptions options) {
-    kbrn->Station = options;
+    kbrn->Station.options = options;
     RunToIdle();
     kbrn->Ens1.SetText("0042");
   }
@@ -73,8 +74,8 @@ TEST(Station, ABatchOfFiveBlankCardsIsProgrammedWithoutAKeyPress) {
                 StartsWith("program,ok,match," + serial));
   }
   EXPECT_EQ(s.beeper.Count(), 0);
-  EXPECT_EQ(s->Session.Good(), 5);
-  EXPECT_EQ(s->Session.Failed(), 0);
+  EXPECT_EQ(s->Station.counters.Good(), 5);
+  EXPECT_EQ(s->Station.counters.Failed(), 0);
 }
 
 TEST(Station, ACardThatReadsBackOtherwiseIsMarkedAndJournalled) {
@@ -97,7 +98,7 @@ TEST(Station, ACardThatReadsBackOtherwiseIsMarkedAndJournalled) {
   const auto lines = s.JournalOutcomes();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(StationStory::AfterTime(lines[0]), StartsWith("program,ok,mismatch,1234,0042,"));
-  EXPECT_EQ(s->Session.Mismatches(), 1);
+  EXPECT_EQ(s->Station.counters.Mismatches(), 1);
 
   // The notice stands like the others; a card taken out takes the mark with it.
   s.clock.Advance(4000);
@@ -155,8 +156,27 @@ TEST(Station, EveryFailedAttemptIsJournalledWithItsCode) {
                                                      ",,1234,0042,0000,Simple,Simple,6C5B,004D," +
                                                      "Newfile,COM2")
         << c.result;
-    EXPECT_EQ(s->Session.Failed(), 1) << c.result;
+    EXPECT_EQ(s->Station.counters.Failed(), 1) << c.result;
   }
+}
+
+// The operator picks another port while a program waits for its result: the run starts
+// over, and the program, which nobody saw end, is journalled abandoned and counts failed.
+TEST(Station, AProgramThatThePortChangeCutsShortIsJournalledAbandoned) {
+  StationStory s({});
+  s->Ens0.SetText("1234");
+  const std::int64_t idle = s.AdvanceUntilNext(600);
+  s->Bprg.Click();
+  s.clock.AdvanceTo(idle + 100);
+  s.AdvanceUntilNext(303);
+  s->CBma.Click();
+  s->Cpsp.OperatorSelect(2);
+  s.AdvanceUntilNext(101);
+  const auto lines = s.JournalOutcomes();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(StationStory::AfterTime(lines[0]), StartsWith("program,abandoned,,1234,0042,"));
+  EXPECT_EQ(s->Station.counters.Failed(), 1);
+  EXPECT_EQ(s->Station.counters.Good(), 0);
 }
 
 TEST(Station, DeletesAndKeyStoresAreJournalledAndLinesTheDiskRefusesAreKeptUntilWritten) {
@@ -313,7 +333,7 @@ TEST(Station, ARestartedStationResumesAboveTheLastCardItRecorded) {
                         Case{"a free serial above them stays", "2000", "2000"}}) {
     SCOPED_TRACE(c.name);
     s.Restart();
-    s->Station = {.advanceSerial = true};
+    s->Station.options = {.advanceSerial = true};
     s->Ens1.SetText("0042");
     s->Ens0.SetText(c.startSer0);
     s.RunToIdle();
@@ -336,7 +356,8 @@ TEST(Station, KeyFieldsShowTheirKeysCheckValueInTheWindowsLanguage) {
   s->Clan.SetItemIndex(2);
   s->ClanChange();
   EXPECT_EQ(s->Ek10.Hint(), "Prüfwert: 6C5B");
-  s->Ek10.SetText("0000");
+  s->Ek10.SetCaret(4);
+  s->Ek10.TypeKey(card::kKeyBackspace);  // the operator changes the key
   EXPECT_NE(s->Ek10.Hint(), "Prüfwert: 6C5B");
 }
 

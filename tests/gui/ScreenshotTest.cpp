@@ -46,7 +46,7 @@ TEST(Screenshot, TheWindowInEachLanguage) {
     ASSERT_TRUE(list.save(boxFile)) << boxFile.toStdString();
 
     // The Station window (F9) after one good card.
-    s->Session.CountGood();
+    s->Station.counters.Count(programmer::ActionEnd::Ok, programmer::Verify::Match, true);
     view.ShowStationWindow();
     const QString stationFile = dir.filePath(QString("keyburn-%1-station.png").arg(language.code));
     ASSERT_TRUE(view.Station()->grab().save(stationFile)) << stationFile.toStdString();

@@ -28,9 +28,9 @@ TEST(StationWindow, F8AcknowledgesAStoppedBatch) {
   view.show();
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-  w->AutoStop = {texts::StopCause::VerifyMismatch, "0042 1234"};
+  w->Station.autoStop = {texts::StopCause::VerifyMismatch, "0042 1234"};
   QTest::keyClick(&view, Qt::Key_F8);
-  EXPECT_FALSE(w->AutoStop.Stopped());
+  EXPECT_FALSE(w->Station.autoStop.Stopped());
 }
 
 TEST(StationWindow, F9OpensItAndAnOptionIsWrittenAtOnce) {
@@ -54,8 +54,8 @@ TEST(StationWindow, F9OpensItAndAnOptionIsWrittenAtOnce) {
   EXPECT_TRUE(journal->isChecked());
   advance->click();
   journal->click();
-  EXPECT_TRUE(w->Station.advanceSerial);
-  EXPECT_FALSE(w->Station.journal);
+  EXPECT_TRUE(w->Station.options.advanceSerial);
+  EXPECT_FALSE(w->Station.options.journal);
   EXPECT_EQ(app::ReadStationOptions(ini).options,
             (app::StationOptions{.advanceSerial = true, .journal = false}));
 }
@@ -74,8 +74,10 @@ TEST(StationWindow, SpeaksTheWindowsLanguageAndCountsTheSession) {
             QString::fromUtf8("&Schließen"));
   EXPECT_EQ(station.findChild<QGroupBox*>("StationCounters")->title(), QString("Diese Sitzung"));
 
-  w->Session.CountGood();
-  w->Session.CountMismatch();
+  using programmer::ActionEnd;
+  using programmer::Verify;
+  w->Station.counters.Count(ActionEnd::Ok, Verify::Match, true);
+  w->Station.counters.Count(ActionEnd::Ok, Verify::Mismatch, true);
   auto* good = station.findChild<QLabel*>("StationGood");
   EXPECT_EQ(good->text(), QString("Gut: 1"));
   EXPECT_EQ(QAccessible::queryAccessibleInterface(good)->text(QAccessible::Name),

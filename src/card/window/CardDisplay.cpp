@@ -4,6 +4,7 @@
 
 #include "app/HcsMain.h"
 #include "card/WordText.h"
+#include "card/window/KeyFields.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/StampPanels.h"
 #include "card/window/WordField.h"
@@ -47,6 +48,7 @@ void ShowCardImage(app::TKbrn& kbrn, const CardImage& image) {
   WriteWordField(kbrn.Enu3, at(word::User0 + 3));
   WriteWordField(kbrn.Ehop, at(word::Hop));
   WriteWordField(kbrn.Eres, at(word::Reserved));
+  ShowKeyCheckHints(kbrn);
   kbrn.CurrentStamp = {at(word::Date), at(word::Time)};
 }
 

@@ -19,8 +19,9 @@ namespace kb::card {
 // Writes the card into the fields, in this order: Key1 words, discrimination
 // counter, configuration word (fourth character 'X'), SER_0 ('X' in fourth place
 // when Auto Chk SER_0 is ticked; then the decimal SER_0 follows without writing
-// back), SER_1, Key2 words, user words, HOP code, reserved word; then the card's
-// stamp becomes the current stamp. The transport code fields are left alone.
+// back), SER_1, Key2 words, user words, HOP code, reserved word; then the key check
+// hints follow the keys, and the card's stamp becomes the current stamp. The transport
+// code fields are left alone.
 // Writing SER_0 and SER_1 runs their change handling like any other change, so a
 // key derived from the serial number replaces the Key1 words written before, while
 // the Key2 words, written after, end up holding the recorded Key2.

@@ -16,11 +16,25 @@ class TKbrn;
 namespace kb::card {
 
 // "User1" (no User algorithm exists) raises notice U and falls back to "Simple",
-// setting the method box without running its change handling. Writes Ek10..Ek13
-// and applies the key word rule to them.
+// setting the method box without running its change handling. Writes Ek10..Ek13,
+// shows the key check hints and applies the key word rule to the fields.
 void GenerateKey1(app::TKbrn& kbrn);
 // The same for Key2 with "User2", Ek20..Ek23.
 void GenerateKey2(app::TKbrn& kbrn);
+// Both keys, Key1 first, with the key check hints shown once for the two.
+void GenerateKeys(app::TKbrn& kbrn);
+// A new serial number: the keys whose method comes after Simple (Normal, the secure
+// methods, User1) are derived again, and the key check hints shown once.
+void GenerateKeysOfSerial(app::TKbrn& kbrn);
+
+// The key fields' hints: each key's check value (KeyCheck.h) in the window's language,
+// on all four fields of its key. Whatever writes the keys shows them once it has: a
+// derivation, the operator's key press, a card shown from the workfile; and a change of
+// language shows them anew.
+void ShowKeyCheckHints(app::TKbrn& kbrn);
+
+// The key that Key1's or Key2's four fields show (ReadWordField).
+[[nodiscard]] std::uint64_t KeyShown(app::TKbrn& kbrn, KeyList list);
 
 // Whether the keys now derived may go into a card. While the key table stands in for
 // default keys that could not be loaded (all zero), a key taken from one of its entries

@@ -3,6 +3,7 @@
 #include "app/HcsMain.h"
 #include "card/KeyDerivation.h"
 #include "card/WordEntry.h"
+#include "card/window/KeyFields.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
 
@@ -50,6 +51,7 @@ char EnterKeyWordKey(app::TKbrn& kbrn, KeyList list, int row, char key) {
     // A key the operator typed is one somebody chose, even in a stand-in table.
     kbrn.KeysTyped[key1 ? 0 : 1][static_cast<std::size_t>(source)] = true;
   }
+  if (result == kKeyConsumed) ShowKeyCheckHints(kbrn);
   return result;
 }
 

@@ -23,7 +23,7 @@ namespace kb::card {
 
 // A key field (row 0..3 of Key1 or Key2): the entry routine, then the key table
 // is marked edited (for a refused key too) and the chosen source's entry takes the
-// field's word. No key is derived again.
+// field's word. No key is derived again; an accepted key shows the key check hints.
 [[nodiscard]] char EnterKeyWordKey(app::TKbrn& kbrn, KeyList list, int row, char key);
 
 }  // namespace kb::card

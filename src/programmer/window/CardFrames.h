@@ -2,7 +2,9 @@
 // The frames of the programmer protocol as they meet the window: the data frames
 // are built from the DATA TO PROGRAM fields (read with ReadWordField, so the
 // markers count) and the key table, and the card data reply fills the CURRENT
-// DATA column.
+// DATA column, where the read-back after a program or modify marks what differs.
+
+#include "card/ReadBack.h"
 
 namespace kb::app {
 class TKbrn;
@@ -23,5 +25,15 @@ void BuildModifyFrame(app::TKbrn& kbrn);
 void ShowCurrentData(app::TKbrn& kbrn);
 // Four blanks in each CURRENT DATA field.
 void ClearCurrentData(app::TKbrn& kbrn);
+// Both take a verify mark away from a field they show another text in.
+
+// The DATA TO PROGRAM words that the card will read back into the CURRENT DATA column,
+// in its order: Encw, Ens0, Ens1, Enu0..Enu3.
+[[nodiscard]] card::ReadBackWords WordsToReadBack(app::TKbrn& kbrn);
+
+// Compares the CURRENT DATA column with the words sent: a field that shows another word
+// gets a verify mark (red, the word sent in its hint in the window's language). Returns
+// whether any field differed.
+bool MarkReadBackDifferences(app::TKbrn& kbrn, const card::ReadBackWords& sent);
 
 }  // namespace kb::programmer

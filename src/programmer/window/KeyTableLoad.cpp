@@ -28,8 +28,7 @@ KeyTableLoad LoadKeyTable(app::TKbrn& kbrn) {
       load.defaultsError = defaults.error;
     }
   }
-  card::GenerateKey1(kbrn);
-  card::GenerateKey2(kbrn);
+  card::GenerateKeys(kbrn);
   kbrn.Run.KeysEdited = false;
   return load;
 }

@@ -4,7 +4,7 @@
 #include "app/HcsMain.h"
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
-#include "programmer/window/StationSteps.h"
+#include "programmer/window/Station.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
@@ -22,7 +22,7 @@ bool CardActionUnderWay(int state) {
 bool ExitMustWait(const app::TKbrn& kbrn) {
   // A program or modify reported done stays open until the card cycle reads the card
   // back (250), finds the slot empty (203) or fails: each of them closes it.
-  return CardActionUnderWay(kbrn.Run.State) || (kbrn.Pending && kbrn.Pending->done);
+  return CardActionUnderWay(kbrn.Run.State) || ReadBackDue(kbrn);
 }
 
 void RunStep(app::TKbrn& kbrn) {
@@ -71,16 +71,14 @@ void InitFailure(app::TKbrn& kbrn, int code) {
 }
 
 void WindowsFailure(app::TKbrn& kbrn) {
-  StationActionFailedWithStatus(kbrn, texts::RunStatus::SystemCallFailed);
+  EndStationAction(kbrn, FailedWith(texts::RunStatus::SystemCallFailed));
   kbrn.Beep();
   kbrn.Run.InitErrorCode = 20;
   GoTo(kbrn, 180, 3000);
 }
 
 void RunFailure(app::TKbrn& kbrn, int code) {
-  StationActionFailed(
-      kbrn, std::to_string(code),
-      texts::RunStatusText(texts::RunStatus::CommunicationError, texts::Language::English));
+  EndStationAction(kbrn, FailedWith(code, texts::RunStatus::CommunicationError));
   kbrn.Beep();
   kbrn.Link.ClosePort(false);
   texts::ShowRunMessage(kbrn, "Program Run Error:" + RightAligned5(code));
@@ -131,11 +129,16 @@ bool LinesIdle(app::TKbrn& kbrn, int activeCode, FailureStep fail) {
   return lines.ok && !lines.active;
 }
 
-void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status) {
-  StationActionFailedWithStatus(kbrn, status);
+void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status, int nextState, int ms) {
+  EndStationAction(kbrn, FailedWith(status));
   kbrn.Beep();
   texts::ShowRunStatus(kbrn, status);
-  GoTo(kbrn, 200, 2000);
+  GoTo(kbrn, nextState, ms);
+}
+
+void IntegrityReply(app::TKbrn& kbrn) {
+  EndStationAction(kbrn, FailedIntegrity());
+  texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
 }
 
 }  // namespace kb::programmer

@@ -44,8 +44,11 @@ void WindowsFailure(app::TKbrn& kbrn);
 // Beep, close the port (RTS unchanged), "Program Run Error:" with the code, then
 // the run-error halt after 3 s.
 void RunFailure(app::TKbrn& kbrn, int code);
-// Beep, the status text, and back to the card cycle after 2 s.
-void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status);
+// The action failed with `status`: beep, the status text, and back to the card cycle
+// after 2 s, unless another state is named.
+void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status, int nextState = 200, int ms = 2000);
+// The programmer's data integrity reply to an action: it failed, and the notice says so.
+void IntegrityReply(app::TKbrn& kbrn);
 
 // How a state fails when the programmer did not take or give all it should:
 // InitFailure during initialisation, RunFailure after it.

@@ -5,19 +5,13 @@
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
-#include "programmer/window/StationSteps.h"
+#include "programmer/window/Station.h"
 #include "store/window/EntryFields.h"
 #include "store/window/WorkfileControls.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
 namespace {
-
-// The programmer's data integrity reply: journalled, then the notice.
-void IntegrityReply(app::TKbrn& kbrn) {
-  StationIntegrityReply(kbrn);
-  texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
-}
 
 // x00: the line check before an action, which the journal's entry opens.
 void CheckBeforeAction(app::TKbrn& kbrn, StationAction action, int activeCode) {
@@ -27,7 +21,10 @@ void CheckBeforeAction(app::TKbrn& kbrn, StationAction action, int activeCode) {
   Advance(kbrn, 100);
 }
 
+// x02: the action's data frame, built from the window, goes to the card; the station
+// notes what is sent first.
 void SendFrame(app::TKbrn& kbrn, int length, int shortCode, texts::RunStatus sent) {
+  AnnounceSending(kbrn);
   if (!Send(kbrn, length, shortCode, RunFailure)) return;
   texts::ShowRunStatus(kbrn, sent);
   Advance(kbrn, 2000);
@@ -52,7 +49,7 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
     case ActionResult::Done:
       texts::ShowRunStatus(kbrn, texts::RunStatus::ProgramOk);
       store::TransportCodeFromKey2(kbrn);
-      StationActionDone(kbrn);
+      EndStationAction(kbrn, ActionEnd::Ok);
       GoTo(kbrn, 320, 2000);
       break;
     case ActionResult::Failed: ActionFailure(kbrn, texts::RunStatus::ProgramError); break;
@@ -64,9 +61,7 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
       GoTo(kbrn, 600, 1000);  // the request stays: the idle tick sends it again
       break;
     case ActionResult::CardProgrammingError:
-      StationActionFailed(
-          kbrn, std::to_string(reply),
-          texts::RunStatusText(texts::RunStatus::ProgramError, texts::Language::English));
+      EndStationAction(kbrn, FailedWith(reply, texts::RunStatus::ProgramError));
       kbrn.Beep();
       texts::ShowRunMessage(kbrn, "Card program error:" + RightAligned5(reply));
       Advance(kbrn, 3000);
@@ -84,7 +79,7 @@ void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, texts::RunStat
     case ActionResult::Done:
       texts::ShowRunStatus(kbrn, okText);
       onDone();
-      StationActionDone(kbrn);
+      EndStationAction(kbrn, ActionEnd::Ok);
       GoTo(kbrn, 200, 2000);
       break;
     case ActionResult::Failed: ActionFailure(kbrn, failedText); break;
@@ -109,7 +104,6 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 301: SendCommand(kbrn, command::kProgramCard, 42, 300, RunFailure); return true;
     case 302:
       BuildProgramFrame(kbrn);
-      AnnounceSending(kbrn);
       SendFrame(kbrn, kProgramFrameLength, 43, texts::RunStatus::ProgrammingCard);
       return true;
     case 303: ReadProgramResult(kbrn, false); return true;
@@ -127,7 +121,6 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300, RunFailure); return true;
     case 402:
       BuildDeleteFrame(kbrn);
-      AnnounceSending(kbrn);
       SendFrame(kbrn, kDeleteFrameLength, 53, texts::RunStatus::DeletingCard);
       return true;
     case 403:
@@ -144,7 +137,6 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 501: SendCommand(kbrn, command::kModifyCard, 62, 200, RunFailure); return true;
     case 502:
       BuildModifyFrame(kbrn);
-      AnnounceSending(kbrn);
       SendFrame(kbrn, kModifyFrameLength, 63, texts::RunStatus::ModifyingCard);
       return true;
     case 503:

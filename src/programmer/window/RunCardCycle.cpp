@@ -6,7 +6,7 @@
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
-#include "programmer/window/StationSteps.h"
+#include "programmer/window/Station.h"
 #include "store/window/CardPaging.h"
 #include "store/window/EntryFields.h"
 #include "store/window/WorkfileControls.h"
@@ -25,16 +25,14 @@ void TakeCardPresence(app::TKbrn& kbrn) {
   const auto byte = kbrn.Frame.Byte(1);
   const bool wasAbsent = kbrn.Run.SlotStatus == CardStatus::Absent;
   kbrn.Run.SlotStatus = static_cast<CardStatus>(byte);
-  switch (ClassifyCardPresence(byte)) {
+  const CardPresence presence = ClassifyCardPresence(byte);
+  NoteSlotAnswer(kbrn, presence, wasAbsent);
+  switch (presence) {
     case CardPresence::Absent:
-      CloseStationAction(kbrn);  // the card went before it could be read back
       texts::ShowRunStatus(kbrn, texts::RunStatus::InsertCard);
       GoTo(kbrn, 201, 200);
       break;
-    case CardPresence::Present:
-      kbrn.CardAppeared = wasAbsent;
-      Advance(kbrn, 100);
-      break;
+    case CardPresence::Present: Advance(kbrn, 100); break;
     case CardPresence::ProtocolError: RunFailure(kbrn, 35); break;
   }
 }
@@ -54,11 +52,7 @@ void CardRead(app::TKbrn& kbrn) {
       ResumeSerial(kbrn);
   }
   app::ApplyCardReadRule(kbrn);
-  VerifyReadBack(kbrn);
-  if (kbrn.CardAppeared) {
-    kbrn.CardAppeared = false;
-    ProgramOnInsertion(kbrn);
-  }
+  StationCardRead(kbrn);
   GoTo(kbrn, 600, 100);
 }
 

@@ -7,7 +7,7 @@
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
-#include "programmer/window/StationSteps.h"
+#include "programmer/window/Station.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::programmer {
@@ -35,20 +35,16 @@ void ReadStoreResult(app::TKbrn& kbrn, int moreCode, bool lastChance) {
 void JudgeStoreResult(app::TKbrn& kbrn) {
   switch (ClassifyStoreResult(kbrn.Run.Reply)) {
     case StoreResult::Integrity:
-      StationIntegrityReply(kbrn);
-      texts::ShowNotice(kbrn, texts::Notice::IntegrityError);
+      IntegrityReply(kbrn);
       GoTo(kbrn, 900, 5000);
       break;
     case StoreResult::Stored:
       texts::ShowRunStatus(kbrn, texts::RunStatus::Clear);
-      StationActionDone(kbrn);
+      EndStationAction(kbrn, ActionEnd::Ok);
       GoTo(kbrn, 900, 100);
       break;
     case StoreResult::SavingError:
-      StationActionFailedWithStatus(kbrn, texts::RunStatus::SavingError);
-      kbrn.Beep();
-      texts::ShowRunStatus(kbrn, texts::RunStatus::SavingError);
-      GoTo(kbrn, 900, 3000);
+      ActionFailure(kbrn, texts::RunStatus::SavingError, 900, 3000);
       break;
   }
 }
@@ -73,7 +69,7 @@ bool RunExitState(app::TKbrn& kbrn, int state) {
     case 704: ReadStoreResult(kbrn, 86, true); return true;
     case 710: JudgeStoreResult(kbrn); return true;
     case 900:
-      CloseStationAction(kbrn);
+      EndStationAction(kbrn, ActionEnd::Abandoned);  // the run closes: nothing stays open
       texts::ClearPanel(kbrn);
       kbrn.Link.ClosePort(true);
       Advance(kbrn, 500);

@@ -9,7 +9,7 @@
 #include "programmer/Protocol.h"
 #include "programmer/window/KeyTableLoad.h"
 #include "programmer/window/ProgrammingRun.h"
-#include "programmer/window/StationSteps.h"
+#include "programmer/window/Station.h"
 #include "texts/Language.h"
 #include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
@@ -83,7 +83,7 @@ void TakeKeyTable(app::TKbrn& kbrn) {
 bool RunInitialisationState(app::TKbrn& kbrn, int state) {
   switch (state) {
     case 100:
-      CloseStationAction(kbrn);  // an action the run left when it was started over
+      EndStationAction(kbrn, ActionEnd::Abandoned);  // the run was started over
       texts::ShowRunStatus(kbrn, texts::RunStatus::InitialisingPort);
       app::ApplyNavigationLockRule(kbrn);
       kbrn.Run.SlotStatus = CardStatus::Unknown;

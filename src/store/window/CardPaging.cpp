@@ -34,8 +34,7 @@ void ShowCard(app::TKbrn& kbrn, int p) {
     card::ShowCardImage(kbrn, kbrn.Workfile.Slot(p));
   } else {
     ClearEntryFields(kbrn);
-    card::GenerateKey1(kbrn);
-    card::GenerateKey2(kbrn);
+    card::GenerateKeys(kbrn);
     card::TakeStamp(kbrn);
   }
   if (!isCard || CardIsBlank(kbrn)) {

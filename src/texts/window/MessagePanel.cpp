@@ -67,8 +67,8 @@ std::string StandingMessage(app::TKbrn& kbrn) {
   const store::Workfile& workfile = kbrn.Workfile;
   if (workfile.UnsavedCards > 0)
     return StorageNoticeText(StorageNotice::CardsNotSaved, language, workfile.UnsavedCards);
-  if (kbrn.Journal.Kept() > 0)
-    return BatchTextIn(BatchText::JournalNotSaved, language, kbrn.Journal.Kept());
+  if (kbrn.Station.journal.Kept() > 0)
+    return BatchTextIn(BatchText::JournalNotSaved, language, kbrn.Station.journal.Kept());
   switch (workfile.Blocked) {
     case store::RecordBlock::Damaged:
       return StorageNoticeText(StorageNotice::WorkfileDamaged, language);
@@ -77,7 +77,7 @@ std::string StandingMessage(app::TKbrn& kbrn) {
     case store::RecordBlock::None: break;
   }
   if (kbrn.KeyTableStandIn) return StorageNoticeText(StorageNotice::DefaultKeysUnusable, language);
-  return StopPanelText(kbrn.AutoStop.cause, language);
+  return StopPanelText(kbrn.Station.autoStop.cause, language);
 }
 
 namespace {
@@ -93,9 +93,9 @@ void ShowNothingToSay(app::TKbrn& kbrn, const std::string& blank) {
   }
   const std::string standing = StandingMessage(kbrn);
   // A stop of programming on insertion brings its own hint back: what went wrong and F8.
-  if (kbrn.AutoStop.Stopped() &&
-      standing == StopPanelText(kbrn.AutoStop.cause, CurrentLanguage(kbrn)))
-    ShowPanelDetail(kbrn, StopHintText(kbrn.AutoStop.detail, CurrentLanguage(kbrn)));
+  const programmer::AutoProgramStop& stop = kbrn.Station.autoStop;
+  if (stop.Stopped() && standing == StopPanelText(stop.cause, CurrentLanguage(kbrn)))
+    ShowPanelDetail(kbrn, StopHintText(stop.detail, CurrentLanguage(kbrn)));
   kbrn.Pmsg.SetCaption(standing.empty() ? blank : standing);
 }
 

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
+#include "card/KeyCheck.h"
 #include "card/KeyDerivation.h"
+#include "card/WordEntry.h"
+#include "card/window/CardDisplay.h"
 #include "card/window/KeyFields.h"
+#include "card/window/WordField.h"
 #include "support/TestWindow.h"
+#include "texts/StationTexts.h"
+#include "texts/window/MessagePanel.h"
 
 namespace kb::card {
 namespace {
@@ -147,6 +156,89 @@ TEST(GenerateKey, NoSourceSelectedMeansKeyZero) {
   w->Cmc1.SetItemIndex(-1);
   GenerateKey1(*w);
   EXPECT_EQ(w.Key(KeyList::Key1), (Words{"0000", "0000", "0000", "0000"}));
+}
+
+// The hint every field of the key should carry: the check value of the key its four
+// fields show, in the window's language.
+std::string CheckHint(KeyWindow& w, KeyList list) {
+  std::array<std::uint16_t, 4> words{};
+  const auto fields = w->KeyFields(list);
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = ReadWordField(*fields[i]);
+  return texts::StationTextWith(texts::StationText::KeyCheck, texts::CurrentLanguage(*w),
+                                KeyCheckText(KeyFromWords(words)));
+}
+
+// The operator's backspace at the end of a word field: one key press that changes it.
+void Backspace(controls::Edit& field) {
+  field.SetEnabled(true);
+  field.SetCaret(4);
+  field.TypeKey(kKeyBackspace);
+}
+
+TEST(KeyCheckHints, FollowTheKeysHoweverTheyChange) {
+  struct Way {
+    const char* name;
+    std::function<void(KeyWindow&)> change;
+  };
+  const Way ways[] = {
+      {"a method chosen", [](KeyWindow& w) { w->Ckg1.OperatorSelect(2); }},
+      {"a key press in SER_0, Key1 by Normal",
+       [](KeyWindow& w) {
+         w->Ckg1.OperatorSelect(2);
+         Backspace(w->Ens0);
+       }},
+      {"a word of Key2 typed", [](KeyWindow& w) { Backspace(w->Ek22); }},
+      {"a card shown from the workfile",
+       [](KeyWindow& w) {
+         CardImage card{};
+         for (int i = 0; i < 4; ++i) {
+           card[static_cast<std::size_t>(word::Key1 + i)] = static_cast<std::uint16_t>(0x1110 * i);
+           card[static_cast<std::size_t>(word::Key2 + i)] = static_cast<std::uint16_t>(0x2220 + i);
+         }
+         card[word::Ser0] = 0x0777;
+         ShowCardImage(*w, card);
+       }},
+      {"the language chosen",
+       [](KeyWindow& w) {
+         w->Clan.SetEnabled(true);
+         w->Clan.OperatorSelect(2);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    KeyWindow w;
+    GenerateKey1(*w);
+    GenerateKey2(*w);
+    const std::string key1Before = w->Ek10.Hint();
+    const std::string key2Before = w->Ek20.Hint();
+    way.change(w);
+    EXPECT_TRUE(w->Ek10.Hint() != key1Before || w->Ek20.Hint() != key2Before)
+        << "the change changes no hint: it shows nothing";
+    for (const KeyList list : {KeyList::Key1, KeyList::Key2})
+      for (controls::Edit* field : w->KeyFields(list))
+        EXPECT_EQ(field->Hint(), CheckHint(w, list)) << field->Name();
+  }
+}
+
+// Each field of a derived key gets the check value of the whole new key, once: never
+// that of a key written halfway, word by word.
+TEST(KeyCheckHints, AKeyPressInSer0ShowsEachNewCheckValueOnce) {
+  KeyWindow w;
+  w->Ckg1.OperatorSelect(2);  // both keys follow the serial number
+  w->Ckg2.OperatorSelect(2);
+  std::map<std::string, int> hintsShown;
+  for (const KeyList list : {KeyList::Key1, KeyList::Key2})
+    for (controls::Edit* field : w->KeyFields(list))
+      field->Observe([&hintsShown](const controls::Control& control, controls::Property property) {
+        if (property == controls::Property::Hint) ++hintsShown[control.Name()];
+      });
+  Backspace(w->Ens0);
+  for (const KeyList list : {KeyList::Key1, KeyList::Key2}) {
+    for (controls::Edit* field : w->KeyFields(list)) {
+      EXPECT_EQ(hintsShown[field->Name()], 1) << field->Name();
+      EXPECT_EQ(field->Hint(), CheckHint(w, list)) << field->Name();
+    }
+  }
 }
 
 }  // namespace

@@ -108,5 +108,36 @@ TEST(CardFrames, CardDataFillsAndClearsTheCurrentDataColumn) {
   for (app::Edit* field : w->CurrentDataFields()) EXPECT_EQ(field->Text(), "    ");
 }
 
+// A read-back that differs from what was sent marks the field; the mark stays while the
+// field shows the same word and goes when it shows another.
+TEST(CardFrames, AReadBackMarksTheWordsThatDifferUntilTheFieldShowsAnother) {
+  TestWindow w;
+  const auto show = [&w](std::uint16_t ser0) {
+    int pos = 1;
+    for (std::uint16_t word : std::array<std::uint16_t, 7>{0x12A5, ser0, 0x0042, 1, 2, 3, 4})
+      PutWord(w->Frame, pos, word);
+    ShowCurrentData(*w);
+  };
+  show(0x1334);
+  // The configuration word's lowest digit is the chip's own: only SER_0 differs.
+  EXPECT_TRUE(MarkReadBackDifferences(*w, {0x12A0, 0x1234, 0x0042, 1, 2, 3, 4}));
+  EXPECT_EQ(w->Eos0.GetFont().color, controls::Color::Red);
+  EXPECT_EQ(w->Eos0.Hint(), "Sent: 1234");
+  for (controls::Edit* field : {&w->Eocw, &w->Eos1, &w->Eou0, &w->Eou3}) {
+    EXPECT_NE(field->GetFont().color, controls::Color::Red) << field->Name();
+    EXPECT_EQ(field->Hint(), "") << field->Name();
+  }
+  show(0x1334);
+  EXPECT_EQ(w->Eos0.GetFont().color, controls::Color::Red) << "the same word keeps its mark";
+  show(0x1234);
+  EXPECT_EQ(w->Eos0.GetFont().color, controls::Color::Black);
+  EXPECT_EQ(w->Eos0.Hint(), "");
+
+  EXPECT_TRUE(MarkReadBackDifferences(*w, {0x12A0, 0x1334, 0x0042, 1, 2, 3, 4}));
+  ClearCurrentData(*w);
+  EXPECT_EQ(w->Eos0.GetFont().color, controls::Color::Black);
+  EXPECT_EQ(w->Eos0.Hint(), "");
+}
+
 }  // namespace
 }  // namespace kb::programmer

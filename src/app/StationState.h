@@ -1,0 +1,33 @@
+#pragma once
+// The production station's state on the window model: its options, this session's
+// counters, the card action in progress, what the card cycle saw of the slot, why
+// programming on insertion stopped, and the journal's writer. The station's steps in
+// the run (programmer/window/Station.h) change it; the message panel reads the journal
+// and the stop, and the Station window the options and the counters.
+
+#include <optional>
+
+#include "app/StationOptions.h"
+#include "programmer/AutoProgramStop.h"
+#include "programmer/PendingAction.h"
+#include "programmer/SessionCounters.h"
+#include "store/Journal.h"
+
+namespace kb::app {
+
+struct StationState {
+  // The station's options; start-up reads them from Keyburn.ini.
+  StationOptions options;
+  // This session's counts of good and failed card actions and verify mismatches.
+  programmer::SessionCounters counters;
+  // The card action or key store in progress, until its journal line is written.
+  std::optional<programmer::PendingAction> pending;
+  // The card cycle saw the slot go from empty to a card; the card read next is new.
+  bool cardAppeared = false;
+  // Automatic programming stopped until the operator acknowledges it (F8).
+  programmer::AutoProgramStop autoStop;
+  // The journal's writer, with the lines the disk has refused so far.
+  store::JournalWriter journal;
+};
+
+}  // namespace kb::app

@@ -1,0 +1,339 @@
+// The production station: the card action or key store followed from its start to its
+// outcome and counted; the journal, with what its writes did shown in the panel and the
+// lines the disk refused written again; and the batch rules of the station's options
+// (serials that advance, blank cards programmed on insertion and the stops that halt
+// them until F8, recorded serials refused, a restarted station resuming above the cards
+// it recorded).
+#include "programmer/window/Station.h"
+
+#include <string>
+
+#include "app/ControlRules.h"
+#include "app/HcsMain.h"
+#include "card/KeyCheck.h"
+#include "card/WordText.h"
+#include "card/window/KeyFields.h"
+#include "card/window/Ser0Twin.h"
+#include "card/window/WordField.h"
+#include "programmer/window/CardFrames.h"
+#include "store/DiskName.h"
+#include "store/JournalRecovery.h"
+#include "store/NextSerial.h"
+#include "store/window/EntryFields.h"
+#include "texts/BatchTexts.h"
+#include "texts/FixedTexts.h"
+#include "texts/Notices.h"
+#include "texts/StorageNotices.h"
+#include "texts/window/MessagePanel.h"
+
+namespace kb::programmer {
+namespace {
+
+// --- the journal ---
+
+// Shows what a journal write did. A damaged journal kept aside is said like a damaged
+// workfile. Lines that could not be written stay in memory and the panel keeps counting
+// them; when cards are only in memory too (the same full disk failed the workfile save
+// first), the panel keeps saying that, losing cards matters more, and the journal's
+// failure joins its hint.
+void ReportJournal(app::TKbrn& kbrn, const store::JournalAppend& append) {
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  if (!append.damagedKeptAs.empty()) {
+    std::string journal = store::DiskNameText(append.damagedKeptAs);
+    journal.resize(journal.rfind('.'));  // the name it had: without ".damaged"
+    texts::RaiseNotice(kbrn, texts::BatchTextIn(texts::BatchText::JournalDamaged, language),
+                       journal + ": " +
+                           texts::BatchTextIn(texts::BatchText::JournalKeptAs, language, 0,
+                                              store::DiskNameText(append.damagedKeptAs)));
+  }
+  if (append.written.Ok()) return;
+  if (kbrn.Workfile.UnsavedCards > 0) {
+    texts::AddToPanelDetail(kbrn, append.written.error);
+    return;
+  }
+  const int kept = kbrn.Station.journal.Kept();
+  if (kept == 0) return texts::ShowFileNotWritten(kbrn, append.written.error);
+  texts::ShowProblem(
+      kbrn, texts::BatchTextIn(texts::BatchText::JournalNotSaved, language, kept),
+      texts::JoinSentences(append.written.error,
+                           texts::BatchTextIn(texts::BatchText::JournalRetry, language)));
+}
+
+// The unfinished-card notice's word for an action as the journal names it.
+texts::BatchText ActionWord(const std::string& action) {
+  if (action == JournalActionName(StationAction::Modify)) return texts::BatchText::ActionModify;
+  if (action == JournalActionName(StationAction::Delete)) return texts::BatchText::ActionDelete;
+  return texts::BatchText::ActionProgram;
+}
+
+// A journal entry for `action` in the open workfile through the chosen port.
+store::JournalEntry NewEntry(app::TKbrn& kbrn, StationAction action) {
+  store::JournalEntry entry;
+  entry.action = JournalActionName(action);
+  entry.workfile = kbrn.Workfile.OpenName.value_or("");
+  entry.port = kbrn.Cpsp.Text();
+  return entry;
+}
+
+// Appends the entry, stamped now, to the journal when the journal is on, after the
+// lines kept from earlier failures; a line that cannot be written is kept and counted in
+// the panel (a standing message) until it is.
+void WriteJournal(app::TKbrn& kbrn, store::JournalEntry entry) {
+  if (!kbrn.Station.options.journal) return;
+  entry.time = kbrn.GetClock().LocalNow();
+  entry.utcOffsetMinutes = kbrn.GetClock().UtcOffsetMinutes();
+  ReportJournal(kbrn, kbrn.Station.journal.Append(kbrn.GetHost().workDir, entry, kbrn.WriteHook));
+}
+
+// Writes the entry as the line of an action's outcome: the one place where an outcome
+// and a verify become the journal's words.
+void WriteOutcomeLine(app::TKbrn& kbrn, store::JournalEntry entry, const ActionOutcome& outcome,
+                      Verify verify) {
+  entry.result = JournalResultText(outcome);
+  entry.verify = JournalVerifyName(verify);
+  WriteJournal(kbrn, std::move(entry));
+}
+
+// --- the batch ---
+
+std::string WordOf(const controls::Edit& field) {
+  return card::FormatWordText(card::ReadWordField(field));
+}
+
+bool InManualEntry(const app::TKbrn& kbrn) {
+  return kbrn.RGem.ItemIndex() == app::kModeManualEntry;
+}
+
+bool ProgramsOnInsertion(const app::TKbrn& kbrn) {
+  const app::StationOptions& options = kbrn.Station.options;
+  return options.advanceSerial && options.autoProgram && InManualEntry(kbrn);
+}
+
+std::string EntrySerial(app::TKbrn& kbrn) {
+  return texts::SerialText(WordOf(kbrn.Ens1), WordOf(kbrn.Ens0));
+}
+
+// Stops programming on insertion, when it is on, until F8; `detail` says what happened.
+// With `announce` the stop is shown at once with a beep; otherwise the run has just shown
+// its own text for it, and the stop stands from the panel's next blank status on.
+void StopAutoProgram(app::TKbrn& kbrn, texts::StopCause cause, std::string detail, bool announce) {
+  if (!ProgramsOnInsertion(kbrn)) return;
+  AutoProgramStop& stop = kbrn.Station.autoStop;
+  stop = {cause, std::move(detail)};
+  if (announce) {
+    const texts::Language language = texts::CurrentLanguage(kbrn);
+    texts::ShowProblem(kbrn, texts::StopPanelText(cause, language),
+                       texts::StopHintText(stop.detail, language));
+  }
+}
+
+// SER_0 moves to the next serial number above `from` that the workfile does not hold; at
+// the top of the range the panel says so and programming on insertion stops.
+void MoveSer0Above(app::TKbrn& kbrn, std::uint16_t from) {
+  const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
+  const auto next = store::NextFreeSer0(kbrn.Workfile, from, ser1, kbrn.CBsn.Checked());
+  if (next) return card::ShowSer0(kbrn, card::FormatWordText(*next));
+  texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
+  StopAutoProgram(kbrn, texts::StopCause::NoSerialAbove, EntrySerial(kbrn), false);
+}
+
+// What a program's end means for the batch: a failed or mismatched card stops
+// programming on insertion; a card done, recorded and not read back otherwise moves
+// SER_0 on (advance_serial, Manual Entry).
+void AfterProgram(app::TKbrn& kbrn, const PendingAction& pending, const ActionOutcome& outcome,
+                  Verify verify) {
+  if (pending.action != StationAction::Program) return;
+  const std::string serial = texts::SerialText(pending.entry.ser1, pending.entry.ser0);
+  if (outcome.end == ActionEnd::Failed)
+    return StopAutoProgram(kbrn, texts::StopCause::ActionFailed,
+                           serial + ": " + JournalResultText(outcome), false);
+  if (verify == Verify::Mismatch)
+    return StopAutoProgram(kbrn, texts::StopCause::VerifyMismatch, serial, false);
+  if (outcome.end == ActionEnd::Ok && pending.recorded && kbrn.Station.options.advanceSerial &&
+      InManualEntry(kbrn))
+    MoveSer0Above(kbrn, card::ParseWordText(pending.entry.ser0));
+}
+
+// --- the action ---
+
+std::string MethodName(const controls::ComboBox& box) {
+  const auto items = texts::FixedComboItems(box.Name());
+  const int index = box.ItemIndex();
+  if (index < 0 || index >= static_cast<int>(items.size())) return {};
+  return std::string(items[static_cast<std::size_t>(index)]);
+}
+
+// Closes the open action with its outcome: counted, journalled, handed to the batch.
+void Finish(app::TKbrn& kbrn, const ActionOutcome& outcome, Verify verify = Verify::None) {
+  app::StationState& station = kbrn.Station;
+  if (!station.pending) return;
+  PendingAction pending = std::move(*station.pending);
+  station.pending.reset();
+  if (IsCardAction(pending.action))
+    station.counters.Count(outcome.end, verify, pending.sent.has_value());
+  WriteOutcomeLine(kbrn, pending.entry, outcome, verify);
+  AfterProgram(kbrn, pending, outcome, verify);
+}
+
+// A program or modify done and waiting: the card cycle has read the card back.
+void VerifyReadBack(app::TKbrn& kbrn) {
+  const std::optional<PendingAction>& pending = kbrn.Station.pending;
+  if (!pending || !pending->done || !pending->sent) return;
+  const bool mismatch = MarkReadBackDifferences(kbrn, *pending->sent);
+  if (mismatch) texts::ShowNotice(kbrn, texts::Notice::VerifyError);
+  Finish(kbrn, ActionEnd::Ok, mismatch ? Verify::Mismatch : Verify::Match);
+}
+
+}  // namespace
+
+void BeginStationAction(app::TKbrn& kbrn, StationAction action) {
+  EndStationAction(kbrn, ActionEnd::Abandoned);
+  PendingAction pending;
+  pending.action = action;
+  pending.entry = NewEntry(kbrn, action);
+  if (action == StationAction::Delete) {
+    pending.entry.ser0 = card::FormatWordText(kbrn.Workfile.RememberedSerial.ser0);
+    pending.entry.ser1 = card::FormatWordText(kbrn.Workfile.RememberedSerial.ser1);
+  }
+  kbrn.Station.pending = std::move(pending);
+}
+
+void AnnounceSending(app::TKbrn& kbrn) {
+  if (!kbrn.Station.pending) return;
+  PendingAction& pending = *kbrn.Station.pending;
+  if (pending.action == StationAction::Program || pending.action == StationAction::Modify) {
+    const card::ReadBackWords sent = WordsToReadBack(kbrn);
+    pending.sent = sent;
+    pending.entry.config = card::FormatWordText(sent[0]);
+    pending.entry.ser0 = card::FormatWordText(sent[1]);
+    pending.entry.ser1 = card::FormatWordText(sent[2]);
+  }
+  if (pending.action == StationAction::Program) {
+    pending.entry.key1Method = MethodName(kbrn.Ckg1);
+    pending.entry.key2Method = MethodName(kbrn.Ckg2);
+    pending.entry.key1Check = card::KeyCheckText(card::KeyShown(kbrn, card::KeyList::Key1));
+    pending.entry.key2Check = card::KeyCheckText(card::KeyShown(kbrn, card::KeyList::Key2));
+  }
+  store::JournalEntry started = pending.entry;
+  started.result = store::kResultStarted;
+  WriteJournal(kbrn, std::move(started));
+}
+
+void EndStationAction(app::TKbrn& kbrn, const ActionOutcome& outcome) {
+  std::optional<PendingAction>& pending = kbrn.Station.pending;
+  if (!pending) return;
+  if (outcome.end == ActionEnd::Ok && pending->sent) {
+    pending->done = true;  // the card cycle's read-back finishes it
+    return;
+  }
+  // Done already: the card holds what the programmer said it wrote, read back or not.
+  if (pending->done) return Finish(kbrn, ActionEnd::Ok);
+  Finish(kbrn, outcome);
+}
+
+void NoteRecorded(app::TKbrn& kbrn, store::RecordOutcome recorded) {
+  if (kbrn.Station.pending) kbrn.Station.pending->recorded = store::TableChanged(recorded);
+}
+
+bool ReadBackDue(const app::TKbrn& kbrn) {
+  return kbrn.Station.pending && kbrn.Station.pending->done;
+}
+
+void NoteSlotAnswer(app::TKbrn& kbrn, CardPresence presence, bool wasAbsent) {
+  switch (presence) {
+    case CardPresence::Absent:
+      EndStationAction(kbrn, ActionEnd::Abandoned);  // the card went before its read-back
+      break;
+    case CardPresence::Present: kbrn.Station.cardAppeared = wasAbsent; break;
+    case CardPresence::ProtocolError: break;
+  }
+}
+
+void StationCardRead(app::TKbrn& kbrn) {
+  VerifyReadBack(kbrn);
+  if (kbrn.Station.cardAppeared) {
+    kbrn.Station.cardAppeared = false;
+    ProgramOnInsertion(kbrn);
+  }
+}
+
+bool RefuseRecordedSerial(app::TKbrn& kbrn) {
+  if (!kbrn.Station.options.refuseRecordedSerial || !InManualEntry(kbrn)) return false;
+  const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
+  const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
+  if (!store::HoldsCard(kbrn.Workfile, ser0, ser1)) return false;
+  kbrn.Run.PendingRequest = Request::None;
+  texts::ShowNotice(kbrn, texts::Notice::SerialRecorded);
+  store::JournalEntry entry = NewEntry(kbrn, StationAction::Program);
+  entry.ser0 = card::FormatWordText(ser0);
+  entry.ser1 = card::FormatWordText(ser1);
+  entry.config = WordOf(kbrn.Encw);
+  WriteOutcomeLine(kbrn, std::move(entry), RefusedWith(texts::Notice::SerialRecorded),
+                   Verify::None);
+  return true;
+}
+
+void ResumeSerial(app::TKbrn& kbrn) {
+  if (!kbrn.Station.options.advanceSerial || !InManualEntry(kbrn)) return;
+  const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
+  const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
+  const auto last = store::LastRecordedSer0(kbrn.Workfile, ser1);
+  if (last && *last >= ser0) return MoveSer0Above(kbrn, *last);
+  if (store::HoldsCard(kbrn.Workfile, ser0, ser1)) MoveSer0Above(kbrn, ser0);
+}
+
+void ProgramOnInsertion(app::TKbrn& kbrn) {
+  if (!ProgramsOnInsertion(kbrn)) return;
+  if (kbrn.Bprg.Tag() != app::kRoleProgram || !kbrn.Bprg.Enabled()) return;
+  if (!store::CardIsBlank(kbrn)) return texts::ShowNotice(kbrn, texts::Notice::BlankCardWanted);
+  const AutoProgramStop& stop = kbrn.Station.autoStop;
+  if (stop.Stopped()) {
+    // The card stays blank: say again why, so that the operator looks up.
+    const texts::Language language = texts::CurrentLanguage(kbrn);
+    return texts::ShowProblem(kbrn, texts::StopPanelText(stop.cause, language),
+                              texts::StopHintText(stop.detail, language));
+  }
+  if (store::HoldsCard(kbrn.Workfile, card::ReadWordField(kbrn.Ens0),
+                       card::ReadWordField(kbrn.Ens1)))
+    return StopAutoProgram(kbrn, texts::StopCause::SerialRecorded, EntrySerial(kbrn), true);
+  kbrn.Bprg.Click();
+}
+
+void AcknowledgeAutoProgramStop(app::TKbrn& kbrn) {
+  AutoProgramStop& stop = kbrn.Station.autoStop;
+  if (!stop.Stopped()) return;
+  const std::string shown = texts::StopPanelText(stop.cause, texts::CurrentLanguage(kbrn));
+  stop = {};
+  texts::WithdrawMessages(kbrn, {shown});
+}
+
+bool WriteKeptJournalLines(app::TKbrn& kbrn) {
+  store::JournalWriter& journal = kbrn.Station.journal;
+  if (journal.Kept() == 0) return true;
+  ReportJournal(kbrn, journal.WriteKept(kbrn.GetHost().workDir, kbrn.WriteHook));
+  return journal.Kept() == 0;
+}
+
+void ReportUnfinishedAction(app::TKbrn& kbrn) {
+  const store::Workfile& workfile = kbrn.Workfile;
+  // An action under way in this program is not unfinished: it is still going on.
+  if (!kbrn.Station.options.journal || kbrn.Station.pending || !workfile.OpenName ||
+      workfile.Blocked != store::RecordBlock::None)
+    return;
+  auto unfinished = store::FindUnfinishedAttempt(kbrn.GetHost().workDir, *workfile.OpenName);
+  if (!unfinished) return;
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  store::JournalEntry& entry = unfinished->entry;
+  const std::string serial = texts::SerialText(entry.ser1, entry.ser0);
+  texts::RaiseNotice(
+      kbrn, texts::BatchTextIn(texts::BatchText::UnfinishedCard, language, 0, serial),
+      unfinished->fileName + ", " + unfinished->startedAt + ", " + serial + ": " +
+          texts::BatchTextIn(texts::BatchText::UnfinishedAction, language, 0,
+                             texts::BatchTextIn(ActionWord(entry.action), language)) +
+          " " + texts::BatchTextIn(texts::BatchText::UnfinishedCheck, language));
+  entry.result = store::kResultInterrupted;
+  entry.verify.clear();
+  WriteJournal(kbrn, std::move(entry));
+}
+
+}  // namespace kb::programmer
