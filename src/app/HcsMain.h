@@ -25,6 +25,7 @@
 #include "controls/SpinEdit.h"
 #include "controls/Timer.h"
 #include "controls/Window.h"
+#include "line/LineState.h"
 #include "programmer/AutoProgramStop.h"
 #include "programmer/FrameBuffer.h"
 #include "programmer/PendingAction.h"
@@ -255,6 +256,10 @@ class TKbrn final : public controls::Window {
   programmer::AutoProgramStop AutoStop;
   // The journal's writer, with the lines the disk has refused so far.
   store::JournalWriter Journal;
+
+  // --- line of stations ---
+  // The serial registry this station shares with others, when [line] names one.
+  line::LineState Line;
 
   // --- event handlers ---
   void ClanChange();

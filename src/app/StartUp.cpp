@@ -6,6 +6,7 @@
 
 #include "app/HcsMain.h"
 #include "app/StationOptions.h"
+#include "line/window/LineSteps.h"
 #include "card/DefaultKeys.h"
 #include "card/window/StampPanels.h"
 #include "programmer/PortMap.h"
@@ -120,6 +121,7 @@ void RunStartUp(TKbrn& kbrn) {
   const bool optionsNotice = LoadStationOptions(kbrn);
   store::OpenSelectedWorkfile(kbrn);
   programmer::ReportUnfinishedAction(kbrn);
+  line::StartLine(kbrn);
   store::ApplySettings(kbrn);
 
   // The user words are not kept in the settings: every start shows zeros.

@@ -8,6 +8,7 @@
 #include "card/WordText.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
+#include "line/window/LineSteps.h"
 #include "store/DiskName.h"
 #include "store/Journal.h"
 #include "store/NextSerial.h"
@@ -104,6 +105,7 @@ void StopAutoProgram(app::TKbrn& kbrn, texts::StopCause cause, std::string detai
 // SER_0 moves to the next serial number above `from` that the workfile does not hold; at
 // the top of the range the panel says so and programming on insertion stops.
 void MoveSer0Above(app::TKbrn& kbrn, std::uint16_t from) {
+  if (line::MoveSer0ByRegistry(kbrn, from)) return;
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   const auto next = store::NextFreeSer0(kbrn.Workfile, from, ser1, kbrn.CBsn.Checked());
   if (next) return card::ShowSer0(kbrn, card::FormatWordText(*next));
@@ -138,6 +140,7 @@ void Finish(app::TKbrn& kbrn, ActionEnd end, std::string failure = {},
     case ActionEnd::Abandoned: pending.entry.result = "abandoned"; break;
   }
   pending.entry.verify = JournalVerifyName(verify);
+  line::SettleReservation(kbrn, pending, end);
   if (IsCardAction(pending.action)) {
     if (verify == Verify::Mismatch)
       kbrn.Session.CountMismatch();
@@ -163,10 +166,11 @@ void MarkField(app::TKbrn& kbrn, controls::Edit& field, std::uint16_t sent) {
 }  // namespace
 
 void WriteJournal(app::TKbrn& kbrn, store::JournalEntry entry) {
-  if (!kbrn.Station.journal) return;
   entry.time = kbrn.GetClock().LocalNow();
   entry.utcOffsetMinutes = kbrn.GetClock().UtcOffsetMinutes();
-  ReportJournal(kbrn, kbrn.Journal.Append(kbrn.GetHost().workDir, entry, kbrn.WriteHook));
+  if (kbrn.Station.journal)
+    ReportJournal(kbrn, kbrn.Journal.Append(kbrn.GetHost().workDir, entry, kbrn.WriteHook));
+  line::RecordAttempt(kbrn, entry);
 }
 
 bool WriteKeptJournalLines(app::TKbrn& kbrn) {
@@ -283,6 +287,7 @@ bool RefuseRecordedSerial(app::TKbrn& kbrn) {
 
 void ResumeSerial(app::TKbrn& kbrn) {
   if (!kbrn.Station.advanceSerial || !InManualEntry(kbrn)) return;
+  if (line::ResumeByRegistry(kbrn)) return;
   const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   const auto last = store::LastRecordedSer0(kbrn.Workfile, ser1);
