@@ -14,7 +14,9 @@
 #include <sstream>
 
 #include "app/StationOptions.h"
+#include "card/WordText.h"
 #include "card/window/WordField.h"
+#include "store/AtomicFile.h"
 #include "line/posix/PostgresServer.h"
 #include "store/WorkfileFiles.h"
 #include "support/RunStory.h"
@@ -200,6 +202,161 @@ TEST(LineOfStations, EightStationsFromTheSameSerialNeverProgramTheSameOne) {
               std::to_string(2 * kCards) + "|" + std::to_string(2 * kCards) + "\n")
         << name;
   }
+}
+
+}  // namespace
+}  // namespace kb
+
+namespace kb {
+namespace {
+
+std::string RowOf(const PostgresServer& server, int ser0) {
+  return server.Query("postgres", "SELECT state || ' ' || station FROM keyburn_serials"
+                                  " WHERE ser1 = 66 AND ser0 = " + std::to_string(ser0));
+}
+
+TEST(LineOfStations, TheRegistryAwayMidBatchRefusesProgramAndTakesTheBacklogOnce) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  LineStory s(LineOptions(server, "A", true), "2000");
+  s.programmer.RemoveCard();
+  s.clock.Advance(1000);
+  for (int card = 0; card < 3; ++card) s.FeedBlankCard();
+  ASSERT_EQ(s.SentPrograms(), 3);
+  ASSERT_EQ(s->Ens0.Text(), "2003");
+  ASSERT_EQ(RowOf(server, 0x2003), "reserved A\n");
+
+  ASSERT_TRUE(server.Stop());
+  // 2003 was reserved before: that card is programmed. SER_0 cannot move on without the
+  // registry, so the batch stops there.
+  s.FeedBlankCard();
+  EXPECT_EQ(s.SentPrograms(), 4);
+  EXPECT_EQ(s->Ens0.Text(), "2003");
+  // PROGRAM has no reservation to take: refused, nothing sent, a lasting message.
+  s.programmer.InsertBlankCard();
+  s.clock.Advance(3000);
+  s.Program();
+  s.Program();
+  EXPECT_EQ(s.SentPrograms(), 4) << "no card is programmed without a reservation";
+  EXPECT_EQ(s->Pmsg.Caption(), "NO SERIAL REGISTRY");
+  EXPECT_THAT(s->Pmsg.Hint(), HasSubstr("cannot be reached"));
+  s.clock.Advance(4000);
+  EXPECT_EQ(s->Pmsg.Caption(), "NO SERIAL REGISTRY") << "it stands while the registry is away";
+  EXPECT_THAT(RunStory::AfterTime(s.JournalOutcomes().back()),
+              StartsWith("program,NO SERIAL REGISTRY,,2003,"));
+  // Reading cards goes on.
+  EXPECT_EQ(s->Eos0.Text(), "0000");
+  s.programmer.RemoveCard();
+  s.clock.Advance(1000);
+
+  ASSERT_TRUE(server.Start());
+  s.clock.Advance(6000);  // the idle loop's next try
+  EXPECT_NE(s->Pmsg.Caption(), "NO SERIAL REGISTRY");
+  EXPECT_EQ(RowOf(server, 0x2003), "programmed A\n");
+  EXPECT_EQ(s->Ens0.Text(), "2004");
+  s->AcknowledgeStop();
+  s.FeedBlankCard();
+  EXPECT_EQ(s.SentPrograms(), 5);
+  EXPECT_EQ(RowOf(server, 0x2004), "programmed A\n");
+
+  // Every journal line reached the registry once, in order.
+  std::string journal;
+  for (const std::string& line : s.Journal()) {
+    std::vector<std::string> fields;
+    std::stringstream columns(line);
+    for (std::string field; std::getline(columns, field, ',');) fields.push_back(field);
+    journal += fields[2] + "|" + fields[4] + "\n";
+  }
+  EXPECT_EQ(server.Query("postgres", "SELECT result, ser0 FROM keyburn_attempts ORDER BY seq"),
+            journal);
+  EXPECT_EQ(server.Query("postgres", "SELECT count(DISTINCT seq) FROM keyburn_attempts"),
+            std::to_string(s.Journal().size()) + "\n");
+  const auto outbox = store::ReadFileUpTo(s.dir.Path() / "LineOutbox.csv", 1 << 20);
+  EXPECT_THAT(outbox.bytes, StartsWith("last_seq="));
+  EXPECT_EQ(Lines(outbox.bytes).size(), 1u) << "nothing left to send";
+}
+
+// The program ends (killed) at a point of a PROGRAM; its next start settles the
+// reservation from its journal and workfile.
+TEST(LineOfStations, AStationKilledBetweenReservationAndResultSettlesItAtItsNextStart) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  struct Case {
+    int killedBefore;  // the run state that never ran
+    const char* row;   // the serial's row after the next start
+  };
+  const Case cases[] = {
+      {301, ""},                // reserved, nothing sent: free again
+      {303, "reserved K\n"},    // sent, no result: the card may hold it; left for all to see
+      {321, "programmed K\n"},  // the workfile holds the card
+  };
+  int ser0 = 0x3000;
+  for (const Case& c : cases) {
+    LineStory s(LineOptions(server, "K", false), card::FormatWordText(static_cast<std::uint16_t>(ser0)).c_str());
+    const std::int64_t idle = s.AdvanceUntilNext(600);
+    s->Bprg.Click();
+    s.clock.AdvanceTo(idle + 100);
+    s.AdvanceUntilNext(c.killedBefore);
+    EXPECT_EQ(RowOf(server, ser0), "reserved K\n") << c.killedBefore;
+    s.Restart();
+    EXPECT_EQ(RowOf(server, ser0), c.row) << c.killedBefore;
+    ++ser0;
+  }
+}
+
+TEST(LineOfStations, AFailedSerialIsGivenBackOrDiscardedAsAsked) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  for (const bool discard : {false, true}) {
+    app::StationOptions options = LineOptions(server, discard ? "D" : "R", false);
+    options.discardFailedSerial = discard;
+    const int ser0 = discard ? 0x4001 : 0x4000;
+    const std::string text = card::FormatWordText(static_cast<std::uint16_t>(ser0));
+    LineStory s(options, text.c_str());
+    sim::Faults faults;
+    faults.forcedResult = 'E';
+    s.programmer.SetFaults(faults);
+    s.Program();
+    EXPECT_EQ(RowOf(server, ser0), discard ? "discarded D\n" : "") << discard;
+    EXPECT_THAT(RunStory::AfterTime(s.JournalOutcomes().back()),
+                StartsWith(std::string("program,12 CARD PROGRAM ERROR; serial ") +
+                           (discard ? "discarded" : "reused") + ",,"))
+        << discard;
+    // Again, the card taking it now: a reused serial is programmed, a discarded one never.
+    s.programmer.SetFaults({});
+    s.clock.Advance(6000);
+    s->Ens0.SetText(text);
+    s.Program();
+    EXPECT_EQ(s.SentPrograms(), discard ? 1 : 2) << discard;
+    EXPECT_EQ(RowOf(server, ser0), discard ? "discarded D\n" : "programmed R\n") << discard;
+  }
+}
+
+TEST(LineOfStations, ASerialAnotherStationHoldsIsRefusedNamingIt) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  ASSERT_TRUE(server.Psql("postgres", "SELECT 1"));
+  {
+    LineStory first(LineOptions(server, "North-7", false), "5000");
+    first.Program();
+    ASSERT_EQ(RowOf(server, 0x5000), "programmed North-7\n");
+  }
+  ASSERT_TRUE(server.Psql("postgres",
+                          "INSERT INTO keyburn_serials (ser1, ser0, state, station)"
+                          " VALUES (66, 20481, 'reserved', 'South-3')"));
+  LineStory s(LineOptions(server, "B", false), "5000");
+  s.Program();
+  EXPECT_EQ(s->Pmsg.Caption(), "SERIAL ALREADY RECORDED");
+  EXPECT_THAT(s->Pmsg.Hint(), HasSubstr("North-7"));
+  s->Ens0.SetText("5001");
+  s.Program();
+  EXPECT_EQ(s->Pmsg.Caption(), "RESERVED BY South-3");
+  EXPECT_THAT(s->Pmsg.Hint(), HasSubstr("0042 5001"));
+  EXPECT_EQ(s.SentPrograms(), 0);
+  const auto lines = s.JournalOutcomes();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(RunStory::AfterTime(lines[0]), StartsWith("program,SERIAL ALREADY RECORDED,,5000,0042"));
+  EXPECT_THAT(RunStory::AfterTime(lines[1]), StartsWith("program,RESERVED BY South-3,,5001,0042"));
 }
 
 }  // namespace

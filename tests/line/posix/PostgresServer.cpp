@@ -111,8 +111,9 @@ PostgresServer::~PostgresServer() {
 bool PostgresServer::Start() {
   if (running_) return true;
   // No TCP port; the socket in the folder; no waiting for the disk (a test's data).
+  // Commits stay synchronous: a server stopped at once must keep what it confirmed.
   const std::string options = "-c listen_addresses='' -k " + dir_.string() +
-                              " -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+                              " -c fsync=off -c full_page_writes=off"
                               " -c max_connections=40";
   const std::string start = (bin_ / "pg_ctl").string() + " -D " +
                             Quoted((dir_ / "data").string()) + " -w -t 60 -l " +
