@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/StationOptions.h"
+#include "line/LineReport.h"
 #include "line/SerialRegistry.h"
+#include "support/TempDir.h"
 #include "line/posix/PostgresServer.h"
 
 #include <sstream>
@@ -126,6 +129,23 @@ TEST(SerialRegistry, AnAttemptSentTwiceIsRecordedOnceAndReported) {
   std::ostringstream later;
   ASSERT_TRUE(registry.WriteReport("2026-12-17", later));
   EXPECT_THAT(later.str(), ::testing::Not(HasSubstr("programmed,")));
+
+  // keyburn --line-report: the registry of Keyburn.ini; none named, or away, says so.
+  const testing::TempDir dir;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(line::PrintLineReport(dir.Path(), "2026-12-16", out, err), 1);
+  EXPECT_THAT(err.str(), HasSubstr("keyburn: no serial registry"));
+  app::StationOptions options;
+  options.registry = server.Connection() + "Pwd=s3cret;";
+  ASSERT_TRUE(app::WriteStationOptions(app::StationOptionsFile(dir.Path()), options).Ok());
+  EXPECT_EQ(line::PrintLineReport(dir.Path(), "2026-12-16", out, err), 0);
+  EXPECT_EQ(out.str(), report.str());
+  ASSERT_TRUE(server.Stop());
+  std::ostringstream away;
+  EXPECT_EQ(line::PrintLineReport(dir.Path(), "", out, away), 1);
+  EXPECT_THAT(away.str(), HasSubstr("cannot be read"));
+  EXPECT_THAT(away.str(), ::testing::Not(HasSubstr("s3cret")));
 }
 
 }  // namespace
