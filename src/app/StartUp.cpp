@@ -6,9 +6,9 @@
 
 #include "app/HcsMain.h"
 #include "app/StationOptions.h"
-#include "line/window/LineSteps.h"
 #include "card/DefaultKeys.h"
 #include "card/window/StampPanels.h"
+#include "line/window/LineSteps.h"
 #include "programmer/PortMap.h"
 #include "programmer/PortNames.h"
 #include "programmer/window/UnfinishedActions.h"

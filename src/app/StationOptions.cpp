@@ -35,7 +35,8 @@ void ReadLineOptions(const IniFile& ini, StationFileRead& read) {
   for (const IniEntry& entry : ini.entries)
     if (entry.section == kLineSection && !IsLineOption(entry.key))
       read.problems.push_back({Kind::UnknownKey, entry.line, entry.key, {}});
-  if (const IniEntry* entry = ini.Find(kLineSection, kRegistryKey)) read.options.registry = entry->value;
+  if (const IniEntry* entry = ini.Find(kLineSection, kRegistryKey))
+    read.options.registry = entry->value;
   if (const IniEntry* entry = ini.Find(kLineSection, kStationNameKey))
     read.options.stationName = entry->value;
   if (const IniEntry* entry = ini.Find(kLineSection, kFailedSerialKey)) {
@@ -95,9 +96,9 @@ store::WriteResult WriteStationOptions(const std::filesystem::path& file,
     entries.push_back({line, std::string(kRegistryKey), options.registry});
     if (!options.stationName.empty())
       entries.push_back({line, std::string(kStationNameKey), options.stationName});
-    entries.push_back({line, std::string(kFailedSerialKey),
-                       std::string(options.discardFailedSerial ? kFailedSerialDiscard
-                                                               : kFailedSerialReuse)});
+    entries.push_back(
+        {line, std::string(kFailedSerialKey),
+         std::string(options.discardFailedSerial ? kFailedSerialDiscard : kFailedSerialReuse)});
   }
   return store::WriteFileAtomically(file, WriteIni(std::move(entries)), hook);
 }

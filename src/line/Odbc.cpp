@@ -38,10 +38,15 @@ std::pair<std::string, std::string> Diagnostics(SQLSMALLINT type, SQLHANDLE hand
     std::string line(reinterpret_cast<const char*>(message.data()));
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (!text.empty()) text += "; ";
-    text += "[" + sqlState + "] " + line;
+    text.append("[").append(sqlState).append("] ").append(line);
   }
   if (text.empty()) text = "the ODBC driver gave no reason";
   return {text, firstState};
+}
+
+// ODBC passes small integer attribute values in its pointer argument.
+SQLPOINTER AttributeValue(SQLULEN value) {
+  return reinterpret_cast<SQLPOINTER>(value);  // NOLINT(performance-no-int-to-ptr)
 }
 
 }  // namespace
@@ -89,8 +94,7 @@ std::string MaskPassword(std::string_view connection) {
 
 std::string MaskSecret(std::string text, std::string_view secret) {
   if (secret.empty()) return text;
-  for (std::size_t at = text.find(secret); at != std::string::npos;
-       at = text.find(secret, at + 3))
+  for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
     text.replace(at, secret.size(), "***");
   return text;
 }
@@ -137,23 +141,20 @@ OdbcConnection::OdbcConnection(const std::string& connection, int timeoutSeconds
   };
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles_->env)))
     throw OdbcError("no ODBC environment (is the driver manager installed?)", "");
-  SQLSetEnvAttr(handles_->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                0);
+  SQLSetEnvAttr(handles_->env, SQL_ATTR_ODBC_VERSION, AttributeValue(SQL_OV_ODBC3), 0);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, handles_->env, &handles_->dbc)))
     fail(SQL_HANDLE_ENV, handles_->env, "no ODBC connection handle");
   const auto seconds = static_cast<SQLULEN>(timeoutSeconds);
-  SQLSetConnectAttr(handles_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds),
-                    0);
-  SQLSetConnectAttr(handles_->dbc, SQL_ATTR_CONNECTION_TIMEOUT,
-                    reinterpret_cast<SQLPOINTER>(seconds), 0);
+  SQLSetConnectAttr(handles_->dbc, SQL_ATTR_LOGIN_TIMEOUT, AttributeValue(seconds), 0);
+  SQLSetConnectAttr(handles_->dbc, SQL_ATTR_CONNECTION_TIMEOUT, AttributeValue(seconds), 0);
   const std::string full = IsConnectionString(connection) ? connection : "DSN=" + connection;
   std::vector<SQLCHAR> in(full.begin(), full.end());
   in.push_back(0);
   std::array<SQLCHAR, 2048> out{};
   SQLSMALLINT outLength = 0;
-  const SQLRETURN rc = SQLDriverConnect(handles_->dbc, nullptr, in.data(), SQL_NTS, out.data(),
-                                        static_cast<SQLSMALLINT>(out.size()), &outLength,
-                                        SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc =
+      SQLDriverConnect(handles_->dbc, nullptr, in.data(), SQL_NTS, out.data(),
+                       static_cast<SQLSMALLINT>(out.size()), &outLength, SQL_DRIVER_NOPROMPT);
   std::fill(in.begin(), in.end(), SQLCHAR{0});
   std::fill(out.begin(), out.end(), SQLCHAR{0});
   if (!SQL_SUCCEEDED(rc)) fail(SQL_HANDLE_DBC, handles_->dbc, "cannot connect");
@@ -178,7 +179,7 @@ std::vector<OdbcRow> OdbcConnection::Run(std::string_view sql,
     throw OdbcError(MaskSecret(text, password_), state);
   };
   SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                 reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds_)), 0);
+                 AttributeValue(static_cast<SQLULEN>(timeoutSeconds_)), 0);
 
   // The bound values live until the statement has run.
   std::vector<std::int64_t> integers(params.size());
@@ -196,8 +197,8 @@ std::vector<OdbcRow> OdbcConnection::Run(std::string_view sql,
       texts[i] = *text;
       lengths[i] = static_cast<SQLLEN>(texts[i].size());
       rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                            std::max<SQLULEN>(texts[i].size(), 1), 0, texts[i].data(),
-                            lengths[i], &lengths[i]);
+                            std::max<SQLULEN>(texts[i].size(), 1), 0, texts[i].data(), lengths[i],
+                            &lengths[i]);
     } else {
       lengths[i] = SQL_NULL_DATA;
       rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr,
@@ -206,8 +207,7 @@ std::vector<OdbcRow> OdbcConnection::Run(std::string_view sql,
     if (!SQL_SUCCEEDED(rc)) fail();
   }
   std::string statement(sql);
-  const SQLRETURN rc =
-      SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(statement.data()), SQL_NTS);
+  const SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(statement.data()), SQL_NTS);
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) fail();
   SQLLEN changed = 0;
   rowsChanged_ = SQL_SUCCEEDED(SQLRowCount(stmt, &changed)) ? changed : 0;
@@ -245,8 +245,8 @@ std::vector<OdbcRow> OdbcConnection::Run(std::string_view sql,
 }
 
 void OdbcConnection::Begin() {
-  const SQLRETURN rc = SQLSetConnectAttr(handles_->dbc, SQL_ATTR_AUTOCOMMIT,
-                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+  const SQLRETURN rc =
+      SQLSetConnectAttr(handles_->dbc, SQL_ATTR_AUTOCOMMIT, AttributeValue(SQL_AUTOCOMMIT_OFF), 0);
   if (!SQL_SUCCEEDED(rc)) {
     auto [text, state] = Diagnostics(SQL_HANDLE_DBC, handles_->dbc);
     throw OdbcError(MaskSecret(text, password_), state);
@@ -260,14 +260,12 @@ void OdbcConnection::Commit() {
     Rollback();
     throw OdbcError(MaskSecret(text, password_), state);
   }
-  SQLSetConnectAttr(handles_->dbc, SQL_ATTR_AUTOCOMMIT,
-                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+  SQLSetConnectAttr(handles_->dbc, SQL_ATTR_AUTOCOMMIT, AttributeValue(SQL_AUTOCOMMIT_ON), 0);
 }
 
 void OdbcConnection::Rollback() noexcept {
   SQLEndTran(SQL_HANDLE_DBC, handles_->dbc, SQL_ROLLBACK);
-  SQLSetConnectAttr(handles_->dbc, SQL_ATTR_AUTOCOMMIT,
-                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+  SQLSetConnectAttr(handles_->dbc, SQL_ATTR_AUTOCOMMIT, AttributeValue(SQL_AUTOCOMMIT_ON), 0);
 }
 
 }  // namespace kb::line

@@ -25,8 +25,8 @@ namespace kb::line {
 
 class OdbcError : public std::runtime_error {
  public:
-  OdbcError(std::string message, std::string sqlState)
-      : std::runtime_error(std::move(message)), sqlState_(std::move(sqlState)) {}
+  OdbcError(const std::string& message, std::string sqlState)
+      : std::runtime_error(message), sqlState_(std::move(sqlState)) {}
   // The first diagnostic's SQLSTATE ("23505" for a unique violation); may be empty.
   [[nodiscard]] const std::string& SqlState() const { return sqlState_; }
   // Whether the connection is gone (class 08, or the driver's own "no connection").

@@ -94,8 +94,7 @@ bool SerialRegistry::Try(Work&& work) {
 bool SerialRegistry::Connect() {
   if (db_) return true;
   try {
-    std::string connection =
-        IsConnectionString(connection_) ? connection_ : "DSN=" + connection_;
+    std::string connection = IsConnectionString(connection_) ? connection_ : "DSN=" + connection_;
     if (!password_.empty()) connection += ";Pwd={" + password_ + "}";
     auto db = std::make_unique<OdbcConnection>(connection, kRegistryTimeoutSeconds);
     db->Begin();
@@ -109,9 +108,8 @@ bool SerialRegistry::Connect() {
               {std::int64_t{kRegistrySchemaVersion}});
     } else if (std::atoi(found->c_str()) > kRegistrySchemaVersion) {
       db->Rollback();
-      reason_ = "the registry's schema is version " + *found +
-                ", newer than this Keyburn knows (" + std::to_string(kRegistrySchemaVersion) +
-                "): update Keyburn";
+      reason_ = "the registry's schema is version " + *found + ", newer than this Keyburn knows (" +
+                std::to_string(kRegistrySchemaVersion) + "): update Keyburn";
       return false;
     }
     db->Commit();
@@ -173,7 +171,8 @@ std::optional<std::uint16_t> SerialRegistry::ReserveNextAbove(
       const auto rows = db.Run(
           "SELECT ser0 FROM keyburn_serials WHERE ser1 = ? AND ser0 >= ? ORDER BY ser0 LIMIT 512",
           {Int(ser1), Int(*candidate)});
-      for (const auto& row : rows) taken.insert(static_cast<std::uint16_t>(std::stoi(Text(row[0]))));
+      for (const auto& row : rows)
+        taken.insert(static_cast<std::uint16_t>(std::stoi(Text(row[0]))));
       const std::uint16_t pageEnd = rows.size() < 512 ? std::uint16_t{0xFFFF} : *taken.rbegin();
       while (candidate && *candidate <= pageEnd &&
              (taken.contains(*candidate) || (skip && skip(*candidate))))
@@ -234,9 +233,8 @@ bool SerialRegistry::Record(const std::vector<Attempt>& attempts) {
           "INSERT INTO keyburn_attempts (station, seq, time, action, result, verify, ser0, ser1,"
           " config, key1_method, key2_method, key1_check, key2_check, workfile, port)"
           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
-          {station_, attempt.seq, attempt.time, e.action,
-           e.result, e.verify, e.ser0, e.ser1, e.config, e.key1Method, e.key2Method,
-           e.key1Check, e.key2Check, e.workfile, e.port});
+          {station_, attempt.seq, attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1,
+           e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile, e.port});
     }
     db.Commit();
   });
@@ -245,8 +243,8 @@ bool SerialRegistry::Record(const std::vector<Attempt>& attempts) {
 std::optional<std::int64_t> SerialRegistry::LastAttemptNumber() {
   std::optional<std::int64_t> last;
   Try([&](OdbcConnection& db) {
-    const auto rows = db.Run(
-        "SELECT coalesce(max(seq), 0) FROM keyburn_attempts WHERE station = ?", {station_});
+    const auto rows =
+        db.Run("SELECT coalesce(max(seq), 0) FROM keyburn_attempts WHERE station = ?", {station_});
     last = rows.empty() ? 0 : std::stoll(Text(rows[0][0]));
   });
   return last;
@@ -287,36 +285,35 @@ bool SerialRegistry::WriteReport(const std::string& since, std::ostream& out) {
   const auto line = [&csv](const std::string& section, const std::string& station,
                            const std::string& date, const std::string& detail,
                            const std::string& count) {
-    csv += store::CsvField(section) + ',' + store::CsvField(station) + ',' +
-           store::CsvField(date) + ',' + store::CsvField(detail) + ',' + store::CsvField(count) +
-           "\r\n";
+    csv += store::CsvField(section) + ',' + store::CsvField(station) + ',' + store::CsvField(date) +
+           ',' + store::CsvField(detail) + ',' + store::CsvField(count) + "\r\n";
   };
   const bool asked = Try([&](OdbcConnection& db) {
     csv.clear();
     line("section", "station", "date", "detail", "count");
     // Dates are the stations' own (the local date of each attempt).
     const std::vector<OdbcParam> from = {since};
-    for (const auto& row : db.Run(
-             "SELECT station, substr(time, 1, 10) AS day, count(*) FROM keyburn_attempts"
-             " WHERE action = 'program' AND result = 'ok' AND substr(time, 1, 10) >= ?"
-             " GROUP BY station, day ORDER BY station, day",
-             from))
+    for (const auto& row :
+         db.Run("SELECT station, substr(time, 1, 10) AS day, count(*) FROM keyburn_attempts"
+                " WHERE action = 'program' AND result = 'ok' AND substr(time, 1, 10) >= ?"
+                " GROUP BY station, day ORDER BY station, day",
+                from))
       line("programmed", Text(row[0]), Text(row[1]), "", Text(row[2]));
-    for (const auto& row : db.Run(
-             "SELECT station, substr(time, 1, 10) AS day, result, count(*) FROM keyburn_attempts"
-             " WHERE result NOT IN ('ok', 'started') AND substr(time, 1, 10) >= ?"
-             " GROUP BY station, day, result ORDER BY station, day, result",
-             from))
+    for (const auto& row :
+         db.Run("SELECT station, substr(time, 1, 10) AS day, result, count(*) FROM keyburn_attempts"
+                " WHERE result NOT IN ('ok', 'started') AND substr(time, 1, 10) >= ?"
+                " GROUP BY station, day, result ORDER BY station, day, result",
+                from))
       line("failure", Text(row[0]), Text(row[1]), Text(row[2]), Text(row[3]));
-    for (const auto& row : db.Run(
-             "SELECT station, time, ser1 || ' ' || ser0 FROM keyburn_attempts"
-             " WHERE verify = 'mismatch' AND substr(time, 1, 10) >= ? ORDER BY station, seq",
-             from))
+    for (const auto& row :
+         db.Run("SELECT station, time, ser1 || ' ' || ser0 FROM keyburn_attempts"
+                " WHERE verify = 'mismatch' AND substr(time, 1, 10) >= ? ORDER BY station, seq",
+                from))
       line("mismatch", Text(row[0]), Text(row[1]), Text(row[2]), "1");
-    for (const auto& row : db.Run(
-             "SELECT station, to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS'),"
-             " lpad(upper(to_hex(ser1)), 4, '0') || ' ' || lpad(upper(to_hex(ser0)), 4, '0')"
-             " FROM keyburn_serials WHERE state = 'reserved' ORDER BY station, ser1, ser0"))
+    for (const auto& row :
+         db.Run("SELECT station, to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS'),"
+                " lpad(upper(to_hex(ser1)), 4, '0') || ' ' || lpad(upper(to_hex(ser0)), 4, '0')"
+                " FROM keyburn_serials WHERE state = 'reserved' ORDER BY station, ser1, ser0"))
       line("reserved", Text(row[0]), Text(row[1]), Text(row[2]), "1");
   });
   if (asked) out << csv;

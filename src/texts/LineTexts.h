@@ -13,12 +13,12 @@ namespace kb::texts {
 
 enum class LineText {
   // --- panel texts ---
-  NoRegistry,        // the registry cannot be reached: PROGRAM waits for it
+  NoRegistry,         // the registry cannot be reached: PROGRAM waits for it
   ReservedElsewhere,  // "%s": the station that holds the serial number
   // --- sentences for the panel's hint ---
-  NoRegistryDetail,   // "%s": the driver's reason
-  ReservedDetail,     // "%s": serial number, "%t": station, "%d": since when
-  RecordedDetail,     // "%s": serial number, "%t": station
+  NoRegistryDetail,  // "%s": the driver's reason
+  ReservedDetail,    // "%s": serial number, "%t": station, "%d": since when
+  RecordedDetail,    // "%s": serial number, "%t": station
 };
 
 // The widest station name the panel shows; a longer one is cut, the hint has it whole.

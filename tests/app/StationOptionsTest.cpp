@@ -83,7 +83,7 @@ TEST(StationOptions, OnlyTrueAndFalseAreValuesAnythingElseKeepsTheDefaultAndIsNa
                "advance_seriall=true\n"         // 6: a typing mistake
                "just words\n"                   // 7
                "[line]\n"
-               "anything=else\n"                // 9: the line's section is Keyburn's too
+               "anything=else\n"  // 9: the line's section is Keyburn's too
                "[other]\n"
                "anything=else\n");
   const StationFileRead read = ReadStationOptions(file);

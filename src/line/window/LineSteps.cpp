@@ -35,9 +35,9 @@ void ShowAway(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
   const texts::Language language = texts::CurrentLanguage(kbrn);
-  texts::ShowProblem(kbrn, texts::LineTextIn(texts::LineText::NoRegistry, language),
-                     texts::LineTextIn(texts::LineText::NoRegistryDetail, language,
-                                       line.registry->Reason()));
+  texts::ShowProblem(
+      kbrn, texts::LineTextIn(texts::LineText::NoRegistry, language),
+      texts::LineTextIn(texts::LineText::NoRegistryDetail, language, line.registry->Reason()));
 }
 
 // Tells the registry an outcome, or keeps it for when the registry is back.
@@ -83,8 +83,7 @@ void SettleLeftReservations(app::TKbrn& kbrn) {
     if (line.held == serial) continue;
     if (const int slot = store::PositionOf(kbrn.Workfile, serial.ser0, serial.ser1); slot != 0) {
       Settlement programmed{Settlement::Kind::Programmed, serial, {}};
-      programmed.facts.config =
-          card::FormatWordText(kbrn.Workfile.Slot(slot)[card::word::Config]);
+      programmed.facts.config = card::FormatWordText(kbrn.Workfile.Slot(slot)[card::word::Config]);
       Settle(kbrn, std::move(programmed));
       continue;
     }
@@ -119,9 +118,10 @@ void BackOnline(app::TKbrn& kbrn) {
   }
   if (line.registry->Connected()) {
     std::vector<std::string> shown;
+    shown.reserve(texts::kLanguageCount);
     for (int language = 0; language < static_cast<int>(texts::kLanguageCount); ++language)
-      shown.push_back(texts::LineTextIn(texts::LineText::NoRegistry,
-                                        static_cast<texts::Language>(language)));
+      shown.push_back(
+          texts::LineTextIn(texts::LineText::NoRegistry, static_cast<texts::Language>(language)));
     texts::WithdrawMessages(kbrn, shown);
   }
 }
@@ -161,9 +161,9 @@ void StartLine(app::TKbrn& kbrn) {
                        line.outbox.Problem());
   if (!line.registry->Connect()) {
     line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
-    texts::RaiseNotice(kbrn, texts::LineTextIn(texts::LineText::NoRegistry, language),
-                       texts::LineTextIn(texts::LineText::NoRegistryDetail, language,
-                                         line.registry->Reason()));
+    texts::RaiseNotice(
+        kbrn, texts::LineTextIn(texts::LineText::NoRegistry, language),
+        texts::LineTextIn(texts::LineText::NoRegistryDetail, language, line.registry->Reason()));
     return;
   }
   BackOnline(kbrn);
@@ -188,15 +188,16 @@ bool RefuseUnreserved(app::TKbrn& kbrn) {
           kbrn, texts::LineTextIn(texts::LineText::ReservedElsewhere, language, answer.station),
           texts::LineTextIn(texts::LineText::ReservedDetail, language, SerialText(serial),
                             answer.station, answer.since));
-      JournalRefusal(kbrn, serial,
-                     "RESERVED BY " + answer.station);
+      JournalRefusal(kbrn, serial, "RESERVED BY " + answer.station);
       break;
     case Reservation::Outcome::Recorded:
-      texts::ShowProblem(kbrn, std::string(texts::NoticeText(texts::Notice::SerialRecorded, language)),
+      texts::ShowProblem(kbrn,
+                         std::string(texts::NoticeText(texts::Notice::SerialRecorded, language)),
                          texts::LineTextIn(texts::LineText::RecordedDetail, language,
                                            SerialText(serial), answer.station));
-      JournalRefusal(kbrn, serial,
-                     std::string(texts::NoticeText(texts::Notice::SerialRecorded, texts::Language::English)));
+      JournalRefusal(
+          kbrn, serial,
+          std::string(texts::NoticeText(texts::Notice::SerialRecorded, texts::Language::English)));
       break;
   }
   kbrn.Run.PendingRequest = programmer::Request::None;
@@ -213,7 +214,8 @@ void SettleReservation(app::TKbrn& kbrn, programmer::PendingAction& pending,
   line.held.reset();
   if (end == programmer::ActionEnd::Ok) {
     const store::JournalEntry& e = pending.entry;
-    return Settle(kbrn, {Settlement::Kind::Programmed, serial,
+    return Settle(kbrn, {Settlement::Kind::Programmed,
+                         serial,
                          {e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check}});
   }
   const bool discard = kbrn.Station.discardFailedSerial;
@@ -268,8 +270,7 @@ bool ResumeByRegistry(app::TKbrn& kbrn) {
 void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
   LineState& line = kbrn.Line;
   if (!line.On()) return;
-  if (const store::WriteResult written = line.outbox.Add(entry, line.registryLast);
-      !written.Ok())
+  if (const store::WriteResult written = line.outbox.Add(entry, line.registryLast); !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
   if (line.Away() && Now(kbrn) < line.retryAtMs) return;
   const bool wasAway = line.Away();
@@ -279,8 +280,7 @@ void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
 void LineIdle(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   if (!line.On() || Now(kbrn) < line.retryAtMs) return;
-  if (!line.Away() && line.unsettled.empty() && line.outbox.Waiting().empty() &&
-      !line.advanceFrom)
+  if (!line.Away() && line.unsettled.empty() && line.outbox.Waiting().empty() && !line.advanceFrom)
     return;
   if (!line.registry->Connect()) {
     line.retryAtMs = Now(kbrn) + kRegistryRetryMs;

@@ -4,8 +4,8 @@
 
 #include "app/HcsMain.h"
 #include "texts/BatchTexts.h"
-#include "texts/LineTexts.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/LineTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
 #include "texts/StorageNotices.h"

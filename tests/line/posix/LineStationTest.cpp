@@ -16,25 +16,25 @@
 #include "app/StationOptions.h"
 #include "card/WordText.h"
 #include "card/window/WordField.h"
-#include "store/AtomicFile.h"
 #include "line/posix/PostgresServer.h"
+#include "store/AtomicFile.h"
 #include "store/WorkfileFiles.h"
 #include "support/RunStory.h"
 
 namespace kb {
 namespace {
 
+using ::testing::HasSubstr;
 using testing::PostgresServer;
 using testing::RunStory;
-using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-#define REQUIRE_SERVER(server)                                                   \
-  do {                                                                           \
-    if (!(server).Missing().empty()) {                                           \
-      if (PostgresServer::SkipAllowed()) GTEST_SKIP() << (server).Missing();     \
+#define REQUIRE_SERVER(server)                                                    \
+  do {                                                                            \
+    if (!(server).Missing().empty()) {                                            \
+      if (PostgresServer::SkipAllowed()) GTEST_SKIP() << (server).Missing();      \
       FAIL() << (server).Missing() << " (KEYBURN_SKIP_REGISTRY=1 skips instead)"; \
-    }                                                                            \
+    }                                                                             \
   } while (false)
 
 app::StationOptions LineOptions(const PostgresServer& server, const std::string& station,
@@ -51,8 +51,7 @@ app::StationOptions LineOptions(const PostgresServer& server, const std::string&
 // `options` in Keyburn.ini.
 struct LineStory : RunStory {
   LineStory(const app::StationOptions& options, const char* ser0) {
-    EXPECT_TRUE(
-        app::WriteStationOptions(app::StationOptionsFile(dir.Path()), options).Ok());
+    EXPECT_TRUE(app::WriteStationOptions(app::StationOptionsFile(dir.Path()), options).Ok());
     kbrn->Ens1.SetText("0042");
     kbrn->Ens0.SetText(ser0);
     Restart();
@@ -174,22 +173,23 @@ TEST(LineOfStations, EightStationsFromTheSameSerialNeverProgramTheSameOne) {
   for (const pid_t pid : children) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a station did not program "
-                                                               << kCards << " cards";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "a station did not program " << kCards << " cards";
   }
 
   EXPECT_EQ(server.Query("postgres",
                          "SELECT count(*), count(DISTINCT (ser1, ser0)) FROM keyburn_serials"
                          " WHERE state = 'programmed'"),
             "800|800\n");
-  EXPECT_EQ(server.Query("postgres", "SELECT count(*) FROM keyburn_serials WHERE state <> "
-                                     "'programmed' AND station <> ''"),
+  EXPECT_EQ(server.Query("postgres",
+                         "SELECT count(*) FROM keyburn_serials WHERE state <> "
+                         "'programmed' AND station <> ''"),
             "8\n")
       << "each station holds the next serial, reserved";
   for (int station = 0; station < kStations; ++station) {
     const std::string name = "S" + std::to_string(station);
-    const auto registry =
-        SetOf(server.Query("postgres", std::string(kSerialsOf) + "state = 'programmed' AND station = '" + name + "'"));
+    const auto registry = SetOf(server.Query(
+        "postgres", std::string(kSerialsOf) + "state = 'programmed' AND station = '" + name + "'"));
     EXPECT_EQ(registry.size(), static_cast<std::size_t>(kCards)) << name;
     const std::filesystem::path dir = folders.Path() / std::to_string(station);
     std::set<std::string> workfiles = WorkfileSerials(dir, "Newfile");
@@ -197,8 +197,10 @@ TEST(LineOfStations, EightStationsFromTheSameSerialNeverProgramTheSameOne) {
     EXPECT_EQ(workfiles, registry) << name;
     EXPECT_EQ(JournalProgrammed(dir), registry) << name;
     // Each attempt reached the registry once: two lines per card.
-    EXPECT_EQ(server.Query("postgres", "SELECT count(*), count(DISTINCT seq) FROM keyburn_attempts"
-                                       " WHERE station = '" + name + "'"),
+    EXPECT_EQ(server.Query("postgres",
+                           "SELECT count(*), count(DISTINCT seq) FROM keyburn_attempts"
+                           " WHERE station = '" +
+                               name + "'"),
               std::to_string(2 * kCards) + "|" + std::to_string(2 * kCards) + "\n")
         << name;
   }
@@ -211,8 +213,10 @@ namespace kb {
 namespace {
 
 std::string RowOf(const PostgresServer& server, int ser0) {
-  return server.Query("postgres", "SELECT state || ' ' || station FROM keyburn_serials"
-                                  " WHERE ser1 = 66 AND ser0 = " + std::to_string(ser0));
+  return server.Query("postgres",
+                      "SELECT state || ' ' || station FROM keyburn_serials"
+                      " WHERE ser1 = 66 AND ser0 = " +
+                          std::to_string(ser0));
 }
 
 TEST(LineOfStations, TheRegistryAwayMidBatchRefusesProgramAndTakesTheBacklogOnce) {
@@ -292,7 +296,8 @@ TEST(LineOfStations, AStationKilledBetweenReservationAndResultSettlesItAtItsNext
   };
   int ser0 = 0x3000;
   for (const Case& c : cases) {
-    LineStory s(LineOptions(server, "K", false), card::FormatWordText(static_cast<std::uint16_t>(ser0)).c_str());
+    LineStory s(LineOptions(server, "K", false),
+                card::FormatWordText(static_cast<std::uint16_t>(ser0)).c_str());
     const std::int64_t idle = s.AdvanceUntilNext(600);
     s->Bprg.Click();
     s.clock.AdvanceTo(idle + 100);
@@ -355,7 +360,8 @@ TEST(LineOfStations, ASerialAnotherStationHoldsIsRefusedNamingIt) {
   EXPECT_EQ(s.SentPrograms(), 0);
   const auto lines = s.JournalOutcomes();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_THAT(RunStory::AfterTime(lines[0]), StartsWith("program,SERIAL ALREADY RECORDED,,5000,0042"));
+  EXPECT_THAT(RunStory::AfterTime(lines[0]),
+              StartsWith("program,SERIAL ALREADY RECORDED,,5000,0042"));
   EXPECT_THAT(RunStory::AfterTime(lines[1]), StartsWith("program,RESERVED BY South-3,,5001,0042"));
 }
 

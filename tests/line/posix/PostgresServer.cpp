@@ -64,11 +64,13 @@ std::string PostgresServer::AsServerUser(const std::string& command) const {
   return "runuser -u nobody -- sh -c " + Quoted(command);
 }
 
-PostgresServer::PostgresServer() {
+PostgresServer::PostgresServer(bool durable) : durable_(durable) {
   bin_ = ServerPrograms();
   const fs::path driver = OdbcDriver();
-  if (bin_.empty()) missing_ = "no PostgreSQL server (Debian package postgresql)";
-  else if (driver.empty()) missing_ = "no psqlODBC driver (Debian package odbc-postgresql)";
+  if (bin_.empty())
+    missing_ = "no PostgreSQL server (Debian package postgresql)";
+  else if (driver.empty())
+    missing_ = "no psqlODBC driver (Debian package odbc-postgresql)";
   if (!missing_.empty()) return;
 
   std::string pattern = (fs::temp_directory_path() / "keyburn-pg-XXXXXX").string();
@@ -86,8 +88,8 @@ PostgresServer::PostgresServer() {
       return;
     }
   }
-  std::ofstream(dir_ / "odbcinst.ini") << "[PostgreSQL Unicode]\nDriver=" << driver.string()
-                                       << "\n";
+  std::ofstream(dir_ / "odbcinst.ini")
+      << "[PostgreSQL Unicode]\nDriver=" << driver.string() << "\n";
   std::ofstream(dir_ / "odbc.ini") << "";
   setenv("ODBCSYSINI", dir_.c_str(), 1);
   setenv("ODBCINI", (dir_ / "odbc.ini").c_str(), 1);
@@ -113,20 +115,19 @@ bool PostgresServer::Start() {
   // No TCP port; the socket in the folder; no waiting for the disk (a test's data).
   // Commits stay synchronous: a server stopped at once must keep what it confirmed.
   const std::string options = "-c listen_addresses='' -k " + dir_.string() +
-                              " -c fsync=off -c full_page_writes=off"
+                              (durable_ ? "" : " -c fsync=off -c full_page_writes=off") +
                               " -c max_connections=40";
-  const std::string start = (bin_ / "pg_ctl").string() + " -D " +
-                            Quoted((dir_ / "data").string()) + " -w -t 60 -l " +
-                            Quoted((dir_ / "server.log").string()) + " -o " + Quoted(options) +
-                            " start >/dev/null 2>&1";
+  const std::string start = (bin_ / "pg_ctl").string() + " -D " + Quoted((dir_ / "data").string()) +
+                            " -w -t 60 -l " + Quoted((dir_ / "server.log").string()) + " -o " +
+                            Quoted(options) + " start >/dev/null 2>&1";
   running_ = std::system(AsServerUser(start).c_str()) == 0;
   return running_;
 }
 
 bool PostgresServer::Stop() {
   if (!running_) return true;
-  const std::string stop = (bin_ / "pg_ctl").string() + " -D " +
-                           Quoted((dir_ / "data").string()) + " -m immediate -w stop >/dev/null 2>&1";
+  const std::string stop = (bin_ / "pg_ctl").string() + " -D " + Quoted((dir_ / "data").string()) +
+                           " -m immediate -w stop >/dev/null 2>&1";
   running_ = std::system(AsServerUser(stop).c_str()) != 0;
   return !running_;
 }

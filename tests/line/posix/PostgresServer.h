@@ -15,7 +15,9 @@ namespace kb::testing {
 
 class PostgresServer {
  public:
-  PostgresServer();
+  // `durable`: the server waits for the disk at each commit, as a real one does (for the
+  // benchmark); the tests' server does not.
+  explicit PostgresServer(bool durable = false);
   ~PostgresServer();
   PostgresServer(const PostgresServer&) = delete;
   PostgresServer& operator=(const PostgresServer&) = delete;
@@ -44,6 +46,7 @@ class PostgresServer {
   std::filesystem::path bin_;
   std::string missing_;
   bool running_ = false;
+  bool durable_ = false;
 };
 
 }  // namespace kb::testing

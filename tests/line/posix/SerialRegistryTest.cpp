@@ -3,28 +3,28 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/StationOptions.h"
 #include "line/LineReport.h"
 #include "line/SerialRegistry.h"
-#include "support/TempDir.h"
 #include "line/posix/PostgresServer.h"
-
-#include <sstream>
+#include "support/TempDir.h"
 
 namespace kb {
 namespace {
 
 using line::Reservation;
 using line::SerialRegistry;
-using testing::PostgresServer;
 using ::testing::HasSubstr;
+using testing::PostgresServer;
 
-#define REQUIRE_SERVER(server)                                                   \
-  do {                                                                           \
-    if (!(server).Missing().empty()) {                                           \
-      if (PostgresServer::SkipAllowed()) GTEST_SKIP() << (server).Missing();     \
+#define REQUIRE_SERVER(server)                                                    \
+  do {                                                                            \
+    if (!(server).Missing().empty()) {                                            \
+      if (PostgresServer::SkipAllowed()) GTEST_SKIP() << (server).Missing();      \
       FAIL() << (server).Missing() << " (KEYBURN_SKIP_REGISTRY=1 skips instead)"; \
-    }                                                                            \
+    }                                                                             \
   } while (false)
 
 TEST(SerialRegistry, TheSchemaIsMadeOnceAndANewerOneIsRefused) {
@@ -74,8 +74,8 @@ TEST(SerialRegistry, ASerialIsReservedByOneStationAndUsedOnce) {
 
   // The next free one above: past the registry's and the ones to skip; with the check
   // digit, the next base values.
-  const auto next = a.ReserveNextAbove(0x0FFF, 0x42, false,
-                                       [](std::uint16_t ser0) { return ser0 == 0x1002; });
+  const auto next =
+      a.ReserveNextAbove(0x0FFF, 0x42, false, [](std::uint16_t ser0) { return ser0 == 0x1002; });
   EXPECT_EQ(next, 0x1003);
   EXPECT_EQ(b.ReserveNextAbove(0x0FFF, 0x42, false, {}), 0x1002);
   EXPECT_EQ(a.ReserveNextAbove(0xFFFD, 0x42, false, {}), 0xFFFE);
@@ -122,8 +122,10 @@ TEST(SerialRegistry, AnAttemptSentTwiceIsRecordedOnceAndReported) {
             "failure,A,2026-12-16,12 CARD PROGRAM ERROR,1\r\n"
             "mismatch,A,2026-12-16T10:20:12+01:00,0042 1002,1\r\n"
             "reserved,A," +
-                server.Query("postgres", "SELECT to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS')"
-                                         " FROM keyburn_serials")
+                server
+                    .Query("postgres",
+                           "SELECT to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS')"
+                           " FROM keyburn_serials")
                     .substr(0, 19) +
                 ",0042 2000,1\r\n");
   std::ostringstream later;
