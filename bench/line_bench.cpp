@@ -53,12 +53,16 @@ std::uint16_t NextSer1() {
   return ser1++;
 }
 
-// One card as a station with advance_serial does it: the started attempt, the result,
-// the outcome attempt, and the next serial reserved.
+// One card as a station with advance_serial does it: the outcome (the serial marked
+// programmed) with the card's two journal lines in one transaction, then the next serial
+// reserved.
 void OneCard(SerialRegistry& registry, std::uint16_t& ser0, std::uint16_t ser1, std::int64_t& seq) {
-  registry.Record({TypicalAttempt(++seq, "started", ser0)});
-  registry.MarkProgrammed(ser0, ser1, {"12A0", "Secure Decrypted", "Normal", "1FD0", "4DF7"});
-  registry.Record({TypicalAttempt(++seq, "ok", ser0)});
+  const std::int64_t started = ++seq;
+  const std::int64_t outcome = ++seq;
+  registry.Send({{kb::line::Settlement::Kind::Programmed,
+                  {ser0, ser1},
+                  {"12A0", "Secure Decrypted", "Normal", "1FD0", "4DF7"}}},
+                {TypicalAttempt(started, "started", ser0), TypicalAttempt(outcome, "ok", ser0)});
   ser0 = registry.ReserveNextAbove(ser0, ser1, false, {}).value_or(0);
 }
 

@@ -14,25 +14,12 @@
 
 namespace kb::line {
 
-struct Serial {
-  std::uint16_t ser0 = 0;
-  std::uint16_t ser1 = 0;
-  friend bool operator==(const Serial&, const Serial&) = default;
-};
-
-// An outcome of a reserved serial the registry has still to learn.
-struct Settlement {
-  enum class Kind { Programmed, Release, Discard };
-  Kind kind = Kind::Release;
-  Serial serial;
-  SerialFacts facts;
-};
-
 struct LineState {
   std::unique_ptr<SerialRegistry> registry;
   Outbox outbox;
   // The reservation this station holds and has not programmed yet.
   std::optional<Serial> held;
+  // Outcomes the registry has still to learn; sent with the attempts.
   std::vector<Settlement> unsettled;
   // While the registry is away: when the station tries it again (clock milliseconds).
   std::int64_t retryAtMs = 0;

@@ -193,50 +193,67 @@ std::optional<std::uint16_t> SerialRegistry::ReserveNextAbove(
   return reserved;
 }
 
+void SerialRegistry::Apply(OdbcConnection& db, const Settlement& settlement) {
+  const Serial s = settlement.serial;
+  const SerialFacts& f = settlement.facts;
+  switch (settlement.kind) {
+    case Settlement::Kind::Programmed:
+      db.Run(
+          "UPDATE keyburn_serials SET state = 'programmed', finished_at = now(), config = ?,"
+          " key1_method = ?, key2_method = ?, key1_check = ?, key2_check = ?"
+          " WHERE ser1 = ? AND ser0 = ? AND station = ? AND state = 'reserved'",
+          {f.config, f.key1Method, f.key2Method, f.key1Check, f.key2Check, Int(s.ser1), Int(s.ser0),
+           station_});
+      break;
+    case Settlement::Kind::Release:
+      db.Run(
+          "DELETE FROM keyburn_serials"
+          " WHERE ser1 = ? AND ser0 = ? AND station = ? AND state = 'reserved'",
+          {Int(s.ser1), Int(s.ser0), station_});
+      break;
+    case Settlement::Kind::Discard:
+      db.Run(
+          "UPDATE keyburn_serials SET state = 'discarded', finished_at = now()"
+          " WHERE ser1 = ? AND ser0 = ? AND station = ? AND state = 'reserved'",
+          {Int(s.ser1), Int(s.ser0), station_});
+      break;
+  }
+}
+
+void SerialRegistry::Insert(OdbcConnection& db, const Attempt& attempt) {
+  const store::JournalEntry& e = attempt.entry;
+  db.Run(
+      "INSERT INTO keyburn_attempts (station, seq, time, action, result, verify, ser0, ser1,"
+      " config, key1_method, key2_method, key1_check, key2_check, workfile, port)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+      {station_, attempt.seq, attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1, e.config,
+       e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile, e.port});
+}
+
 bool SerialRegistry::MarkProgrammed(std::uint16_t ser0, std::uint16_t ser1,
                                     const SerialFacts& facts) {
-  return Try([&](OdbcConnection& db) {
-    db.Run(
-        "UPDATE keyburn_serials SET state = 'programmed', finished_at = now(), config = ?,"
-        " key1_method = ?, key2_method = ?, key1_check = ?, key2_check = ?"
-        " WHERE ser1 = ? AND ser0 = ? AND station = ? AND state = 'reserved'",
-        {facts.config, facts.key1Method, facts.key2Method, facts.key1Check, facts.key2Check,
-         Int(ser1), Int(ser0), station_});
-  });
+  return Send({{Settlement::Kind::Programmed, {ser0, ser1}, facts}}, {});
 }
 
 bool SerialRegistry::Release(std::uint16_t ser0, std::uint16_t ser1) {
-  return Try([&](OdbcConnection& db) {
-    db.Run(
-        "DELETE FROM keyburn_serials"
-        " WHERE ser1 = ? AND ser0 = ? AND station = ? AND state = 'reserved'",
-        {Int(ser1), Int(ser0), station_});
-  });
+  return Send({{Settlement::Kind::Release, {ser0, ser1}, {}}}, {});
 }
 
 bool SerialRegistry::Discard(std::uint16_t ser0, std::uint16_t ser1) {
-  return Try([&](OdbcConnection& db) {
-    db.Run(
-        "UPDATE keyburn_serials SET state = 'discarded', finished_at = now()"
-        " WHERE ser1 = ? AND ser0 = ? AND station = ? AND state = 'reserved'",
-        {Int(ser1), Int(ser0), station_});
-  });
+  return Send({{Settlement::Kind::Discard, {ser0, ser1}, {}}}, {});
 }
 
-bool SerialRegistry::Record(const std::vector<Attempt>& attempts) {
-  if (attempts.empty()) return true;
+bool SerialRegistry::Record(const std::vector<Attempt>& attempts) { return Send({}, attempts); }
+
+bool SerialRegistry::Send(const std::vector<Settlement>& settlements,
+                          const std::vector<Attempt>& attempts) {
+  if (settlements.empty() && attempts.empty()) return true;
   return Try([&](OdbcConnection& db) {
-    db.Begin();
-    for (const Attempt& attempt : attempts) {
-      const store::JournalEntry& e = attempt.entry;
-      db.Run(
-          "INSERT INTO keyburn_attempts (station, seq, time, action, result, verify, ser0, ser1,"
-          " config, key1_method, key2_method, key1_check, key2_check, workfile, port)"
-          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
-          {station_, attempt.seq, attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1,
-           e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile, e.port});
-    }
-    db.Commit();
+    const bool several = settlements.size() + attempts.size() > 1;
+    if (several) db.Begin();
+    for (const Settlement& settlement : settlements) Apply(db, settlement);
+    for (const Attempt& attempt : attempts) Insert(db, attempt);
+    if (several) db.Commit();
   });
 }
 

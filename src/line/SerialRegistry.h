@@ -53,6 +53,21 @@ struct SerialFacts {
   std::string key2Check;
 };
 
+struct Serial {
+  std::uint16_t ser0 = 0;
+  std::uint16_t ser1 = 0;
+  friend bool operator==(const Serial&, const Serial&) = default;
+};
+
+// The outcome of a serial this station reserved: programmed (with its facts), given
+// back, or discarded.
+struct Settlement {
+  enum class Kind { Programmed, Release, Discard };
+  Kind kind = Kind::Release;
+  Serial serial;
+  SerialFacts facts;
+};
+
 enum class SerialState { Free, Reserved, Programmed, Discarded };
 
 // The answer to a reservation.
@@ -119,6 +134,10 @@ class SerialRegistry {
   // A serial that is never to be used: the card may hold it.
   bool Discard(std::uint16_t ser0, std::uint16_t ser1);
 
+  // Settles outcomes and records attempts, all in one transaction (one commit, the
+  // costly part of a card's round trips).
+  bool Send(const std::vector<Settlement>& settlements, const std::vector<Attempt>& attempts);
+
   // Records attempts in one transaction; one the registry holds already (the same
   // station and number) is left as it is, so sending again does no harm.
   bool Record(const std::vector<Attempt>& attempts);
@@ -141,6 +160,8 @@ class SerialRegistry {
  private:
   template <typename Work>
   bool Try(Work&& work);
+  void Apply(OdbcConnection& db, const Settlement& settlement);
+  void Insert(OdbcConnection& db, const Attempt& attempt);
 
   std::string connection_;
   std::string station_;

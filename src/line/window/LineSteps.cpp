@@ -40,36 +40,28 @@ void ShowAway(app::TKbrn& kbrn) {
       texts::LineTextIn(texts::LineText::NoRegistryDetail, language, line.registry->Reason()));
 }
 
-// Tells the registry an outcome, or keeps it for when the registry is back.
-void Settle(app::TKbrn& kbrn, Settlement settlement) {
-  SerialRegistry& registry = *kbrn.Line.registry;
-  const Serial s = settlement.serial;
-  bool told = false;
-  switch (settlement.kind) {
-    case Settlement::Kind::Programmed:
-      told = registry.MarkProgrammed(s.ser0, s.ser1, settlement.facts);
-      break;
-    case Settlement::Kind::Release: told = registry.Release(s.ser0, s.ser1); break;
-    case Settlement::Kind::Discard: told = registry.Discard(s.ser0, s.ser1); break;
-  }
-  if (!told) {
-    kbrn.Line.unsettled.push_back(std::move(settlement));
-    kbrn.Line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
-  }
-}
-
-// Sends the outbox's attempts; false when the registry is away.
+// Sends the outcomes and attempts that wait, in one transaction; false when the registry
+// is away (they wait for the next try).
 bool Flush(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   const std::size_t count = line.outbox.Waiting().size();
-  if (count == 0) return true;
-  if (!line.registry->Record(line.outbox.Waiting())) {
+  if (count == 0 && line.unsettled.empty()) return true;
+  if (!line.registry->Send(line.unsettled, line.outbox.Waiting())) {
     line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
     return false;
   }
+  line.unsettled.clear();
+  if (count == 0) return true;
   if (const store::WriteResult written = line.outbox.Sent(count); !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
   return true;
+}
+
+// An outcome for the registry: sent at once with what waits, or (`withNextLine`) with
+// the journal line that follows it at once, in the same transaction.
+void Settle(app::TKbrn& kbrn, Settlement settlement, bool withNextLine = false) {
+  kbrn.Line.unsettled.push_back(std::move(settlement));
+  if (!withNextLine && !(kbrn.Line.Away() && Now(kbrn) < kbrn.Line.retryAtMs)) Flush(kbrn);
 }
 
 // A reservation of this station left without a result by a program that ended: settled
@@ -104,9 +96,6 @@ void BackOnline(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   if (const auto last = line.registry->LastAttemptNumber()) line.registryLast = *last;
   if (!Flush(kbrn)) return;
-  std::vector<Settlement> waiting = std::move(line.unsettled);
-  line.unsettled.clear();
-  for (Settlement& settlement : waiting) Settle(kbrn, std::move(settlement));
   if (!line.leftSettled && line.registry->Connected()) {
     line.leftSettled = true;
     SettleLeftReservations(kbrn);
@@ -214,13 +203,15 @@ void SettleReservation(app::TKbrn& kbrn, programmer::PendingAction& pending,
   line.held.reset();
   if (end == programmer::ActionEnd::Ok) {
     const store::JournalEntry& e = pending.entry;
-    return Settle(kbrn, {Settlement::Kind::Programmed,
-                         serial,
-                         {e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check}});
+    return Settle(kbrn,
+                  {Settlement::Kind::Programmed,
+                   serial,
+                   {e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check}},
+                  true);
   }
   const bool discard = kbrn.Station.discardFailedSerial;
   pending.entry.result += discard ? "; serial discarded" : "; serial reused";
-  Settle(kbrn, {discard ? Settlement::Kind::Discard : Settlement::Kind::Release, serial, {}});
+  Settle(kbrn, {discard ? Settlement::Kind::Discard : Settlement::Kind::Release, serial, {}}, true);
   // A discarded serial is never programmed: a batch goes on with the next one.
   if (discard && kbrn.Station.advanceSerial && InManualEntry(kbrn) &&
       card::ReadWordField(kbrn.Ens0) == serial.ser0)
@@ -272,6 +263,9 @@ void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
   if (!line.On()) return;
   if (const store::WriteResult written = line.outbox.Add(entry, line.registryLast); !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
+  // A card's "started" line goes with its outcome: one commit for the card instead of two.
+  // The journal on the disk holds it meanwhile, and the outbox if the program dies.
+  if (entry.result == store::kResultStarted) return;
   if (line.Away() && Now(kbrn) < line.retryAtMs) return;
   const bool wasAway = line.Away();
   if (Flush(kbrn) && wasAway) BackOnline(kbrn);
