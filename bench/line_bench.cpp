@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ using kb::line::SerialRegistry;
 using Clock = std::chrono::steady_clock;
 
 kb::testing::PostgresServer& Server() {
-  static kb::testing::PostgresServer server(true);
+  // LINE_BENCH_NO_FSYNC=1: a server that does not wait for the disk, to show the rest.
+  static kb::testing::PostgresServer server(std::getenv("LINE_BENCH_NO_FSYNC") == nullptr);
   return server;
 }
 
