@@ -157,6 +157,12 @@ TEST(StationOptions, StartUpTakesTheOptionsAndNamesWhatItCouldNotTake) {
        {.autoProgram = true},
        "CHECK Keyburn.ini",
        "Keyburn.ini line 2: journal=no is neither true nor false; journal stays true."},
+      {"a failed serial neither reused nor discarded",
+       "[line]\nfailed_serial=drop\n",
+       {},
+       "CHECK Keyburn.ini",
+       "Keyburn.ini line 2: failed_serial=drop is neither reuse nor discard; failed_serial "
+       "stays reuse."},
       {"too large",
        std::string(kMaxStationFileBytes + 1, ';'),
        {},
