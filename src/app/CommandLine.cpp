@@ -14,10 +14,20 @@ namespace {
 
 constexpr std::string_view kProgram = "keyburn";
 
+// "2026-12-16": four digits, two, two, a month 01..12 and a day 01..31.
+bool IsIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (const std::size_t i : {0U, 1U, 2U, 3U, 5U, 6U, 8U, 9U})
+    if (text[i] < '0' || text[i] > '9') return false;
+  const int month = (text[5] - '0') * 10 + (text[6] - '0');
+  const int day = (text[8] - '0') * 10 + (text[9] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
 // The usage's lines are at most this long, as a terminal of 80 columns shows them.
 constexpr std::size_t kUsageWidth = 79;
 
-const std::array<OptionDescription, 7> kOptions{{
+const std::array<OptionDescription, 9> kOptions{{
     {"help", 'h', {}, false, "Show this help and exit."},
     {"version", 0, {}, false, "Show the name and version and exit."},
     {"workdir", 0, "dir", false,
@@ -39,15 +49,23 @@ const std::array<OptionDescription, 7> kOptions{{
      {},
      false,
      "With --export: add each card's transport code, Key1 and Key2 (secrets)."},
+    {"line-report",
+     0,
+     {},
+     false,
+     "Write the line's report from the serial registry of Keyburn.ini to standard output as "
+     "CSV, and exit; no window opens."},
+    {"since", 0, "date", false, "With --line-report: only from <date> (YYYY-MM-DD) on."},
 }};
 
-const std::array<KeptFileGroup, 6> kKeptFiles{{
+const std::array<KeptFileGroup, 7> kKeptFiles{{
     {"the workfiles", {"*.kbw", "*.bak"}},
     {"the settings", {"HcsStart.txt", "Settings.txt"}},
     {"the default keys", {"HcsKeys.txt"}},
     {"the port map", {"Ports.txt"}},
     {"the station options", {"Keyburn.ini"}},
     {"the journal", {"Journal-YYYY-MM.csv"}},
+    {"the attempts a line's registry has still to take", {"LineOutbox.csv"}},
 }};
 
 // text's words in lines of at most `width` characters, each after `indent` but the first.
@@ -237,6 +255,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   if (given.Has("with-keys") && !given.Has("export"))
     return Mistake("--with-keys is only for --export");
+  if (given.Has("since") && !given.Has("line-report"))
+    return Mistake("--since is only for --line-report");
+  if (given.Has("line-report")) {
+    if (given.Has("export")) return Mistake("--line-report and --export are two commands");
+    line.action = CommandLine::Action::LineReport;
+    if (const auto* date = given.Last("since")) {
+      line.since = date->value_or("");
+      if (!IsIsoDate(line.since))
+        return Mistake("bad value '" + line.since + "' for --since: a date as YYYY-MM-DD");
+    }
+  }
   if (const auto* name = given.Last("export")) {
     line.action = CommandLine::Action::Export;
     line.exportName = name->value_or("");

@@ -46,6 +46,7 @@ struct CommandLine {
     OpenWindow,  // start the program with the options below
     Exit,        // print output and error, end with exitStatus
     Export,      // print the workfile exportName as CSV, with no window
+    LineReport,  // print the report of the line's serial registry as CSV, with no window
   };
   Action action = Action::OpenWindow;
   int exitStatus = 0;  // 0 after --help or --version, 2 after a mistake
@@ -58,6 +59,8 @@ struct CommandLine {
 
   std::string exportName;  // --export: the workfile's name
   bool withKeys = false;   // --with-keys: the export holds Key1 and Key2 too
+
+  std::string since;  // --since: "YYYY-MM-DD", the report's first day; empty: all
 };
 
 // arguments as main() got them, the program's name first.

@@ -25,6 +25,7 @@
 #include "controls/SpinEdit.h"
 #include "controls/Timer.h"
 #include "controls/Window.h"
+#include "line/LineState.h"
 #include "programmer/FrameBuffer.h"
 #include "programmer/RunValues.h"
 #include "programmer/SerialLink.h"
@@ -247,6 +248,10 @@ class TKbrn final : public controls::Window {
   StationState Station;
   // The Station window (F9): the station's options and counters, hidden until opened.
   [[nodiscard]] StationWindow& StationForm() { return *stationForm_; }
+
+  // --- line of stations ---
+  // The serial registry this station shares with others, when [line] names one.
+  line::LineState Line;
 
   // --- event handlers ---
   void ClanChange();

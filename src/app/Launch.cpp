@@ -3,6 +3,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "line/LineReport.h"
 #include "programmer/SystemSerialDevice.h"
 #include "sim/RoutingSerialDevice.h"
 #include "sim/SimulatedSerialDevice.h"
@@ -37,6 +38,8 @@ Launch PrepareLaunch(const std::vector<std::string>& arguments, const std::strin
   std::error_code cwdFailure;
   std::filesystem::path workDir = std::filesystem::current_path(cwdFailure);
   if (cwdFailure) return Leave(2, WorkDirError(".", cwdFailure.message()) + '\n');
+  if (command.action == CommandLine::Action::LineReport)
+    return Leave(line::PrintLineReport(workDir, command.since, std::cout, std::cerr), {});
   if (command.action == CommandLine::Action::Export)
     return Leave(store::ExportWorkfile(workDir, command.exportName, command.withKeys,
                                        store::WriteToStandardOutput, std::cerr),

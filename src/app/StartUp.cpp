@@ -8,6 +8,7 @@
 #include "app/StationOptions.h"
 #include "card/DefaultKeys.h"
 #include "card/window/StampPanels.h"
+#include "line/window/LineSteps.h"
 #include "programmer/PortMap.h"
 #include "programmer/PortNames.h"
 #include "programmer/window/Station.h"
@@ -76,7 +77,10 @@ std::string StationFileDetail(const StationFileRead& read, texts::Language langu
     }
     const StationFileProblem& problem = read.problems[i];
     using Kind = StationFileProblem::Kind;
-    const StationFileText text = problem.kind == Kind::BadValue     ? StationFileText::BadValue
+    const bool choice = problem.key == kFailedSerialKey;
+    const StationFileText text = problem.kind == Kind::BadValue && choice
+                                     ? StationFileText::BadChoice
+                                 : problem.kind == Kind::BadValue   ? StationFileText::BadValue
                                  : problem.kind == Kind::UnknownKey ? StationFileText::UnknownKey
                                                                     : StationFileText::BadLine;
     detail +=
@@ -120,6 +124,7 @@ void RunStartUp(TKbrn& kbrn) {
   const bool optionsNotice = LoadStationOptions(kbrn);
   store::OpenSelectedWorkfile(kbrn);
   programmer::ReportUnfinishedAction(kbrn);
+  line::StartLine(kbrn);
   store::ApplySettings(kbrn);
 
   // The user words are not kept in the settings: every start shows zeros.

@@ -26,6 +26,27 @@ bool IsOption(std::string_view key) {
   return false;
 }
 
+bool IsLineOption(std::string_view key) {
+  return key == kRegistryKey || key == kStationNameKey || key == kFailedSerialKey;
+}
+
+void ReadLineOptions(const IniFile& ini, StationFileRead& read) {
+  using Kind = StationFileProblem::Kind;
+  for (const IniEntry& entry : ini.entries)
+    if (entry.section == kLineSection && !IsLineOption(entry.key))
+      read.problems.push_back({Kind::UnknownKey, entry.line, entry.key, {}});
+  if (const IniEntry* entry = ini.Find(kLineSection, kRegistryKey))
+    read.options.registry = entry->value;
+  if (const IniEntry* entry = ini.Find(kLineSection, kStationNameKey))
+    read.options.stationName = entry->value;
+  if (const IniEntry* entry = ini.Find(kLineSection, kFailedSerialKey)) {
+    if (entry->value == kFailedSerialReuse || entry->value == kFailedSerialDiscard)
+      read.options.discardFailedSerial = entry->value == kFailedSerialDiscard;
+    else
+      read.problems.push_back({Kind::BadValue, entry->line, entry->key, entry->value, false});
+  }
+}
+
 }  // namespace
 
 std::filesystem::path StationOptionsFile(const std::filesystem::path& workDir) {
@@ -55,6 +76,7 @@ StationFileRead ReadStationOptions(const std::filesystem::path& file) {
           {Kind::BadValue, entry->line, entry->key, entry->value, read.options.*member});
     }
   }
+  ReadLineOptions(ini, read);
   std::stable_sort(
       read.problems.begin(), read.problems.end(),
       [](const StationFileProblem& a, const StationFileProblem& b) { return a.line < b.line; });
@@ -69,6 +91,15 @@ store::WriteResult WriteStationOptions(const std::filesystem::path& file,
   for (const auto& [key, member] : kOptions)
     entries.push_back({std::string(kStationSection), std::string(key),
                        std::string(options.*member ? kTrue : kFalse)});
+  if (!options.registry.empty()) {
+    const std::string line(kLineSection);
+    entries.push_back({line, std::string(kRegistryKey), options.registry});
+    if (!options.stationName.empty())
+      entries.push_back({line, std::string(kStationNameKey), options.stationName});
+    entries.push_back(
+        {line, std::string(kFailedSerialKey),
+         std::string(options.discardFailedSerial ? kFailedSerialDiscard : kFailedSerialReuse)});
+  }
   return store::WriteFileAtomically(file, WriteIni(std::move(entries)), hook);
 }
 

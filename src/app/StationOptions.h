@@ -27,6 +27,15 @@ struct StationOptions {
   // Every card action and key store attempt is appended to the month's journal.
   bool journal = true;
 
+  // [line]: the serial registry a line of stations shares, an ODBC connection string
+  // or a DSN name; empty: this station keeps its serials alone, as it always did.
+  std::string registry{};
+  // [line] station: this station's name in the registry; empty: the computer's name.
+  std::string stationName{};
+  // [line] failed_serial=discard: the serial of a failed program is never used again;
+  // reuse (the default) gives it back to the registry.
+  bool discardFailedSerial = false;
+
   friend bool operator==(const StationOptions&, const StationOptions&) = default;
 };
 
@@ -37,6 +46,12 @@ inline constexpr std::string_view kAdvanceSerialKey = "advance_serial";
 inline constexpr std::string_view kAutoProgramKey = "auto_program";
 inline constexpr std::string_view kRefuseRecordedSerialKey = "refuse_recorded_serial";
 inline constexpr std::string_view kJournalKey = "journal";
+inline constexpr std::string_view kLineSection = "line";
+inline constexpr std::string_view kRegistryKey = "registry";
+inline constexpr std::string_view kStationNameKey = "station";
+inline constexpr std::string_view kFailedSerialKey = "failed_serial";
+inline constexpr std::string_view kFailedSerialReuse = "reuse";
+inline constexpr std::string_view kFailedSerialDiscard = "discard";
 
 // A larger file is no options file and is not read at all, like the other small
 // files of the program.
@@ -48,8 +63,8 @@ inline constexpr std::size_t kMaxStationFileBytes = std::size_t{64} * 1024;
 // What could not be taken from the file. Each option it concerns keeps its default.
 struct StationFileProblem {
   enum class Kind {
-    BadValue,    // an option's value is not exactly "true" or "false"
-    UnknownKey,  // a key in [station] that is no option
+    BadValue,    // an option's value is not exactly "true" or "false" ("reuse" or "discard")
+    UnknownKey,  // a key in [station] or [line] that is no option
     BadLine,     // a line that is neither "[section]" nor "key=value"
   };
   Kind kind = Kind::BadLine;
@@ -72,8 +87,10 @@ struct StationFileRead {
 // writes them; "yes", "1", "TRUE" and the like are problems, not guesses.
 [[nodiscard]] StationFileRead ReadStationOptions(const std::filesystem::path& file);
 
-// Replaces the file with the [station] section holding every option, and nothing
-// else: lines of other sections and keys that are no options are not written back.
+// Replaces the file with the [station] section holding every option, and the [line]
+// section when a registry is given, and nothing else: lines of other sections and keys
+// that are no options are not written back. Without a registry the file is exactly as
+// before there were lines of stations.
 [[nodiscard]] store::WriteResult WriteStationOptions(const std::filesystem::path& file,
                                                      const StationOptions& options,
                                                      const store::WriteStepHook& hook = {});

@@ -20,7 +20,9 @@ ActionOutcome RefusedWith(texts::Notice notice) {
   return {ActionEnd::Refused, {}, std::string(texts::NoticeText(notice, texts::Language::English))};
 }
 
-std::string JournalResultText(const ActionOutcome& outcome) {
+namespace {
+
+std::string ResultWords(const ActionOutcome& outcome) {
   switch (outcome.end) {
     case ActionEnd::Ok: return "ok";
     case ActionEnd::Failed: return outcome.code + ' ' + outcome.text;
@@ -28,6 +30,14 @@ std::string JournalResultText(const ActionOutcome& outcome) {
     case ActionEnd::Refused: return outcome.text;
   }
   return {};
+}
+
+}  // namespace
+
+std::string JournalResultText(const ActionOutcome& outcome) {
+  std::string words = ResultWords(outcome);
+  if (!outcome.serialFate.empty()) words += "; " + outcome.serialFate;
+  return words;
 }
 
 }  // namespace kb::programmer

@@ -35,6 +35,9 @@ struct ActionOutcome {
   // other in the journal. Refused: the English text alone.
   std::string code;
   std::string text;
+  // What became of a serial reserved in the line's registry ("serial reused"), said
+  // after the result; empty without a registry.
+  std::string serialFate;
 
   friend bool operator==(const ActionOutcome&, const ActionOutcome&) = default;
 };
@@ -50,7 +53,7 @@ struct ActionOutcome {
 [[nodiscard]] ActionOutcome RefusedWith(texts::Notice notice);
 
 // The journal's result column: "ok", "abandoned", "45 SERIAL COMMUNICATION ERROR", or
-// the refusal's text.
+// the refusal's text; with a serial's fate after it ("...; serial reused").
 [[nodiscard]] std::string JournalResultText(const ActionOutcome& outcome);
 
 // The journal's verify column: "", "match", "mismatch".

@@ -77,6 +77,10 @@ Row StationFileRow(StationFileText text) {
       return {"Keyburn.ini line %d: %k=%v is neither true nor false; %k stays %s.",
               "Keyburn.ini %d. sor: %k=%v nem true és nem false; %k értéke %s marad.",
               "Keyburn.ini Zeile %d: %k=%v ist weder true noch false; %k bleibt %s."};
+    case StationFileText::BadChoice:
+      return {"Keyburn.ini line %d: %k=%v is neither reuse nor discard; %k stays reuse.",
+              "Keyburn.ini %d. sor: %k=%v nem reuse és nem discard; %k értéke reuse marad.",
+              "Keyburn.ini Zeile %d: %k=%v ist weder reuse noch discard; %k bleibt reuse."};
     case StationFileText::UnknownKey:
       return {"Keyburn.ini line %d: %k is no option of Keyburn and is ignored.",
               "Keyburn.ini %d. sor: %k nem Keyburn-opció, figyelmen kívül marad.",

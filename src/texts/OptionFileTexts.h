@@ -51,6 +51,7 @@ enum class StationFileText {
   BadValue,    // line, key, value, and the value the option keeps
   UnknownKey,  // line, key
   BadLine,     // line
+  BadChoice,   // line, key, value: failed_serial is neither reuse nor discard
 };
 
 // A sentence for the hint: "Keyburn.ini line 3: auto_program=yes is neither true nor

@@ -73,6 +73,15 @@ TEST(CommandLine, ExportRunsWithoutTheWindow) {
   EXPECT_EQ(keys.workDir, "/srv/cards");
 }
 
+TEST(CommandLine, TheLineReportRunsWithoutTheWindow) {
+  const CommandLine all = Parse({"--line-report"});
+  EXPECT_EQ(all.action, Action::LineReport);
+  EXPECT_EQ(all.since, "");
+  const CommandLine since = Parse({"--since=2026-12-01", "--line-report"});
+  EXPECT_EQ(since.action, Action::LineReport);
+  EXPECT_EQ(since.since, "2026-12-01");
+}
+
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
   for (const char* option : {"--help", "-h"}) {
     const CommandLine help = Parse({option, "--simulate=COM99"});
@@ -110,6 +119,12 @@ TEST(CommandLine, MistakesAreNamedOnStandardErrorWithStatusTwo) {
       {{"--simulate", "COM3"}, "keyburn: unexpected argument 'COM3'"},
       {{"--with-keys"}, "keyburn: --with-keys is only for --export"},
       {{"--export"}, "keyburn: missing value after '--export'"},
+      {{"--since=2026-12-01"}, "keyburn: --since is only for --line-report"},
+      {{"--line-report", "--since=16.12.2026"},
+       "keyburn: bad value '16.12.2026' for --since: a date as YYYY-MM-DD"},
+      {{"--line-report", "--since=2026-13-01"},
+       "keyburn: bad value '2026-13-01' for --since: a date as YYYY-MM-DD"},
+      {{"--line-report", "--export=B"}, "keyburn: --line-report and --export are two commands"},
       // An argument is quoted in the bytes it was given in, whatever they are.
       {{"M\xFBhely"}, "keyburn: unexpected argument 'M\xFBhely'"},
       {{"--simulate=%1\xC5\xB1"},

@@ -42,6 +42,35 @@ TEST(StationOptions, AFileQSettingsWroteReadsAsBeforeAndIsWrittenTheSame) {
   EXPECT_EQ(store::ReadWholeFile(file), std::string(kQSettingsFile));
 }
 
+TEST(StationOptions, TheLineSectionIsReadCheckedAndWrittenBack) {
+  TempDir dir;
+  const fs::path file = StationOptionsFile(dir.Path());
+  WriteRawFile(file,
+               "[line]\nregistry=Driver=PostgreSQL Unicode;Server=db;Database=keyburn\n"
+               "station=North-7\nfailed_serial=discard\ncolour=blue\n\n[station]\n"
+               "journal=true\n");
+  StationFileRead read = ReadStationOptions(file);
+  EXPECT_EQ(read.options.registry, "Driver=PostgreSQL Unicode;Server=db;Database=keyburn");
+  EXPECT_EQ(read.options.stationName, "North-7");
+  EXPECT_TRUE(read.options.discardFailedSerial);
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_EQ(read.problems[0], (StationFileProblem{Kind::UnknownKey, 5, "colour", {}}));
+
+  // A change in the Station window keeps the line's options.
+  read.options.autoProgram = true;
+  ASSERT_TRUE(WriteStationOptions(file, read.options).Ok());
+  const StationFileRead again = ReadStationOptions(file);
+  EXPECT_EQ(again.options, read.options);
+  EXPECT_TRUE(again.problems.empty());
+
+  WriteRawFile(file, "[line]\nregistry=LineDsn\nfailed_serial=drop\n");
+  read = ReadStationOptions(file);
+  EXPECT_FALSE(read.options.discardFailedSerial);
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_EQ(read.problems[0].kind, Kind::BadValue);
+  EXPECT_EQ(read.problems[0].key, "failed_serial");
+}
+
 TEST(StationOptions, OnlyTrueAndFalseAreValuesAnythingElseKeepsTheDefaultAndIsNamed) {
   TempDir dir;
   const fs::path file = StationOptionsFile(dir.Path());
@@ -54,6 +83,8 @@ TEST(StationOptions, OnlyTrueAndFalseAreValuesAnythingElseKeepsTheDefaultAndIsNa
                "advance_seriall=true\n"         // 6: a typing mistake
                "just words\n"                   // 7
                "[line]\n"
+               "anything=else\n"  // 9: the line's section is Keyburn's too
+               "[other]\n"
                "anything=else\n");
   const StationFileRead read = ReadStationOptions(file);
   EXPECT_EQ(read.status, ReadStatus::Read);
@@ -65,6 +96,7 @@ TEST(StationOptions, OnlyTrueAndFalseAreValuesAnythingElseKeepsTheDefaultAndIsNa
       {Kind::BadValue, 5, "refuse_recorded_serial", "TRUE", false},
       {Kind::UnknownKey, 6, "advance_seriall", {}, false},
       {Kind::BadLine, 7, {}, {}, false},
+      {Kind::UnknownKey, 9, "anything", {}, false},
   };
   EXPECT_EQ(read.problems, expected);
 }
@@ -125,6 +157,12 @@ TEST(StationOptions, StartUpTakesTheOptionsAndNamesWhatItCouldNotTake) {
        {.autoProgram = true},
        "CHECK Keyburn.ini",
        "Keyburn.ini line 2: journal=no is neither true nor false; journal stays true."},
+      {"a failed serial neither reused nor discarded",
+       "[line]\nfailed_serial=drop\n",
+       {},
+       "CHECK Keyburn.ini",
+       "Keyburn.ini line 2: failed_serial=drop is neither reuse nor discard; failed_serial "
+       "stays reuse."},
       {"too large",
        std::string(kMaxStationFileBytes + 1, ';'),
        {},

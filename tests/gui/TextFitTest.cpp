@@ -23,6 +23,7 @@
 #include "support/TestWindow.h"
 #include "texts/BatchTexts.h"
 #include "texts/FixedTexts.h"
+#include "texts/LineTexts.h"
 #include "texts/Notices.h"
 #include "texts/OptionFileTexts.h"
 #include "texts/PortMapTexts.h"
@@ -203,6 +204,10 @@ std::vector<std::string> MessageTexts(texts::Language language) {
        {texts::StopCause::ActionFailed, texts::StopCause::VerifyMismatch,
         texts::StopCause::SerialRecorded, texts::StopCause::NoSerialAbove})
     all.push_back(texts::StopPanelText(cause, language));
+  // A line's registry: away, and a serial held by a station with the longest name shown.
+  all.push_back(texts::LineTextIn(texts::LineText::NoRegistry, language));
+  all.push_back(
+      texts::LineTextIn(texts::LineText::ReservedElsewhere, language, "WWWWWWWWWWWWWWWWWWWW"));
   all.emplace_back("Restart program");
   all.emplace_back(store::kAccessErrorText);
   all.emplace_back(store::kSerialReservedText);

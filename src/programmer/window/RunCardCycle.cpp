@@ -3,6 +3,7 @@
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/window/WordField.h"
+#include "line/window/LineSteps.h"
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
@@ -67,7 +68,9 @@ void TakeCardRequest(app::TKbrn& kbrn, int firstState) {
 void IdleTick(app::TKbrn& kbrn) {
   if (!LinesIdle(kbrn, 71, RunFailure)) return;
   app::ApplyCardPresenceRule(kbrn);
-  if (kbrn.Run.PendingRequest == Request::Program && RefuseRecordedSerial(kbrn))
+  line::LineIdle(kbrn);
+  if (kbrn.Run.PendingRequest == Request::Program &&
+      (RefuseRecordedSerial(kbrn) || line::RefuseUnreserved(kbrn)))
     return Advance(kbrn, 100);
   switch (kbrn.Run.PendingRequest) {
     case Request::Program: return TakeCardRequest(kbrn, 300);

@@ -9,6 +9,7 @@
 
 #include "programmer/ActionOutcome.h"
 #include "programmer/Protocol.h"
+#include "store/Journal.h"
 #include "store/Workfile.h"
 
 namespace kb::app {
@@ -90,6 +91,10 @@ void ReportUnfinishedAction(app::TKbrn& kbrn);
 
 // Writes the journal lines kept from earlier failures. Returns whether none is left.
 bool WriteKeptJournalLines(app::TKbrn& kbrn);
+
+// Appends a journal line of the station's own (a refusal before anything was sent),
+// stamped now, when the journal is on; the line's registry records it too.
+void WriteStationJournal(app::TKbrn& kbrn, store::JournalEntry entry);
 
 // F8: the operator has seen why programming on insertion stopped; it goes on with the
 // next card put into the slot.

@@ -5,6 +5,7 @@
 #include "app/HcsMain.h"
 #include "texts/BatchTexts.h"
 #include "texts/InterfaceTexts.h"
+#include "texts/LineTexts.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
 #include "texts/StorageNotices.h"
@@ -77,6 +78,7 @@ std::string StandingMessage(app::TKbrn& kbrn) {
     case store::RecordBlock::None: break;
   }
   if (kbrn.KeyTableStandIn) return StorageNoticeText(StorageNotice::DefaultKeysUnusable, language);
+  if (kbrn.Line.Away()) return LineTextIn(LineText::NoRegistry, language);
   return StopPanelText(kbrn.Station.autoStop.cause, language);
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// A station on a line: its steps with the serial registry that the line shares
+// ([line] registry in Keyburn.ini). Without a registry each step does nothing and
+// returns false, and the station works alone as it always did.
+//
+// With a registry, in Manual Entry, no card is programmed with a serial number the
+// station has not reserved: PROGRAM reserves it first (or finds it reserved by this
+// station already), and a serial number held by another station, programmed or
+// discarded is refused before anything is sent. With advance_serial the next serial
+// number is reserved in the registry (the next free one above), so stations started
+// from the same serial number never program the same one. The outcome of each program
+// marks its serial programmed, or gives it back or discards it ([line] failed_serial).
+// Every journal line goes to the registry too, through the station's outbox, so that
+// lines made while the registry is away reach it when it is back.
+//
+// The registry may be away: PROGRAM is then refused with a standing message, and
+// everything else goes on; the station tries the registry again every few seconds
+// from the idle loop.
+
+#include <cstdint>
+
+#include "programmer/PendingAction.h"
+#include "store/Journal.h"
+
+namespace kb::app {
+class TKbrn;
+}
+
+namespace kb::line {
+
+// Start-up, after the workfile has been opened: makes the registry, reads the outbox,
+// connects, sends what is waiting and settles this station's reservations left from a
+// program that ended between a reservation and its result (a card in the workfile is
+// programmed; one that was never sent is given back; one sent without an outcome stays
+// reserved, for all to see). A registry away is said at start.
+void StartLine(app::TKbrn& kbrn);
+
+// The idle tick takes PROGRAM: in Manual Entry, the serial number in the entry fields
+// is reserved. When it cannot be (held elsewhere, recorded, registry away) the request
+// is dropped, the panel says why, a journal line is written, and the result is true.
+[[nodiscard]] bool RefuseUnreserved(app::TKbrn& kbrn);
+
+// A program's outcome is known, before its journal line is written: its reserved serial
+// is marked programmed (done), or given back or discarded (failed, abandoned), which the
+// outcome's serialFate then says.
+void SettleReservation(app::TKbrn& kbrn, const programmer::PendingAction& pending,
+                       programmer::ActionOutcome& outcome);
+
+// advance_serial moves SER_0 on from `from`: with a registry the next free serial number
+// above it is reserved and shown. True when the registry took the step (even when it
+// was away or none is left: then SER_0 stays and the panel says so).
+[[nodiscard]] bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from);
+
+// advance_serial at the first card or another workfile: with a registry, SER_0 stays
+// where it is when this station can reserve it, else moves to the next free one above.
+// True when the registry took the step.
+[[nodiscard]] bool ResumeByRegistry(app::TKbrn& kbrn);
+
+// A journal line was made: it goes to the registry (now, or from the outbox later).
+void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry);
+
+// The idle tick: a registry that was away is tried again every few seconds; once it is
+// back, what waited is sent.
+void LineIdle(app::TKbrn& kbrn);
+
+}  // namespace kb::line

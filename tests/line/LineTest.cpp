@@ -1,0 +1,99 @@
+// The parts of a line of stations that need no server: the password kept out of every
+// message, the outbox that keeps attempts until the registry has them, and a registry
+// that cannot be reached.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "line/Odbc.h"
+#include "line/Outbox.h"
+#include "line/SerialRegistry.h"
+#include "store/AtomicFile.h"
+#include "support/TempDir.h"
+
+namespace kb {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(Odbc, EveryPasswordInAConnectionStringIsMasked) {
+  struct Row {
+    const char* connection;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"Driver=PostgreSQL Unicode;Server=db;Uid=op;Pwd=s3cret;Database=keyburn",
+       "Driver=PostgreSQL Unicode;Server=db;Uid=op;Pwd=***;Database=keyburn"},
+      {"DSN=line;PASSWORD=s3cret", "DSN=line;PASSWORD=***"},
+      {"DSN=line; pwd ={s3c;ret};Uid=op", "DSN=line; pwd =***;Uid=op"},
+      {"Driver={PostgreSQL Unicode};Uid=op", "Driver={PostgreSQL Unicode};Uid=op"},
+      {"LineDsn", "LineDsn"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(line::MaskPassword(row.connection), row.shown);
+  EXPECT_EQ(line::MaskSecret("login for s3cret failed: s3cret", "s3cret"),
+            "login for *** failed: ***");
+}
+
+TEST(Odbc, ARegistryThatCannotBeReachedSaysWhyWithoutItsPassword) {
+  line::SerialRegistry registry("Driver={No Such Driver};Server=nowhere;Pwd=s3cret", "S1");
+  EXPECT_FALSE(registry.Connect());
+  EXPECT_FALSE(registry.Connected());
+  EXPECT_FALSE(registry.Reason().empty());
+  EXPECT_THAT(registry.Reason(), Not(HasSubstr("s3cret")));
+  EXPECT_EQ(registry.Reserve(0x1000, 0x42).outcome, line::Reservation::Outcome::Away);
+  EXPECT_EQ(registry.ReserveNextAbove(0x1000, 0x42, false, {}), std::nullopt);
+  EXPECT_THAT(registry.ShownConnection(), Not(HasSubstr("s3cret")));
+}
+
+store::JournalEntry Entry(const char* result, const char* workfile) {
+  store::JournalEntry entry;
+  entry.time = {2026, 12, 16, 10, 20, 14};
+  entry.utcOffsetMinutes = 60;
+  entry.action = "program";
+  entry.result = result;
+  entry.ser0 = "1000";
+  entry.ser1 = "0042";
+  entry.workfile = workfile;
+  entry.port = "COM2";
+  return entry;
+}
+
+TEST(Outbox, AttemptsAreNumberedKeptAcrossARestartAndLeaveOnceSent) {
+  const testing::TempDir dir;
+  {
+    line::Outbox outbox;
+    outbox.Load(dir.Path());
+    EXPECT_TRUE(outbox.Add(Entry("started", "Batch, \"A\""), 0).Ok());
+    EXPECT_TRUE(outbox.Add(Entry("ok", "=1+2 Győr"), 0).Ok());
+    EXPECT_TRUE(outbox.Add(Entry("ok", "B"), 0).Ok());
+    EXPECT_TRUE(outbox.Sent(1).Ok());
+  }
+  line::Outbox again;
+  again.Load(dir.Path());
+  ASSERT_TRUE(again.Problem().empty()) << again.Problem();
+  ASSERT_EQ(again.Waiting().size(), 2u);
+  EXPECT_EQ(again.Waiting()[0].seq, 2);
+  EXPECT_EQ(again.Waiting()[0].time, "2026-12-16T10:20:14+01:00");
+  EXPECT_EQ(again.Waiting()[0].entry.workfile, "'=1+2 Győr");
+  EXPECT_EQ(again.Waiting()[1].entry.result, "ok");
+  // The numbers go on above the file's and the registry's, even with nothing waiting.
+  EXPECT_TRUE(again.Sent(2).Ok());
+  EXPECT_TRUE(again.Add(Entry("ok", "B"), 0).Ok());
+  EXPECT_EQ(again.Waiting().back().seq, 4);
+  EXPECT_TRUE(again.Add(Entry("ok", "B"), 40).Ok());
+  EXPECT_EQ(again.Waiting().back().seq, 41);
+}
+
+TEST(Outbox, AFileItCannotReadIsLeftAsItIs) {
+  const testing::TempDir dir;
+  const auto file = dir.Path() / std::string(line::kOutboxFileName);
+  ASSERT_TRUE(store::WriteFileAtomically(file, "something else\r\n").Ok());
+  line::Outbox outbox;
+  outbox.Load(dir.Path());
+  EXPECT_FALSE(outbox.Problem().empty());
+  EXPECT_FALSE(outbox.Add(Entry("ok", "B"), 0).Ok());
+  EXPECT_EQ(store::ReadFileUpTo(file, 1024).bytes, "something else\r\n");
+}
+
+}  // namespace
+}  // namespace kb

@@ -1,0 +1,154 @@
+// The serial registry on a real PostgreSQL server: its schema, reservations that no two
+// stations share, and attempts that may be sent twice.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/StationOptions.h"
+#include "line/LineReport.h"
+#include "line/SerialRegistry.h"
+#include "line/posix/PostgresServer.h"
+#include "support/TempDir.h"
+
+namespace kb {
+namespace {
+
+using line::Reservation;
+using line::SerialRegistry;
+using ::testing::HasSubstr;
+using testing::PostgresServer;
+
+#define REQUIRE_SERVER(server)                                                    \
+  do {                                                                            \
+    if (!(server).Missing().empty()) {                                            \
+      if (PostgresServer::SkipAllowed()) GTEST_SKIP() << (server).Missing();      \
+      FAIL() << (server).Missing() << " (KEYBURN_SKIP_REGISTRY=1 skips instead)"; \
+    }                                                                             \
+  } while (false)
+
+TEST(SerialRegistry, TheSchemaIsMadeOnceAndANewerOneIsRefused) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  for (const char* station : {"A", "B"}) {
+    SerialRegistry registry(server.Connection(), station);
+    ASSERT_TRUE(registry.Connect()) << registry.Reason();
+  }
+  EXPECT_EQ(server.Query("postgres", "SELECT version FROM keyburn_schema"), "1\n");
+  EXPECT_EQ(server.Query("postgres",
+                         "SELECT count(*) FROM information_schema.columns WHERE table_name ="
+                         " 'keyburn_serials' AND column_name LIKE '%key%' AND column_name NOT"
+                         " LIKE '%method' AND column_name NOT LIKE '%check'"),
+            "0\n")
+      << "no column for a key";
+
+  ASSERT_TRUE(server.Psql("postgres", "UPDATE keyburn_schema SET version = 2"));
+  SerialRegistry newer(server.Connection() + "Pwd=s3cret;", "A");
+  EXPECT_FALSE(newer.Connect());
+  EXPECT_THAT(newer.Reason(), HasSubstr("version 2, newer than this Keyburn knows (1)"));
+  EXPECT_EQ(newer.Reserve(1, 2).outcome, Reservation::Outcome::Away);
+}
+
+TEST(SerialRegistry, ASerialIsReservedByOneStationAndUsedOnce) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  SerialRegistry a(server.Connection(), "A");
+  SerialRegistry b(server.Connection(), "B");
+  using Outcome = Reservation::Outcome;
+  EXPECT_EQ(a.Reserve(0x1000, 0x42).outcome, Outcome::Reserved);
+  EXPECT_EQ(a.Reserve(0x1000, 0x42).outcome, Outcome::Reserved) << "its own";
+  const Reservation held = b.Reserve(0x1000, 0x42);
+  EXPECT_EQ(held.outcome, Outcome::HeldElsewhere);
+  EXPECT_EQ(held.station, "A");
+  EXPECT_EQ(b.Reserve(0x1000, 0x43).outcome, Outcome::Reserved) << "another SER_1";
+
+  // Given back, it is free; programmed or discarded, never again.
+  EXPECT_TRUE(a.Release(0x1000, 0x42));
+  EXPECT_EQ(b.Reserve(0x1000, 0x42).outcome, Outcome::Reserved);
+  EXPECT_TRUE(b.MarkProgrammed(0x1000, 0x42, {"0010", "Normal", "Simple", "1A2B", "3C4D"}));
+  EXPECT_EQ(a.Reserve(0x1000, 0x42).outcome, Outcome::Recorded);
+  EXPECT_EQ(a.Reserve(0x1001, 0x42).outcome, Outcome::Reserved);
+  EXPECT_TRUE(b.Discard(0x1001, 0x42)) << "only its own reservation";
+  EXPECT_TRUE(a.Discard(0x1001, 0x42));
+  EXPECT_EQ(b.Reserve(0x1001, 0x42).outcome, Outcome::Recorded);
+
+  // The next free one above: past the registry's and the ones to skip; with the check
+  // digit, the next base values.
+  const auto next =
+      a.ReserveNextAbove(0x0FFF, 0x42, false, [](std::uint16_t ser0) { return ser0 == 0x1002; });
+  EXPECT_EQ(next, 0x1003);
+  EXPECT_EQ(b.ReserveNextAbove(0x0FFF, 0x42, false, {}), 0x1002);
+  EXPECT_EQ(a.ReserveNextAbove(0xFFFD, 0x42, false, {}), 0xFFFE);
+  EXPECT_EQ(a.ReserveNextAbove(0xFFFD, 0x42, false, {}), std::nullopt) << "FFFF is never given";
+  EXPECT_TRUE(a.Connected());
+  const auto checked = a.ReserveNextAbove(0x1000, 0x42, true, {});
+  ASSERT_TRUE(checked.has_value());
+  EXPECT_EQ(*checked >> 4, 0x101);
+
+  const auto open = a.OpenReservations(true);
+  ASSERT_TRUE(open.has_value());
+  EXPECT_EQ(open->size(), 5u);
+}
+
+TEST(SerialRegistry, AnAttemptSentTwiceIsRecordedOnceAndReported) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  SerialRegistry registry(server.Connection(), "A");
+  std::vector<line::Attempt> attempts(3);
+  for (std::size_t i = 0; i < attempts.size(); ++i) {
+    attempts[i].seq = static_cast<std::int64_t>(i + 1);
+    attempts[i].time = "2026-12-16T10:20:1" + std::to_string(i) + "+01:00";
+    attempts[i].entry.action = "program";
+    attempts[i].entry.ser0 = "100" + std::to_string(i);
+    attempts[i].entry.ser1 = "0042";
+  }
+  attempts[0].entry.result = "ok";
+  attempts[0].entry.verify = "match";
+  attempts[1].entry.result = "12 CARD PROGRAM ERROR";
+  attempts[2].entry.result = "ok";
+  attempts[2].entry.verify = "mismatch";
+  ASSERT_TRUE(registry.Record({attempts[0], attempts[1]}));
+  ASSERT_TRUE(registry.Record(attempts));
+  EXPECT_EQ(server.Query("postgres", "SELECT count(*) FROM keyburn_attempts"), "3\n");
+  EXPECT_EQ(registry.LastAttemptNumber(), 3);
+  EXPECT_EQ(registry.LastProgramResult(0x1001, 0x42), "12 CARD PROGRAM ERROR");
+  ASSERT_EQ(registry.Reserve(0x2000, 0x42).outcome, Reservation::Outcome::Reserved);
+
+  std::ostringstream report;
+  ASSERT_TRUE(registry.WriteReport("", report));
+  EXPECT_EQ(report.str(),
+            "section,station,date,detail,count\r\n"
+            "programmed,A,2026-12-16,,2\r\n"
+            "failure,A,2026-12-16,12 CARD PROGRAM ERROR,1\r\n"
+            "mismatch,A,2026-12-16T10:20:12+01:00,0042 1002,1\r\n"
+            "reserved,A," +
+                server
+                    .Query("postgres",
+                           "SELECT to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS')"
+                           " FROM keyburn_serials")
+                    .substr(0, 19) +
+                ",0042 2000,1\r\n");
+  std::ostringstream later;
+  ASSERT_TRUE(registry.WriteReport("2026-12-17", later));
+  EXPECT_THAT(later.str(), ::testing::Not(HasSubstr("programmed,")));
+
+  // keyburn --line-report: the registry of Keyburn.ini; none named, or away, says so.
+  const testing::TempDir dir;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(line::PrintLineReport(dir.Path(), "2026-12-16", out, err), 1);
+  EXPECT_THAT(err.str(), HasSubstr("keyburn: no serial registry"));
+  app::StationOptions options;
+  options.registry = server.Connection() + "Pwd=s3cret;";
+  ASSERT_TRUE(app::WriteStationOptions(app::StationOptionsFile(dir.Path()), options).Ok());
+  EXPECT_EQ(line::PrintLineReport(dir.Path(), "2026-12-16", out, err), 0);
+  EXPECT_EQ(out.str(), report.str());
+  ASSERT_TRUE(server.Stop());
+  std::ostringstream away;
+  EXPECT_EQ(line::PrintLineReport(dir.Path(), "", out, away), 1);
+  EXPECT_THAT(away.str(), HasSubstr("cannot be read"));
+  EXPECT_THAT(away.str(), ::testing::Not(HasSubstr("s3cret")));
+}
+
+}  // namespace
+}  // namespace kb
