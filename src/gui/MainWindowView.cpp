@@ -321,15 +321,6 @@ void MainWindowView::closeEvent(QCloseEvent* event) {
   model_.RequestExit();
 }
 
-std::vector<controls::Control*> MainWindowView::StartFocusCandidates() {
-  if (model_.RGem.ItemIndex() != app::kModeInputFromFile) return {&model_.Ens0};
-  // Once the run has set up the entry column for its first card, a workfile of one
-  // card or none leaves every paging button disabled: the workfile box then takes it.
-  if (model_.Run.FirstCard)
-    return {&model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst, &model_.Ccdf};
-  return {&model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst};
-}
-
 void MainWindowView::QueueStartFocus() {
   if (!startFocusPending_ || startFocusQueued_) return;
   startFocusQueued_ = true;
@@ -341,7 +332,7 @@ void MainWindowView::QueueStartFocus() {
 
 void MainWindowView::PlaceStartFocus() {
   if (!startFocusPending_) return;
-  for (controls::Control* control : StartFocusCandidates()) {
+  for (controls::Control* control : app::StartFocusCandidates(model_)) {
     QWidget* widget = WidgetOf(*control);
     if (widget != nullptr && control->Enabled() && widget->isEnabled()) {
       widget->setFocus(Qt::OtherFocusReason);

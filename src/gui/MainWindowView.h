@@ -53,9 +53,6 @@ class MainWindowView final : public QWidget {
   // Fits one control after its text or font has changed.
   void FitText(controls::Control& control, QWidget& widget);
   void ShowWorkfileHint();
-  // SER_0 of the data to program, or the paging buttons in the entry mode Input
-  // from File: the first of them that is enabled takes the keyboard at start.
-  [[nodiscard]] std::vector<controls::Control*> StartFocusCandidates();
   void QueueStartFocus();
   void PlaceStartFocus();
 
