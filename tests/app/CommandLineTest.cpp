@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/CommandLine.h"
+#include "app/CommandLine.h"
 
-namespace kb::gui {
+namespace kb::app {
 namespace {
 
 using Action = CommandLine::Action;
@@ -137,4 +137,4 @@ TEST(CommandLine, TildeStandsForTheHomeFolderInBytes) {
 }
 
 }  // namespace
-}  // namespace kb::gui
+}  // namespace kb::app

@@ -1,0 +1,75 @@
+#pragma once
+// Keyburn's command line: the options it takes, described once (the usage, the manual
+// page and the README are made from or checked against kOptions and kKeptFiles), and
+// what a given command line asks for.
+//
+// Reading the command line touches no window system, so --help, --version and mistakes
+// are answered on a machine without a display, and each view's main() reads it the same
+// way. The result says what the program does next: open the window with the options
+// given, or print a text and end with an exit status. A command that runs without the
+// window gets its own Action and its options here, and main() runs it before any window
+// exists.
+//
+// Arguments are bytes, as the system gave them: a folder or a name is kept byte for
+// byte whatever the locale's encoding (UTF-8, Latin-2, ...), and the texts for the
+// terminal quote them in the same bytes.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kb::app {
+
+// One option as the usage shows it: `--name <value>` (or `-s, --name`) and what it does.
+struct OptionDescription {
+  std::string_view name;         // the long name, without the dashes
+  char shortName = 0;            // the one-letter form; 0: none
+  std::string_view valueName;    // the value's placeholder; empty: the option takes none
+  bool valueOptional = false;    // the value may be left out (given with "=" when present)
+  std::string_view description;  // a sentence or two, as the usage prints it
+};
+
+// Every option, in the order of the usage.
+[[nodiscard]] std::span<const OptionDescription> Options();
+
+// The files kept in the working directory, in groups as the usage names them:
+// "the workfiles (*.kbw, *.bak)". A name starting with "*" stands for any name.
+struct KeptFileGroup {
+  std::string_view what;
+  std::vector<std::string_view> names;
+};
+[[nodiscard]] std::span<const KeptFileGroup> KeptFiles();
+
+struct CommandLine {
+  enum class Action {
+    OpenWindow,  // start the program with the options below
+    Exit,        // print output and error, end with exitStatus
+    Export,      // print the workfile exportName as CSV, with no window
+  };
+  Action action = Action::OpenWindow;
+  int exitStatus = 0;  // 0 after --help or --version, 2 after a mistake
+  std::string output;  // for standard output: the usage or the version
+  std::string error;   // for standard error: what was wrong
+
+  int simulatedPort = 0;  // --simulate[=COMn]: the simulated programmer's port; 0: none
+  bool startupProbe = false;
+  std::string workDir;  // --workdir: as given (a leading ~ not yet expanded); empty: none
+
+  std::string exportName;  // --export: the workfile's name
+  bool withKeys = false;   // --with-keys: the export holds Key1 and Key2 too
+};
+
+// arguments as main() got them, the program's name first.
+[[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text --help prints.
+[[nodiscard]] std::string Usage();
+
+// dir with a leading "~" or "~/" standing for home; any other dir as it is.
+[[nodiscard]] std::string ExpandHome(const std::string& dir, const std::string& home);
+
+// The line for standard error when `dir` cannot be the working directory.
+[[nodiscard]] std::string WorkDirError(const std::string& dir, const std::string& reason);
+
+}  // namespace kb::app

@@ -1,0 +1,64 @@
+#include "app/Launch.h"
+
+#include <iostream>
+#include <system_error>
+
+#include "programmer/SystemSerialDevice.h"
+#include "sim/RoutingSerialDevice.h"
+#include "sim/SimulatedSerialDevice.h"
+#include "store/WorkDir.h"
+#include "store/WorkfileExport.h"
+
+namespace kb::app {
+
+namespace {
+
+Launch Leave(int status, std::string error) {
+  Launch launch;
+  launch.exitStatus = status;
+  launch.error = std::move(error);
+  return launch;
+}
+
+}  // namespace
+
+Launch PrepareLaunch(const std::vector<std::string>& arguments, const std::string& home) {
+  CommandLine command = ParseCommandLine(arguments);
+  if (command.action == CommandLine::Action::Exit) {
+    Launch launch = Leave(command.exitStatus, command.error);
+    launch.output = command.output;
+    return launch;
+  }
+  if (!command.workDir.empty()) {
+    const std::string folder = ExpandHome(command.workDir, home);
+    if (const std::error_code failure = store::EnterWorkDir(std::filesystem::path(folder)))
+      return Leave(2, WorkDirError(folder, failure.message()) + '\n');
+  }
+  std::error_code cwdFailure;
+  std::filesystem::path workDir = std::filesystem::current_path(cwdFailure);
+  if (cwdFailure) return Leave(2, WorkDirError(".", cwdFailure.message()) + '\n');
+  if (command.action == CommandLine::Action::Export)
+    return Leave(store::ExportWorkfile(workDir, command.exportName, command.withKeys,
+                                       store::WriteToStandardOutput, std::cerr),
+                 {});
+  Launch launch;
+  launch.openWindow = true;
+  launch.command = std::move(command);
+  launch.workDir = std::move(workDir);
+  return launch;
+}
+
+StationPorts::StationPorts(controls::Clock& clock, const programmer::PortMap& devices,
+                           int simulatedPort)
+    : system_(programmer::MakeSystemSerialDevice(devices)), device_(system_.get()) {
+  if (simulatedPort == 0) return;
+  simulator_ = std::make_unique<sim::SimulatedProgrammer>(clock);
+  simulator_->InsertBlankCard();
+  simulatedPort_ = std::make_unique<sim::SimulatedSerialDevice>(*simulator_);
+  routed_ = std::make_unique<sim::RoutingSerialDevice>(simulatedPort, *simulatedPort_, *system_);
+  device_ = routed_.get();
+}
+
+StationPorts::~StationPorts() = default;
+
+}  // namespace kb::app
