@@ -292,8 +292,9 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
   faceBrush_ = GetSysColorBrush(COLOR_BTNFACE);
 
   const auto& bounds = model_.Bounds();
-  constexpr DWORD kStyle =
-      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  // Not WS_CLIPCHILDREN: the window paints its background under the radio group's
+  // frame, which leaves its inside to the window.
+  constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, Wide(model_.Caption()).c_str(),
                             kStyle, bounds.left, bounds.top, bounds.width, bounds.height, nullptr,
                             nullptr, instance, this);

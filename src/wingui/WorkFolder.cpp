@@ -2,7 +2,6 @@
 
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <string_view>
@@ -26,6 +25,28 @@ std::optional<std::filesystem::path> DocumentsFolder() {
   std::filesystem::path folder(documents);
   CoTaskMemFree(documents);
   return folder / L"Keyburn";
+}
+
+std::filesystem::path ProfileFolder() {
+  PWSTR profile = nullptr;
+  std::filesystem::path folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &profile))) folder = profile;
+  CoTaskMemFree(profile);
+  return folder;
+}
+
+std::string SystemMessage(const std::error_code& error) {
+  if (error.category() != std::system_category()) return error.message();
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(error.value()), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::wstring message(text, length);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                              message.back() == L'.' || message.back() == L' '))
+    message.pop_back();
+  return message.empty() ? error.message() : Utf8(message);
 }
 
 std::size_t LongestPathIn(const std::filesystem::path& dir) {

@@ -8,15 +8,24 @@
 // Every file name Keyburn writes must fit the system's MAX_PATH with the folder before
 // it: a folder too long for that is refused before anything is written.
 
+#include <windows.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace kb::wingui {
 
 // The folder Documents\Keyburn of the user (the Documents known folder); none when
 // the system cannot say where Documents is.
 [[nodiscard]] std::optional<std::filesystem::path> DocumentsFolder();
+
+// The user's profile folder, for a leading "~" in --workdir.
+[[nodiscard]] std::filesystem::path ProfileFolder();
+
+// The system's text for an error, in the user's language (UTF-8).
+[[nodiscard]] std::string SystemMessage(const std::error_code& error);
 
 // The longest path Keyburn writes in `dir` ("Journal-2026-12.csv", a workfile name at
 // its longest with ".kbw", ...), in UTF-16 characters.
