@@ -78,9 +78,9 @@ SimulatorWindow::SimulatorWindow(sim::SimulatedProgrammer& programmer, int port,
   remove_ = make(WC_BUTTONW, L"&Remove card", BS_PUSHBUTTON | WS_TABSTOP, 194, 46, 168, 26, font_);
   words_ = make(WC_STATICW, L"", SS_LEFT, 18, 80, 344, 256, mono_);
   make(WC_BUTTONW, L"Fault for the next replies", BS_GROUPBOX, 8, 346, 364, 118, font_);
-  make(WC_STATICW, L"Fault:", SS_LEFT, 18, 368, 110, 18, font_);
-  fault_ = make(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 130, 364, 232, 300,
-                font_);
+  make(WC_STATICW, L"Fault:", SS_LEFT, 18, 368, 50, 18, font_);
+  fault_ =
+      make(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 70, 364, 292, 300, font_);
   for (const std::string_view name : sim::kFaultChoices)
     SendMessageW(fault_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
   SendMessageW(fault_, CB_SETCURSEL, 0, 0);
