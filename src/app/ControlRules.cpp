@@ -118,10 +118,4 @@ void ShowProgramCaption(TKbrn& kbrn) {
   kbrn.Bprg.SetCaption(std::string(texts::ProgramButtonCaption(kbrn.Bprg.Tag())));
 }
 
-std::vector<controls::Control*> StartFocusCandidates(TKbrn& kbrn) {
-  if (kbrn.RGem.ItemIndex() != kModeInputFromFile) return {&kbrn.Ens0};
-  if (kbrn.Run.FirstCard) return {&kbrn.Bfst, &kbrn.Bprr, &kbrn.Bnxt, &kbrn.Blst, &kbrn.Ccdf};
-  return {&kbrn.Bfst, &kbrn.Bprr, &kbrn.Bnxt, &kbrn.Blst};
-}
-
 }  // namespace kb::app

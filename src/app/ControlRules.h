@@ -3,10 +3,7 @@
 // code decides a control's enabled state on its own: the handlers, the run and the
 // workfile code call these rules at the moments the rules name.
 
-#include <vector>
-
 #include "card/ManufacturerKeyTable.h"
-#include "controls/Control.h"
 #include "controls/Edit.h"
 
 namespace kb::app {
@@ -69,13 +66,6 @@ void ApplyCardPresenceRule(TKbrn& kbrn);
 void ApplyRequestTakenRule(TKbrn& kbrn);
 // After the run has read a card: the mode rule, then PROGRAM is enabled.
 void ApplyCardReadRule(TKbrn& kbrn);
-
-// Start focus rule: where the keyboard goes first, as soon as one of these is enabled
-// (the first enabled one), unless the operator has already chosen a control. SER_0 of
-// the data to program; in Input from File the paging buttons, and once the run has set
-// up the entry column for its first card also the workfile box, since a workfile of
-// one card or none leaves every paging button disabled.
-[[nodiscard]] std::vector<controls::Control*> StartFocusCandidates(TKbrn& kbrn);
 
 // The caption of PROGRAM from its role: "&PROGRAM", "&MODIFY" or "&RESTART".
 void ShowProgramCaption(TKbrn& kbrn);

@@ -2,6 +2,7 @@
 
 #include "app/ControlRules.h"
 #include "app/StartUp.h"
+#include "app/StationWindow.h"
 #include "controls/Caption.h"
 #include "texts/FixedTexts.h"
 #include "texts/window/MessagePanel.h"
@@ -23,8 +24,11 @@ TKbrn::TKbrn(Host host)
     : Window("Kbrn", {219, 209, 638, 454}, host.beeper), host_(std::move(host)) {
   CreateControls();
   WireEvents();
+  stationForm_ = std::make_unique<StationWindow>(*this);
   RunStartUp(*this);
 }
+
+TKbrn::~TKbrn() = default;
 
 void TKbrn::CreateControls() {
   SetCaption("  ZORVAN HCS410 PROGRAMMER");

@@ -8,6 +8,7 @@
 // operator act back to it.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -54,12 +55,17 @@ using controls::Timer;
 inline constexpr int kWordFieldWidth = 49;
 inline constexpr int kWordFieldHeight = 21;
 
+class StationWindow;
+
 class TKbrn final : public controls::Window {
  private:
   Host host_;  // first: the timer below is made on its clock
 
  public:
   explicit TKbrn(Host host);
+  ~TKbrn() override;
+  TKbrn(const TKbrn&) = delete;
+  TKbrn& operator=(const TKbrn&) = delete;
 
   [[nodiscard]] const Host& GetHost() const { return host_; }
   [[nodiscard]] controls::Clock& GetClock() const { return host_.clock; }
@@ -255,6 +261,8 @@ class TKbrn final : public controls::Window {
   programmer::AutoProgramStop AutoStop;
   // The journal's writer, with the lines the disk has refused so far.
   store::JournalWriter Journal;
+  // The Station window (F9): the options above and the counters, hidden until opened.
+  [[nodiscard]] StationWindow& StationForm() { return *stationForm_; }
 
   // --- event handlers ---
   void ClanChange();
@@ -299,6 +307,8 @@ class TKbrn final : public controls::Window {
   void ShowLinkMessage(const std::string& message);
   void CreateControls();
   void WireEvents();
+
+  std::unique_ptr<StationWindow> stationForm_;
 };
 
 // Applies the word field style to one field: four characters at most, no tab

@@ -32,4 +32,10 @@ class Label final : public Captioned {
   using Captioned::Captioned;
 };
 
+// A framed box with a caption on its edge, around the controls placed inside its bounds.
+class GroupBox final : public Captioned {
+ public:
+  using Captioned::Captioned;
+};
+
 }  // namespace kb::controls

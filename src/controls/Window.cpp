@@ -23,6 +23,12 @@ Control* Window::FindControl(std::string_view name) const {
   return nullptr;
 }
 
+void Window::SetShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  Notify(Property::Visible);
+}
+
 void Window::SetFocus(Control* control) {
   if (control == focus_) return;
   focus_ = control;

@@ -29,6 +29,11 @@ class Window : public Control {
   [[nodiscard]] const std::vector<Control*>& Controls() const { return controls_; }
   [[nodiscard]] Control* FindControl(std::string_view name) const;
 
+  // Whether the window is on the screen. The main window always is; a second window
+  // (the Station window) is shown and hidden by the model, and its view follows.
+  [[nodiscard]] bool Shown() const { return shown_; }
+  void SetShown(bool shown);
+
   [[nodiscard]] Control* Focus() const { return focus_; }
   void SetFocus(Control* control);
 
@@ -48,6 +53,7 @@ class Window : public Control {
   std::string caption_;
   int fontCharset_ = 1;
   bool showHint_ = true;
+  bool shown_ = true;
   std::vector<Control*> controls_;
   Control* focus_ = nullptr;
   Beeper& beeper_;

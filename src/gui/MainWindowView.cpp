@@ -18,206 +18,24 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/ControlRules.h"
+#include "app/StartFocus.h"
+#include "app/StationWindow.h"
 #include "gui/AccessibleNames.h"
 #include "gui/DecimalSpinBox.h"
 #include "gui/StationWindow.h"
 #include "gui/TextFit.h"
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
+#include "gui/WindowMirror.h"
 #include "gui/WordFieldWidget.h"
-#include "store/DiskName.h"
-#include "store/WorkfileName.h"
+#include "store/window/WorkfileControls.h"
 
 namespace kb::gui {
 namespace {
 
 using controls::Property;
 
-template <typename Model>
-Model* As(controls::Control& control) {
-  return dynamic_cast<Model*>(&control);
-}
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Keeps the access keys of disabled buttons out of the text fields. A button's access
-// key (Alt+F for &FIRST) is a shortcut only while the button is enabled; otherwise Qt
-// hands the key press to the focused field, which would type the letter: Alt+F would
-// turn a user word 0000 into 000F. Keys with Alt (without Ctrl, since Ctrl+Alt is AltGr
-// on Windows keyboards, which types characters such as '@') never type. Alt keys that
-// carry no text, such as Alt+Down that opens a combo box's list, still reach the field.
-class AccessKeyGuard final : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const auto* keyEvent = static_cast<QKeyEvent*>(event);
-      const auto modifiers = keyEvent->modifiers();
-      if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
-          !keyEvent->text().isEmpty())
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
-
-// The list of a narrow box opens at least as wide as its longest item, so that no
-// item is shortened with an ellipsis.
-void FitPopupToItems(QComboBox& box) {
-  QAbstractItemView* list = box.view();
-  list->setTextElideMode(Qt::ElideNone);
-  // The list's frame and the popup's own frame and margins, on either side.
-  constexpr int kPopupFrames = 12;
-  list->window()->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
-                                  kPopupFrames);
-}
-
-QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
-  auto* box = new QComboBox(parent);
-  // The boxes keep their narrow design widths: a slim arrow leaves room for the text.
-  box->setStyleSheet(
-      "QComboBox { padding: 0px 1px 0px 3px; } QComboBox::drop-down { width: 13px; }");
-  const bool editable = model.Style() == controls::ComboStyle::DropDown;
-  box->setEditable(editable);
-  if (editable) {
-    box->setInsertPolicy(QComboBox::NoInsert);
-    // The workfile box takes no more than a name may hold.
-    box->lineEdit()->setMaxLength(static_cast<int>(store::kWorkfileNameLength));
-  }
-  auto show = [box, &model] {
-    const QSignalBlocker block(box);
-    QStringList items;
-    for (const auto& item : model.Items()) items << Q(item);
-    bool same = box->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) same = box->itemText(i) == items[i];
-    if (!same) {
-      box->clear();
-      box->addItems(items);
-      FitPopupToItems(*box);
-    }
-    const auto& hints = model.ItemHints();
-    for (int i = 0; i < box->count(); ++i) {
-      const auto hint = static_cast<std::size_t>(i) < hints.size()
-                            ? Q(hints[static_cast<std::size_t>(i)])
-                            : QString();
-      box->setItemData(i, hint, Qt::ToolTipRole);
-    }
-    box->setCurrentIndex(model.ItemIndex());
-    if (box->isEditable() && box->currentText() != Q(model.Text()))
-      box->setEditText(Q(model.Text()));
-  };
-  model.Observe([show](const controls::Control&, Property p) {
-    if (p == Property::Items || p == Property::ItemIndex || p == Property::Text) show();
-  });
-  show();
-  QObject::connect(box, &QComboBox::activated, box, [&model, show](int index) {
-    model.OperatorSelect(index);
-    show();
-  });
-  if (editable) {
-    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box,
-                     [&model, show](const QString& text) {
-                       model.OperatorType(text.toStdString());
-                       show();
-                     });
-  }
-  return box;
-}
-
-QWidget* MakeRadioGroup(controls::RadioGroup& model, QWidget* parent) {
-  auto* group = new QGroupBox(Q(model.Caption()), parent);
-  auto* layout = new QVBoxLayout(group);
-  layout->setContentsMargins(8, 2, 4, 2);
-  layout->setSpacing(0);
-  auto* buttons = new QButtonGroup(group);
-  for (int i = 0; i < static_cast<int>(model.Items().size()); ++i) {
-    auto* button = new QRadioButton(group);
-    button->setObjectName(Q(model.Name() + "_" + std::to_string(i)));
-    buttons->addButton(button, i);
-    layout->addWidget(button);
-  }
-  auto show = [group, buttons, &model] {
-    group->setTitle(Q(model.Caption()));
-    for (int i = 0; i < static_cast<int>(model.Items().size()); ++i) {
-      QAbstractButton* button = buttons->button(i);
-      if (button == nullptr) continue;
-      button->setText(Q(model.Items()[static_cast<std::size_t>(i)]));
-      button->setEnabled(model.Enabled());
-      button->setFocusPolicy(model.TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
-    }
-    buttons->setExclusive(false);
-    for (QAbstractButton* button : buttons->buttons())
-      button->setChecked(buttons->id(button) == model.ItemIndex());
-    buttons->setExclusive(true);
-  };
-  model.Observe([show](const controls::Control&, Property p) {
-    if (p == Property::Items || p == Property::ItemIndex || p == Property::Caption ||
-        p == Property::Enabled || p == Property::TabStop)
-      show();
-  });
-  show();
-  QObject::connect(buttons, &QButtonGroup::idClicked, group, [&model, show](int id) {
-    model.Click(id);
-    show();
-  });
-  return group;
-}
-
-QWidget* MakeCheckBox(controls::CheckBox& model, QWidget* parent) {
-  auto* box = new QCheckBox(parent);
-  auto show = [box, &model] {
-    const QSignalBlocker block(box);
-    box->setText(Q(model.Caption()));
-    box->setChecked(model.Checked());
-  };
-  model.Observe([show](const controls::Control&, Property p) {
-    if (p == Property::Caption || p == Property::Checked) show();
-  });
-  show();
-  QObject::connect(box, &QCheckBox::clicked, box, [&model, show] {
-    model.Click();
-    show();
-  });
-  return box;
-}
-
-QWidget* MakeButton(controls::Button& model, QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  auto show = [button, &model] { button->setText(Q(model.Caption())); };
-  model.Observe([show](const controls::Control&, Property p) {
-    if (p == Property::Caption) show();
-  });
-  show();
-  QObject::connect(button, &QPushButton::clicked, button, [&model] { model.Click(); });
-  return button;
-}
-
-QWidget* MakeCaptioned(controls::Captioned& model, bool panel, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  if (panel) {
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-  }
-  auto show = [label, &model, panel] {
-    const QString text = Q(model.Caption());
-    if (label->text() == text) return;
-    label->setText(text);
-    // A label takes the size of its new text as the window fits it (FitText).
-    if (!panel) return;
-    // A panel's text is its accessible name: a screen reader hears each new message.
-    QAccessibleEvent changed(label, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-  };
-  model.Observe([show](const controls::Control&, Property p) {
-    if (p == Property::Caption) show();
-  });
-  show();
-  return label;
-}
 
 }  // namespace
 
@@ -234,32 +52,10 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   });
   showCaption();
 
-  QWidget* previousTabStop = nullptr;
-  for (controls::Control* control : model_.Controls()) {
-    if (control == &model_.Tsht) continue;
-    QWidget* widget = MakeWidget(*control);
-    widgets_.emplace_back(control, widget);
-    MirrorCommon(*control, widget);
-    if (control->TabStop()) {
-      QWidget* first = widget;
-      if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        const auto radios = group->findChildren<QRadioButton*>();
-        if (!radios.isEmpty()) first = radios.front();
-      }
-      if (previousTabStop != nullptr) setTabOrder(previousTabStop, first);
-      previousTabStop = first;
-    }
-  }
-
-  auto* guard = new AccessKeyGuard(this);
-  // Key presses reach a spin box or an editable combo box before their line edit.
-  for (QWidget* field : findChildren<QWidget*>())
-    if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QAbstractSpinBox*>(field) ||
-        qobject_cast<QComboBox*>(field) != nullptr)
-      field->installEventFilter(guard);
-
+  mirror_ = std::make_unique<WindowMirror>(model_, *this,
+                                           std::vector<const controls::Control*>{&model_.Tsht});
   LinkCaptions(model_, *this);
-  FitTexts();
+  mirror_->FitTexts();
   // The workfile box's hint is brought up to date whenever the box or the card count
   // changes, and again just before it is shown (an OPEN may change neither).
   ShowWorkfileHint();
@@ -269,12 +65,10 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
       if (p == Property::Hint || p == Property::Text || p == Property::Caption) ShowWorkfileHint();
     });
   }
-  if (QWidget* box = WidgetOf(model_.Ccdf)) box->installEventFilter(this);
+  if (QWidget* box = mirror_->WidgetOf(model_.Ccdf)) box->installEventFilter(this);
 
-  // The keyboard goes to where the operator starts typing or paging, as soon as
-  // that control is enabled (the run enables it when it has read the first card),
-  // unless the operator has already chosen a control. The place is chosen once the
-  // handler that changed the controls has finished, from the states it left.
+  // The keyboard's first place (app::PlaceStartFocus) is looked for once each handler
+  // that may have enabled it has finished, from the states it left.
   for (controls::Control* control : std::initializer_list<controls::Control*>{
            &model_.Ens0, &model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst, &model_.Ccdf}) {
     control->Observe([this](const controls::Control&, Property p) {
@@ -283,9 +77,6 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   }
   model_.RGem.Observe([this](const controls::Control&, Property p) {
     if (p == Property::ItemIndex) QueueStartFocus();
-  });
-  model_.Observe([this](const controls::Control&, Property p) {
-    if (p == Property::Focus) startFocusPending_ = false;
   });
   QueueStartFocus();
 
@@ -302,15 +93,15 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
 }
 
+MainWindowView::~MainWindowView() = default;
+
 void MainWindowView::keyPressEvent(QKeyEvent* event) {
   // The cancel button answers an Escape that no control of the window has used. Not a
   // window shortcut: the shortcut would see the Escape that closes a box's open list
   // once the list has closed, and end the program with it. The list is a window of its
   // own, so the key that closes it never comes here.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    for (controls::Control* control : model_.Controls())
-      if (auto* button = As<controls::Button>(*control); button != nullptr && button->Cancel())
-        button->Click();
+    mirror_->PressCancel();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -322,91 +113,39 @@ void MainWindowView::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindowView::QueueStartFocus() {
-  if (!startFocusPending_ || startFocusQueued_) return;
+  if (startFocusQueued_ || model_.Focus() != nullptr) return;
   startFocusQueued_ = true;
   QTimer::singleShot(0, this, [this] {
     startFocusQueued_ = false;
-    PlaceStartFocus();
+    if (model_.Focus() != nullptr) return;
+    if (controls::Control* placed = app::PlaceStartFocus(model_))
+      if (QWidget* widget = mirror_->WidgetOf(*placed)) widget->setFocus(Qt::OtherFocusReason);
   });
-}
-
-void MainWindowView::PlaceStartFocus() {
-  if (!startFocusPending_) return;
-  for (controls::Control* control : app::StartFocusCandidates(model_)) {
-    QWidget* widget = WidgetOf(*control);
-    if (widget != nullptr && control->Enabled() && widget->isEnabled()) {
-      widget->setFocus(Qt::OtherFocusReason);
-      startFocusPending_ = false;
-      return;
-    }
-  }
-}
-
-void MainWindowView::FitTexts() {
-  // Labels first: they take the size of their texts, and the controls beside them
-  // may only grow up to them.
-  for (const auto& [control, widget] : widgets_)
-    if (As<controls::Label>(*control) != nullptr) widget->adjustSize();
-  for (const auto& [control, widget] : widgets_) {
-    const auto& b = control->Bounds();
-    if (b.width > 0)
-      FitToText(*widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control->GetFont()));
-  }
-}
-
-void MainWindowView::FitText(controls::Control& control, QWidget& widget) {
-  if (As<controls::Label>(control) != nullptr) {
-    // A label takes the size of its text. The room of every other control depends
-    // only on where the controls beside it start, on the rows they take and on the
-    // window's width (FreeRightEdge). Of these only a label's rows may change, with
-    // another font or a second line: then every control is fitted again.
-    const bool newRows = widget.sizeHint().height() != widget.height();
-    widget.adjustSize();
-    if (newRows) FitTexts();
-    return;
-  }
-  const auto& b = control.Bounds();
-  if (b.width > 0)
-    FitToText(widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control.GetFont()));
 }
 
 void MainWindowView::showEvent(QShowEvent* event) {
   // Shown for the first time, the widgets take their style's final metrics.
   if (!fittedOnShow_) {
     fittedOnShow_ = true;
-    FitTexts();
+    mirror_->FitTexts();
   }
   QWidget::showEvent(event);
 }
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ToolTip && watched == WidgetOf(model_.Ccdf)) ShowWorkfileHint();
+  if (event->type() == QEvent::ToolTip && watched == mirror_->WidgetOf(model_.Ccdf))
+    ShowWorkfileHint();
   return QWidget::eventFilter(watched, event);
 }
 
 void MainWindowView::ShowWorkfileHint() {
-  // The box's hint names the folder the program works in and the workfile it has
-  // open, so that the operator can find the file outside the program.
-  QWidget* box = WidgetOf(model_.Ccdf);
-  if (box == nullptr) return;
-  const std::filesystem::path& dir = model_.GetHost().workDir;
-  QString where = Q(store::PathText(dir));
-  if (model_.Workfile.OpenName)
-    where = Q(store::PathText(dir / "")) + Q(*model_.Workfile.OpenName) + ".kbw";
-  QString hint = Q(model_.Ccdf.Hint());
-  if (!hint.isEmpty()) hint += '\n';
-  box->setToolTip(hint + where);
-}
-
-QWidget* MainWindowView::WidgetOf(const controls::Control& control) const {
-  for (const auto& [c, widget] : widgets_)
-    if (c == &control) return widget;
-  return nullptr;
+  if (QWidget* box = mirror_->WidgetOf(model_.Ccdf))
+    box->setToolTip(QString::fromStdString(store::WorkfileBoxHint(model_)));
 }
 
 void MainWindowView::ShowStationWindow() {
   if (station_ == nullptr) station_ = new StationWindow(model_, this);
-  station_->show();
+  model_.StationForm().Open();
   station_->raise();
   station_->activateWindow();
 }
@@ -418,55 +157,6 @@ void MainWindowView::ShowSimulatorWindow() {
   simulator_->show();
   simulator_->raise();
   simulator_->activateWindow();
-}
-
-QWidget* MainWindowView::MakeWidget(controls::Control& control) {
-  if (auto* edit = As<controls::Edit>(control)) return new WordFieldWidget(*edit, this);
-  if (auto* box = As<controls::ComboBox>(control)) return MakeComboBox(*box, this);
-  if (auto* spin = As<controls::SpinEdit>(control)) return new DecimalSpinBox(*spin, this);
-  if (auto* check = As<controls::CheckBox>(control)) return MakeCheckBox(*check, this);
-  if (auto* radio = As<controls::RadioGroup>(control)) return MakeRadioGroup(*radio, this);
-  if (auto* button = As<controls::Button>(control)) return MakeButton(*button, this);
-  if (auto* panel = As<controls::Panel>(control)) return MakeCaptioned(*panel, true, this);
-  if (auto* label = As<controls::Label>(control)) return MakeCaptioned(*label, false, this);
-  return new QWidget(this);
-}
-
-void MainWindowView::MirrorCommon(controls::Control& control, QWidget* widget) {
-  widget->setObjectName(Q(control.Name()));
-  const bool isLabel = As<controls::Label>(control) != nullptr;
-  auto show = [this, widget, &control, isLabel](Property p) {
-    switch (p) {
-      case Property::Bounds: {
-        const auto& b = control.Bounds();
-        if (isLabel)
-          widget->move(b.left, b.top);
-        else
-          FitToText(*widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control.GetFont()));
-        break;
-      }
-      case Property::Caption:
-      case Property::Items: FitText(control, *widget); break;
-      case Property::Enabled: widget->setEnabled(control.Enabled()); break;
-      case Property::Hint: widget->setToolTip(Q(control.Hint())); break;
-      case Property::TabStop:
-        if (qobject_cast<QGroupBox*>(widget) == nullptr)
-          widget->setFocusPolicy(control.TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
-        break;
-      case Property::Font:
-        ApplyControlStyle(widget, control);
-        FitText(control, *widget);
-        break;
-      case Property::Color: ApplyControlStyle(widget, control); break;
-      default: break;
-    }
-  };
-  // The window fits every text once all its controls are there (FitTexts).
-  ApplyControlStyle(widget, control);
-  for (Property p : {Property::Bounds, Property::Enabled, Property::Hint, Property::TabStop})
-    show(p);
-  control.Observe([show](const controls::Control&, Property p) { show(p); });
-  widget->show();
 }
 
 }  // namespace kb::gui

@@ -1,14 +1,12 @@
 #pragma once
 // The real window: mirrors every control of the main window model into a
-// standard Qt widget at its design place and size, and hands every operator act
-// back to the model. It holds no state of its own beyond where the keyboard goes
-// first. Each widget's objectName is the control's name; what assistive technology
+// standard Qt widget at its design place and size (WindowMirror), and hands every
+// operator act back to the model. It holds no state and decides nothing of its own. Each widget's objectName is the control's name; what assistive technology
 // reads is what the window shows (AccessibleNames).
 
 #include <QPointer>
 #include <QWidget>
-#include <utility>
-#include <vector>
+#include <memory>
 
 #include "app/HcsMain.h"
 
@@ -16,12 +14,14 @@ namespace kb::gui {
 
 class StationWindow;
 class TimerDriver;
+class WindowMirror;
 
 class MainWindowView final : public QWidget {
   Q_OBJECT
 
  public:
   explicit MainWindowView(app::TKbrn& model, QWidget* parent = nullptr);
+  ~MainWindowView() override;
 
   [[nodiscard]] app::TKbrn& Model() { return model_; }
 
@@ -45,20 +45,11 @@ class MainWindowView final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* MakeWidget(controls::Control& control);
-  void MirrorCommon(controls::Control& control, QWidget* widget);
-  [[nodiscard]] QWidget* WidgetOf(const controls::Control& control) const;
-  // Widens the controls whose texts do not fit their design widths (TextFit).
-  void FitTexts();
-  // Fits one control after its text or font has changed.
-  void FitText(controls::Control& control, QWidget& widget);
   void ShowWorkfileHint();
   void QueueStartFocus();
-  void PlaceStartFocus();
 
   app::TKbrn& model_;
-  std::vector<std::pair<controls::Control*, QWidget*>> widgets_;
-  bool startFocusPending_ = true;  // until the keyboard has its first place
+  std::unique_ptr<WindowMirror> mirror_;
   bool startFocusQueued_ = false;
   bool fittedOnShow_ = false;
   TimerDriver* timerDriver_ = nullptr;

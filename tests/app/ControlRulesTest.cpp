@@ -200,25 +200,5 @@ TEST(ControlInvariants, HoldAfterRandomOperatorEvents) {
   }
 }
 
-// Where the keyboard goes first, by entry mode: SER_0 for typing, the paging buttons
-// in Input from File, and the workfile box as well once the run has read its first
-// card (a workfile of one card or none leaves every paging button disabled).
-TEST(StartFocusRule, CandidatesFollowTheModeAndTheFirstCard) {
-  TestWindow w;
-  TKbrn& k = *w;
-  const std::vector<controls::Control*> paging{&k.Bfst, &k.Bprr, &k.Bnxt, &k.Blst};
-  for (const bool firstCard : {false, true}) {
-    k.Run.FirstCard = firstCard;
-    k.RGem.SetItemIndex(kModeManualEntry);
-    EXPECT_EQ(StartFocusCandidates(k), Group({&k.Ens0}));
-    k.RGem.SetItemIndex(kModeModifyCard);
-    EXPECT_EQ(StartFocusCandidates(k), Group({&k.Ens0}));
-    k.RGem.SetItemIndex(kModeInputFromFile);
-    std::vector<controls::Control*> expected = paging;
-    if (firstCard) expected.push_back(&k.Ccdf);
-    EXPECT_EQ(StartFocusCandidates(k), expected) << firstCard;
-  }
-}
-
 }  // namespace
 }  // namespace kb::app

@@ -1,6 +1,7 @@
 // Pictures of the window in each language, for people to look at: the test command
 // leaves them in build/screenshots/ (the README names them). The window is shown
-// idle after the run has read a blank card, with the language box open beside it.
+// idle after the run has read a blank card, with the language box open beside it, and
+// the Station window.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 
 #include "gui/MainWindowView.h"
+#include "gui/StationWindow.h"
 #include "gui/WindowLanguages.h"
 #include "support/RunStory.h"
 
@@ -42,6 +44,12 @@ TEST(Screenshot, TheWindowInEachLanguage) {
     box->hidePopup();
     const QString boxFile = dir.filePath(QString("keyburn-%1-language-box.png").arg(language.code));
     ASSERT_TRUE(list.save(boxFile)) << boxFile.toStdString();
+
+    // The Station window (F9) after one good card.
+    s->Session.CountGood();
+    view.ShowStationWindow();
+    const QString stationFile = dir.filePath(QString("keyburn-%1-station.png").arg(language.code));
+    ASSERT_TRUE(view.Station()->grab().save(stationFile)) << stationFile.toStdString();
   }
 }
 

@@ -285,4 +285,13 @@ void RememberCardSerial(app::TKbrn& kbrn) {
   kbrn.Workfile.RememberedSerial = {card::ReadWordField(kbrn.Eos0), card::ReadWordField(kbrn.Eos1)};
 }
 
+std::string WorkfileBoxHint(const app::TKbrn& kbrn) {
+  const std::filesystem::path& dir = kbrn.GetHost().workDir;
+  const std::string where = kbrn.Workfile.OpenName
+                                ? PathText(dir / "") + *kbrn.Workfile.OpenName + ".kbw"
+                                : PathText(dir);
+  const std::string& own = kbrn.Ccdf.Hint();
+  return own.empty() ? where : own + '\n' + where;
+}
+
 }  // namespace kb::store

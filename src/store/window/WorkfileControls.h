@@ -96,4 +96,9 @@ bool DeleteCardRecord(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
 // CURRENT DATA fields Eos0 and Eos1.
 void RememberCardSerial(app::TKbrn& kbrn);
 
+// The workfile box's hint as the operator sees it: the box's own hint, then the folder
+// the program works in, or the open workfile's full name in it, so that the operator can
+// find the file outside the program. Views show it whenever the hint comes up.
+[[nodiscard]] std::string WorkfileBoxHint(const app::TKbrn& kbrn);
+
 }  // namespace kb::store

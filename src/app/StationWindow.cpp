@@ -1,0 +1,95 @@
+#include "app/StationWindow.h"
+
+#include "app/HcsMain.h"
+#include "app/StationOptions.h"
+#include "texts/StationTexts.h"
+#include "texts/window/MessagePanel.h"
+
+namespace kb::app {
+
+using texts::StationText;
+
+StationWindow::StationWindow(TKbrn& main)
+    : Window("StationWindow", {0, 0, 360, 243}, main.GetBeeper()), main_(main) {
+  SetShown(false);
+  for (CheckBox* option : {&AdvanceSerial, &AutoProgram, &RefuseRecordedSerial, &Journal}) {
+    Place(*option).SetTabStop(true);
+    option->OnClick = [this] { OptionClicked(); };
+  }
+  Place(Counters);
+  for (Label* counter : {&Good, &Failed, &Mismatches}) Place(*counter);
+  Place(Close).SetTabStop(true);
+  Close.SetCancel(true);
+  Close.OnClick = [this] { SetShown(false); };
+
+  main_.Clan.Observe([this](const controls::Control&, controls::Property property) {
+    if (property == controls::Property::ItemIndex) ShowTexts();
+  });
+  main_.Session.Observe([this] { ShowCounters(); });
+  ShowTexts();
+  ShowOptions();
+}
+
+void StationWindow::Open() {
+  ShowOptions();
+  SetShown(true);
+}
+
+void StationWindow::ShowTexts() {
+  const texts::Language language = texts::CurrentLanguage(main_);
+  auto text = [language](StationText which) {
+    return std::string(texts::StationTextIn(which, language));
+  };
+  SetCaption(text(StationText::WindowTitle));
+  const auto captioned = [&text](CheckBox& box, StationText caption, StationText hint) {
+    box.SetCaption(text(caption));
+    box.SetHint(text(hint));
+  };
+  captioned(AdvanceSerial, StationText::AdvanceSerial, StationText::AdvanceSerialHint);
+  captioned(AutoProgram, StationText::AutoProgram, StationText::AutoProgramHint);
+  captioned(RefuseRecordedSerial, StationText::RefuseRecordedSerial,
+            StationText::RefuseRecordedSerialHint);
+  captioned(Journal, StationText::Journal, StationText::JournalHint);
+  Counters.SetCaption(text(StationText::Counters));
+  Counters.SetHint(text(StationText::CountersHint));
+  Close.SetCaption(text(StationText::Close));
+  Close.SetHint(text(StationText::CloseHint));
+  ShowCounters();
+}
+
+void StationWindow::ShowOptions() {
+  const StationOptions& options = main_.Station;
+  showingOptions_ = true;
+  AdvanceSerial.SetChecked(options.advanceSerial);
+  AutoProgram.SetChecked(options.autoProgram);
+  RefuseRecordedSerial.SetChecked(options.refuseRecordedSerial);
+  Journal.SetChecked(options.journal);
+  showingOptions_ = false;
+}
+
+void StationWindow::ShowCounters() {
+  const texts::Language language = texts::CurrentLanguage(main_);
+  const auto show = [language](Label& label, StationText which, int count) {
+    label.SetCaption(texts::StationTextWith(which, language, std::to_string(count)));
+  };
+  show(Good, StationText::Good, main_.Session.Good());
+  show(Failed, StationText::Failed, main_.Session.Failed());
+  show(Mismatches, StationText::Mismatches, main_.Session.Mismatches());
+}
+
+void StationWindow::OptionClicked() {
+  if (showingOptions_) return;
+  StationOptions& options = main_.Station;
+  options.advanceSerial = AdvanceSerial.Checked();
+  options.autoProgram = AutoProgram.Checked();
+  options.refuseRecordedSerial = RefuseRecordedSerial.Checked();
+  options.journal = Journal.Checked();
+  // A file that cannot be written is reported as any other file of the program; the
+  // option is in force for this session either way.
+  if (const store::WriteResult written =
+          WriteStationOptions(StationOptionsFile(main_.GetHost().workDir), options);
+      !written.Ok())
+    texts::ShowFileNotWritten(main_, written.error);
+}
+
+}  // namespace kb::app

@@ -1,0 +1,46 @@
+#pragma once
+// Mirrors a window model's controls into standard Qt widgets on a host widget: each at
+// its design place and size (widened where its text does not fit, TextFit), with the
+// control's texts, states, font and colour, kept up to date as the model changes, and
+// every operator act handed back to the control. Tab order is the order of the
+// controls that take the keyboard. Each widget's objectName is its control's name. The
+// main window and the Station window are both mirrored this way.
+
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+#include "controls/Window.h"
+
+namespace kb::gui {
+
+class WindowMirror {
+ public:
+  // Every control of `model` but those in `skip` (a control with nothing to show, such
+  // as a timer) gets its widget on `host`.
+  WindowMirror(controls::Window& model, QWidget& host,
+               std::vector<const controls::Control*> skip = {});
+
+  [[nodiscard]] QWidget* WidgetOf(const controls::Control& control) const;
+  [[nodiscard]] const std::vector<std::pair<controls::Control*, QWidget*>>& Widgets() const {
+    return widgets_;
+  }
+
+  // Widens the controls whose texts do not fit their design widths.
+  void FitTexts();
+  // Fits one control after its text or font has changed.
+  void FitText(controls::Control& control, QWidget& widget);
+
+  // Escape that no control has used: clicks the window's cancel button, if it has one.
+  bool PressCancel();
+
+ private:
+  QWidget* MakeWidget(controls::Control& control);
+  void MirrorCommon(controls::Control& control, QWidget* widget);
+
+  controls::Window& model_;
+  QWidget& host_;
+  std::vector<std::pair<controls::Control*, QWidget*>> widgets_;
+};
+
+}  // namespace kb::gui
