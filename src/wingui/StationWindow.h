@@ -1,15 +1,17 @@
 #pragma once
-// The Station window on Windows: the production station's options, each written to
-// Keyburn.ini as soon as it is changed, and this session's counters, in the main
-// window's language. F9 in the main window opens it; Escape or Close hides it again.
-// Like the main window it holds no state of its own: the options and counters live in
-// the model.
+// The Station window on Windows: mirrors the model's Station window
+// (app::StationWindow: the station's options and this session's counters) as the main
+// window is mirrored, shows and hides itself as the model says, and hands every act
+// back to it. The window manager's close and Escape hide it through the model, as its
+// close button does.
 
 #include <windows.h>
 
+#include <memory>
 #include <string_view>
 
 #include "app/HcsMain.h"
+#include "wingui/WindowMirror.h"
 
 namespace kb::wingui {
 
@@ -20,35 +22,21 @@ class StationWindow {
   StationWindow(const StationWindow&) = delete;
   StationWindow& operator=(const StationWindow&) = delete;
 
-  void Show();
-  [[nodiscard]] HWND Handle() const { return window_; }
-  // "StationAdvanceSerial", "StationAutoProgram", "StationRefuseRecordedSerial",
-  // "StationJournal", "StationCounters", "StationGood", "StationFailed",
-  // "StationMismatches", "StationClose".
-  [[nodiscard]] HWND ControlHandle(std::string_view name) const;
+  [[nodiscard]] HWND Handle() const { return mirror_->Handle(); }
+  // The system control of one of the model's controls by its name
+  // ("StationAdvanceSerial", "StationCounters", "StationGood", "StationClose", ...).
+  [[nodiscard]] HWND ControlHandle(std::string_view name) const {
+    return mirror_->ControlHandle(name);
+  }
+  // Brings the window to the front when the model shows it.
+  void Raise();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void ShowTexts();
-  void ShowOptions();
-  void ShowCounters();
-  void OptionClicked();
+  void FollowShown();
 
   app::TKbrn& model_;
-  HWND window_ = nullptr;
-  HWND tooltip_ = nullptr;
-  HFONT font_ = nullptr;
-  HWND advanceSerial_ = nullptr;
-  HWND autoProgram_ = nullptr;
-  HWND refuseRecordedSerial_ = nullptr;
-  HWND journal_ = nullptr;
-  HWND counters_ = nullptr;
-  HWND good_ = nullptr;
-  HWND failed_ = nullptr;
-  HWND mismatches_ = nullptr;
-  HWND close_ = nullptr;
-  bool alive_ = true;
+  std::unique_ptr<WindowMirror> mirror_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kb::wingui

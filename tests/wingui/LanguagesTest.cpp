@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/StationWindow.h"
 #include "texts/Language.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
@@ -217,7 +218,7 @@ TEST(WinLanguages, PicturesOfTheWindowsInEachLanguage) {
     s.Pump();
     testing::SaveScreenshot(s.view->Station()->Handle(),
                             (folder / ("station-" + code + ".png")).string());
-    ShowWindow(s.view->Station()->Handle(), SW_HIDE);
+    s->StationForm().SetShown(false);
     testing::SaveScreenshot(simulator.Handle(), (folder / ("simulator-" + code + ".png")).string());
     EXPECT_GT(std::filesystem::file_size(folder / ("keyburn-" + code + ".png")), 100000u);
   }

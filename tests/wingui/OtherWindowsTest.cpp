@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/StationOptions.h"
+#include "app/StationWindow.h"
 #include "wingui/SimulatorWindow.h"
 #include "wingui/StationWindow.h"
+#include "wingui/Wide.h"
 #include "wingui/WinStory.h"
 
 namespace kb::wingui {
@@ -62,6 +65,39 @@ TEST(WinStationWindow, FollowsTheMainWindowsLanguage) {
   EXPECT_NE(Text(close), english);
   s.Choose("Clan", 0);
   EXPECT_EQ(Text(close), english);
+}
+
+// The window shows and hides as the model says: its close button, Escape in any of its
+// controls and the window manager's close all hide it through the model.
+TEST(WinStationWindow, FollowsTheModelsShownStateEveryWayItIsClosed) {
+  WinStory s;
+  s.RunToIdle();
+  app::StationWindow& model = s->StationForm();
+  const std::function<void(StationWindow&)> closes[] = {
+      [](StationWindow& w) { SendMessageW(w.ControlHandle("StationClose"), BM_CLICK, 0, 0); },
+      [](StationWindow& w) {
+        SendMessageW(w.ControlHandle("StationJournal"), WM_KEYDOWN, VK_ESCAPE, 1);
+      },
+      [](StationWindow& w) { SendMessageW(w.Handle(), WM_CLOSE, 0, 0); },
+      [&model](StationWindow&) { model.SetShown(false); },
+  };
+  int way = 0;
+  for (const auto& close : closes) {
+    s.Key("Ens0", VK_F9);
+    StationWindow& station = *s.view->Station();
+    ASSERT_TRUE(model.Shown()) << way;
+    ASSERT_TRUE(IsWindowVisible(station.Handle())) << way;
+    close(station);
+    EXPECT_FALSE(model.Shown()) << way;
+    EXPECT_FALSE(IsWindowVisible(station.Handle())) << way;
+    ++way;
+  }
+  // Its counters sit in a framed group box.
+  HWND counters = s.view->Station()->ControlHandle("StationCounters");
+  ASSERT_NE(counters, nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(counters, GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
+  EXPECT_EQ(Text(counters), Wide(model.Counters.Caption()));
+  EXPECT_FALSE(Text(counters).empty());
 }
 
 TEST(WinSimulatorWindow, RemovesAndInsertsTheCardAndSetsAFault) {
