@@ -11,53 +11,15 @@
 #include <QVBoxLayout>
 
 #include "card/WordText.h"
-#include "programmer/SerialDevice.h"
+#include "sim/FaultChoices.h"
 
 namespace kb::gui {
-namespace {
-
-enum FaultChoice {
-  kNone,
-  kSilent,
-  kLate,
-  kWrongText,
-  kWrongVersion,
-  kBadChecksum,
-  kReplyE,
-  kReplyI,
-  kReplyT,
-  kCardError,
-  kModemLine,
-  kStrayByte,
-  kExtraByte,
-  kCutShort,
-  kReadBack
-};
-
-constexpr const char* kWordNames[20] = {
-    "Key1 word 0",  "Key1 word 1", "Key1 word 2", "Key1 word 3", "Discrim. Cntr.",
-    "Config. word", "SER_0",       "SER_1",       "Key2 word 0", "Key2 word 1",
-    "Key2 word 2",  "Key2 word 3", "USR_0",       "USR_1",       "USR_2",
-    "USR_3",        "HOP Code",    "Reserved",    "Transport 0", "Transport 1"};
-
-}  // namespace
 
 QStringList SimulatorWindow::FaultNames() {
-  return {"none: answer as a good programmer should",
-          "silence: no replies",
-          "late replies (by the delay below)",
-          "wrong identification text",
-          "wrong version words (1033, 294)",
-          "bad key table checksum",
-          "reply 'E' (operation failed)",
-          "reply 'I' (data integrity error)",
-          "reply 'T' (wrong transport code)",
-          "card programming error (number below)",
-          "a modem-status line active (CTS)",
-          "a stray byte before every reply",
-          "an extra byte after every reply",
-          "replies cut short by one byte",
-          "SER_0 reads back with bit 8 inverted"};
+  QStringList names;
+  for (const std::string_view name : sim::kFaultChoices)
+    names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  return names;
 }
 
 SimulatorWindow::SimulatorWindow(sim::SimulatedProgrammer& programmer, int port, QWidget* parent)
@@ -97,15 +59,15 @@ SimulatorWindow::SimulatorWindow(sim::SimulatedProgrammer& programmer, int port,
   faultLayout->addRow("Fault:", fault_);
   delay_ = new QSpinBox(faultBox);
   delay_->setObjectName("SimDelay");
-  delay_->setRange(0, 10000);
+  delay_->setRange(0, sim::kMaxFaultDelayMs);
   delay_->setSingleStep(500);
-  delay_->setValue(2500);
+  delay_->setValue(sim::kDefaultFaultDelayMs);
   delay_->setSuffix(" ms");
   faultLayout->addRow("Delay:", delay_);
   errorNumber_ = new QSpinBox(faultBox);
   errorNumber_->setObjectName("SimErrorNumber");
-  errorNumber_->setRange(128, 149);
-  errorNumber_->setValue(133);
+  errorNumber_->setRange(sim::kFirstCardErrorNumber, sim::kLastCardErrorNumber);
+  errorNumber_->setValue(sim::kDefaultCardErrorNumber);
   faultLayout->addRow("Card error number:", errorNumber_);
   layout->addWidget(faultBox);
 
@@ -127,25 +89,8 @@ SimulatorWindow::SimulatorWindow(sim::SimulatedProgrammer& programmer, int port,
 SimulatorWindow::~SimulatorWindow() { programmer_.SetObserver(nullptr); }
 
 void SimulatorWindow::ApplyFault() {
-  sim::Faults faults;
-  switch (fault_->currentIndex()) {
-    case kSilent: faults.silent = true; break;
-    case kLate: faults.lateByMs = delay_->value(); break;
-    case kWrongText: faults.identificationText = "ACME HCS410 PROGRAMMER."; break;
-    case kWrongVersion: faults.versionWords = std::array<std::uint16_t, 2>{1033, 294}; break;
-    case kBadChecksum: faults.badKeyTableChecksum = true; break;
-    case kReplyE: faults.forcedResult = 'E'; break;
-    case kReplyI: faults.forcedResult = 'I'; break;
-    case kReplyT: faults.forcedResult = 'T'; break;
-    case kCardError: faults.forcedResult = static_cast<std::uint8_t>(errorNumber_->value()); break;
-    case kModemLine: faults.activeModemLines = programmer::kModemCts; break;
-    case kStrayByte: faults.strayByteBeforeReply = 0x00; break;
-    case kExtraByte: faults.extraByteAfterReply = 0x00; break;
-    case kCutShort: faults.cutShortBy = 1; break;
-    case kReadBack: faults.readBackWord = 1; break;
-    default: break;
-  }
-  programmer_.SetFaults(faults);
+  programmer_.SetFaults(
+      sim::FaultsFor(fault_->currentIndex(), delay_->value(), errorNumber_->value()));
 }
 
 void SimulatorWindow::Refresh() {
@@ -161,7 +106,9 @@ void SimulatorWindow::Refresh() {
   QString text;
   for (std::size_t i = 0; i < card->size(); ++i)
     text += QString("%1  %2\n")
-                .arg(kWordNames[i], -15)
+                .arg(QString::fromUtf8(sim::kCardWordNames[i].data(),
+                                       static_cast<qsizetype>(sim::kCardWordNames[i].size())),
+                     -15)
                 .arg(QString::fromStdString(card::FormatWordText((*card)[i])));
   words_->setText(text.trimmed());
 }

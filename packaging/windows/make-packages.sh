@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Makes Keyburn's Windows packages from a built keyburn.exe:
+#   <out>/keyburn-<version>-x64.msi    the installer (wixl, from keyburn.wxs beside this file)
+#   <out>/keyburn-<version>-win64.zip  the portable zip: a folder keyburn-<version>-win64
+#                                      with keyburn.exe, README.md and HcsKeys.example.txt
+# Usage: make-packages.sh <keyburn.exe> <out folder> <version> <numeric version>
+# The numeric version (major.minor.build) is the one Windows Installer compares.
+set -euo pipefail
+exe=$1
+out=$2
+version=$3
+numeric=$4
+here=$(cd "$(dirname "$0")" && pwd)
+sources=$(cd "$here/../.." && pwd)
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+name="keyburn-$version-win64"
+mkdir "$stage/$name"
+cp "$exe" "$stage/$name/keyburn.exe"
+cp "$sources/README.md" "$stage/$name/README.md"
+cp "$sources/config/HcsKeys.example.txt" "$stage/$name/HcsKeys.example.txt"
+cp "$here/keyburn.ico" "$here/keyburn.wxs" "$stage/$name/"
+
+# wixl finds the files relative to the folder it runs in.
+msi="$out/keyburn-$version-x64.msi"
+(cd "$stage/$name" && wixl -a x64 -D "Version=$numeric" -D "FullVersion=$version" -o "$msi" keyburn.wxs)
+rm "$stage/$name/keyburn.ico" "$stage/$name/keyburn.wxs"
+
+zip_file="$out/$name.zip"
+rm -f "$zip_file"
+(cd "$stage" && zip -q -r -X "$zip_file" "$name")
+echo "$msi"
+echo "$zip_file"

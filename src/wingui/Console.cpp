@@ -1,0 +1,54 @@
+#include "wingui/Console.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "wingui/Wide.h"
+
+namespace kb::wingui {
+namespace {
+
+bool Usable(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+void Write(void* handle, std::string_view bytes) {
+  if (handle == nullptr || bytes.empty()) return;
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode) != 0) {
+    // A console shows UTF-16, whatever its code page.
+    const std::wstring wide = Wide(bytes);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
+  DWORD written = 0;
+  WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+}  // namespace
+
+Console::Console() {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (!Usable(out) || !Usable(err)) {
+    if (AttachConsole(ATTACH_PARENT_PROCESS) != 0) {
+      HANDLE console =
+          CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+      if (!Usable(out)) out = console;
+      if (!Usable(err)) err = console;
+    }
+  }
+  out_ = Usable(out) ? out : nullptr;
+  err_ = Usable(err) ? err : nullptr;
+  present_ = out_ != nullptr || err_ != nullptr;
+}
+
+void Console::Out(std::string_view bytes) const { Write(out_, bytes); }
+
+void Console::Err(std::string_view bytes) const { Write(err_, bytes); }
+
+}  // namespace kb::wingui

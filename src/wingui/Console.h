@@ -1,0 +1,29 @@
+#pragma once
+// Where keyburn.exe writes its texts for a terminal (--help, --version, --export and
+// mistakes on the command line). A GUI program gets no console of its own: its output
+// goes to standard output and error where they were redirected (a file, a pipe), else
+// to the console of the program that started it (AttachConsole), else nowhere.
+
+#include <string_view>
+
+namespace kb::wingui {
+
+class Console {
+ public:
+  // Attaches to the starting program's console when the standard handles lead nowhere.
+  Console();
+
+  // Whether Keyburn was started from a console or with its output redirected.
+  [[nodiscard]] bool Present() const { return present_; }
+
+  // Writes the bytes as they are (UTF-8 text, or an export's bytes).
+  void Out(std::string_view bytes) const;
+  void Err(std::string_view bytes) const;
+
+ private:
+  void* out_ = nullptr;
+  void* err_ = nullptr;
+  bool present_ = false;
+};
+
+}  // namespace kb::wingui

@@ -1,0 +1,72 @@
+#pragma once
+// The real window on Windows: the main window model mirrored by a WindowMirror (every
+// control as a standard Win32 control at its design place, scaled with the monitor's
+// DPI; every operator act handed back to the model). It decides nothing the Qt view
+// does not also take from the model: texts, enabled states, fonts, colours, hints and
+// where the keyboard goes first all come from it.
+//
+// Keyboard: as every mirrored window (Tab, Alt+letter, Escape for the cancel button);
+// F7 shows the simulated programmer's window, F8 acknowledges a stop of programming,
+// F9 opens the Station window. The window manager's close asks the model to leave, as
+// EXIT does.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/HcsMain.h"
+#include "wingui/WindowMirror.h"
+
+namespace kb::wingui {
+
+class StationWindow;
+class TimerDriver;
+
+class MainWindowView {
+ public:
+  explicit MainWindowView(app::TKbrn& model);
+  ~MainWindowView();
+  MainWindowView(const MainWindowView&) = delete;
+  MainWindowView& operator=(const MainWindowView&) = delete;
+
+  [[nodiscard]] HWND Handle() const { return mirror_->Handle(); }
+  [[nodiscard]] app::TKbrn& Model() { return model_; }
+  // The system control of a model control by its name ("Bprg"); a radio group's items
+  // are "RGem_0", "RGem_1", ...; the decimal box's arrows "Sdsn_arrows".
+  [[nodiscard]] HWND ControlHandle(std::string_view name) const {
+    return mirror_->ControlHandle(name);
+  }
+  // The tooltip text the control shows now (its model hint, with what the model adds
+  // to the port and workfile boxes).
+  [[nodiscard]] std::wstring TooltipOf(HWND control) const { return mirror_->TooltipOf(control); }
+  [[nodiscard]] UINT Dpi() const { return mirror_->Dpi(); }
+  // The font a control draws with.
+  [[nodiscard]] HFONT FontOf(HWND control) const { return mirror_->FontOf(control); }
+
+  // Opens the Station window (F9), or brings it to the front.
+  void ShowStationWindow();
+  [[nodiscard]] StationWindow* Station() const { return station_.get(); }
+  // With the simulated programmer: its window, which F7 shows again after it was closed.
+  void SetSimulatorWindow(HWND window) { simulator_ = window; }
+  void ShowSimulatorWindow();
+
+  // The keys that belong to the window rather than to a control: true when used.
+  bool WindowKey(HWND from, UINT message, WPARAM key) {
+    return mirror_->WindowKey(from, message, key);
+  }
+
+ private:
+  [[nodiscard]] std::string HintOf(const controls::Control& control) const;
+  void PlaceStartFocus();
+
+  app::TKbrn& model_;
+  std::unique_ptr<WindowMirror> mirror_;
+  std::unique_ptr<TimerDriver> timerDriver_;
+  std::unique_ptr<StationWindow> station_;
+  HWND simulator_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace kb::wingui

@@ -1,0 +1,37 @@
+#include "wingui/MessageLoop.h"
+
+#include "wingui/MainWindowView.h"
+#include "wingui/StationWindow.h"
+
+namespace kb::wingui {
+namespace {
+
+void Dispatch(MainWindowView& view, MSG& message) {
+  // The Station and simulator windows are dialogs in all but name.
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (root != nullptr && root != view.Handle() && IsDialogMessageW(root, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+}  // namespace
+
+int RunMessageLoop(MainWindowView& view) {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(view, message);
+  return static_cast<int>(message.wParam);
+}
+
+void PumpMessages(MainWindowView& view) {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Kept for whoever runs the loop next.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    Dispatch(view, message);
+  }
+}
+
+}  // namespace kb::wingui

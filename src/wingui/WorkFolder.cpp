@@ -1,0 +1,78 @@
+#include "wingui/WorkFolder.h"
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "store/WorkfileName.h"
+#include "wingui/Wide.h"
+
+namespace kb::wingui {
+namespace {
+
+constexpr std::wstring_view kExampleKeys = L"HcsKeys.example.txt";
+
+}  // namespace
+
+std::optional<std::filesystem::path> DocumentsFolder() {
+  PWSTR documents = nullptr;
+  if (FAILED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &documents))) {
+    CoTaskMemFree(documents);
+    return std::nullopt;
+  }
+  std::filesystem::path folder(documents);
+  CoTaskMemFree(documents);
+  return folder / L"Keyburn";
+}
+
+std::filesystem::path ProfileFolder() {
+  PWSTR profile = nullptr;
+  std::filesystem::path folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &profile))) folder = profile;
+  CoTaskMemFree(profile);
+  return folder;
+}
+
+std::string SystemMessage(const std::error_code& error) {
+  if (error.category() != std::system_category()) return error.message();
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(error.value()), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::wstring message(text, length);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                              message.back() == L'.' || message.back() == L' '))
+    message.pop_back();
+  return message.empty() ? error.message() : Utf8(message);
+}
+
+std::size_t LongestPathIn(const std::filesystem::path& dir) {
+  // The names Keyburn writes: settings, keys, port map, station options, journal,
+  // and a workfile's main file, backup, lock and temporary file at the longest name.
+  const std::size_t longestName =
+      std::max({std::wstring_view(L"Journal-2026-12.csv").size() + 4,  // with a temporary suffix
+                std::wstring_view(L"Settings.txt.tmp").size(),
+                store::kWorkfileNameLength + std::wstring_view(L".kbw.tmp").size()});
+  return (dir / L"").native().size() + longestName;
+}
+
+std::string PathTooLong(const std::filesystem::path& dir) {
+  const std::size_t longest = LongestPathIn(dir);
+  if (longest < MAX_PATH) return {};
+  return "keyburn: the folder's path is too long for Windows: with the names of Keyburn's "
+         "files it reaches " +
+         std::to_string(longest) + " characters, " + std::to_string(MAX_PATH - 1) +
+         " are allowed (" + Utf8(dir.native()) + "). Choose a shorter folder with --workdir.";
+}
+
+void PlaceExampleKeys(const std::filesystem::path& programFolder,
+                      const std::filesystem::path& dir) {
+  std::error_code ignored;
+  std::filesystem::copy_file(programFolder / kExampleKeys, dir / kExampleKeys,
+                             std::filesystem::copy_options::skip_existing, ignored);
+}
+
+}  // namespace kb::wingui

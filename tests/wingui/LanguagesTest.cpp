@@ -1,0 +1,228 @@
+// The window in its three languages: a language chosen in the language box changes
+// every caption, and every text fits its control, measured with the control's own
+// font (GetTextExtentPoint32W), without a control growing onto another or out of the
+// window. Then pictures of the windows in each language for people to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/StationWindow.h"
+#include "texts/Language.h"
+#include "texts/Notices.h"
+#include "texts/RunStatusTexts.h"
+#include "wingui/SimulatorWindow.h"
+#include "wingui/StationWindow.h"
+#include "wingui/Wide.h"
+#include "wingui/WinStory.h"
+
+namespace kb::wingui {
+namespace {
+
+using testing::WinStory;
+
+struct WindowLanguage {
+  int index;
+  const char* code;
+};
+
+constexpr WindowLanguage kLanguages[] = {{0, "en"}, {1, "hu"}, {2, "de"}};
+
+// The width of a text drawn with the control's font, its access key marker left out.
+int TextWidth(HWND control, std::wstring text) {
+  for (std::size_t at = text.find(L'&'); at != std::wstring::npos; at = text.find(L'&', at + 1))
+    text.erase(at, 1);
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+int Width(HWND control) {
+  RECT rect{};
+  GetClientRect(control, &rect);
+  return rect.right;
+}
+
+RECT PlaceOf(HWND control, HWND window) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+std::wstring Text(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// Every text of the control fits the room its control gives it.
+void ExpectFits(WinStory& s, const controls::Control& control, const char* language) {
+  const int dpi = static_cast<int>(s.view->Dpi());
+  auto scale = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+  const int check = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi)) + scale(3);
+  HWND handle = s.view->ControlHandle(control.Name());
+  wchar_t className[32] = {};
+  GetClassNameW(handle, className, 32);
+  const std::wstring kind = className;
+  const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE) & BS_TYPEMASK;
+  auto expect = [&](HWND where, const std::wstring& text, int room) {
+    EXPECT_LE(TextWidth(where, text), room)
+        << control.Name() << " " << language << " " << Utf8(text);
+  };
+  if (kind == L"Button" && style == BS_GROUPBOX) {
+    expect(handle, Text(handle), Width(handle) - scale(12));
+    for (int i = 0; HWND item = s.view->ControlHandle(control.Name() + "_" + std::to_string(i));
+         ++i)
+      expect(item, Text(item), Width(item) - check);
+  } else if (kind == L"Button" && (style == BS_AUTOCHECKBOX || style == BS_AUTORADIOBUTTON)) {
+    expect(handle, Text(handle), Width(handle) - check);
+  } else if (kind == L"Button") {
+    expect(handle, Text(handle), Width(handle) - scale(4));
+  } else if (kind == L"ComboBox" &&
+             (GetWindowLongPtrW(handle, GWL_STYLE) & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    GetComboBoxInfo(handle, &info);
+    const int room = info.rcItem.right - info.rcItem.left;
+    const auto count = SendMessageW(handle, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      std::wstring item(static_cast<std::size_t>(
+                            SendMessageW(handle, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) +
+                            1,
+                        L'\0');
+      item.resize(static_cast<std::size_t>(SendMessageW(
+          handle, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()))));
+      expect(handle, item, room);
+    }
+  } else if (kind == L"Static") {
+    expect(handle, Text(handle), Width(handle));
+  }
+}
+
+// Where a control is in the design, scaled to the window's DPI; a label takes the
+// size of its text, so its place is where it is.
+RECT DesignPlace(WinStory& s, const std::string& name, const RECT& shown) {
+  const controls::Rect& b = s->FindControl(name)->Bounds();
+  if (b.width == 0) return shown;
+  const int dpi = static_cast<int>(s.view->Dpi());
+  auto scale = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+  return {scale(b.left), scale(b.top), scale(b.left + b.width), scale(b.top + b.height)};
+}
+
+// No control that is apart from the others in the design lies over another, and none
+// past the window's edge.
+void ExpectApart(WinStory& s, const char* language) {
+  RECT client{};
+  GetClientRect(s.view->Handle(), &client);
+  std::vector<std::pair<std::string, RECT>> places;
+  for (controls::Control* control : s->Controls()) {
+    HWND handle = s.view->ControlHandle(control->Name());
+    if (handle == nullptr) continue;
+    RECT place = PlaceOf(handle, s.view->Handle());
+    wchar_t className[32] = {};
+    GetClassNameW(handle, className, 32);
+    if (std::wstring(className) == L"ComboBox") {
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof(info);
+      GetComboBoxInfo(handle, &info);
+      place.bottom = place.top + info.rcButton.bottom + 2;  // the closed box, not its list
+    }
+    EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= client.right &&
+                place.bottom <= client.bottom)
+        << control->Name() << " " << language;
+    places.emplace_back(control->Name(), place);
+  }
+  for (std::size_t i = 0; i < places.size(); ++i)
+    for (std::size_t j = i + 1; j < places.size(); ++j) {
+      RECT overlap{};
+      const RECT& a = places[i].second;
+      const RECT& b = places[j].second;
+      // Only where the design itself keeps them apart (a few controls touch by a pixel).
+      RECT inDesign{};
+      const RECT da = DesignPlace(s, places[i].first, a);
+      const RECT db = DesignPlace(s, places[j].first, b);
+      if (!IntersectRect(&inDesign, &da, &db) && IntersectRect(&overlap, &a, &b))
+        ADD_FAILURE() << places[i].first << " lies over " << places[j].first << " in " << language;
+    }
+}
+
+void ChooseLanguageInTheBox(WinStory& s, int index) {
+  if (!s->CBma.Checked()) s.Click("CBma");
+  s.Choose("Clan", index);
+}
+
+TEST(WinLanguages, EveryCaptionFollowsTheLanguageBoxAndFits) {
+  WinStory s;
+  s.RunToIdle();
+  const std::wstring english = s.Text("Label24");  // DATA TO PROGRAM
+  for (const WindowLanguage& language : kLanguages) {
+    ChooseLanguageInTheBox(s, language.index);
+    EXPECT_EQ(s.Text("Label24") == english, language.index == 0) << language.code;
+    // Every caption the window shows is the model's, in the language chosen.
+    for (controls::Control* control : s->Controls()) {
+      std::string caption;
+      if (const auto* button = dynamic_cast<controls::Button*>(control))
+        caption = button->Caption();
+      if (const auto* label = dynamic_cast<controls::Captioned*>(control))
+        caption = label->Caption();
+      if (const auto* box = dynamic_cast<controls::CheckBox*>(control)) caption = box->Caption();
+      if (!caption.empty()) {
+        EXPECT_EQ(s.Text(control->Name()), Wide(caption)) << control->Name();
+      }
+    }
+    for (controls::Control* control : s->Controls()) ExpectFits(s, *control, language.code);
+    ExpectApart(s, language.code);
+  }
+}
+
+TEST(WinLanguages, TheMessagePanelShowsEveryRunStatusAndNoticeWhole) {
+  WinStory s;
+  for (const WindowLanguage& language : kLanguages) {
+    ChooseLanguageInTheBox(s, language.index);
+    const auto lang = texts::LanguageFromIndex(language.index);
+    std::vector<std::string> all;
+    for (int number = 0; number < 100; ++number)
+      if (const auto text = texts::RunStatusText(number, lang); !text.empty())
+        all.emplace_back(text);
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+      if (const auto text = texts::NoticeText(static_cast<texts::Notice>(letter), lang);
+          !text.empty())
+        all.emplace_back(text);
+    for (const std::string& text : all) {
+      s->Pmsg.SetCaption(text);
+      ExpectFits(s, s->Pmsg, language.code);
+    }
+  }
+}
+
+TEST(WinLanguages, PicturesOfTheWindowsInEachLanguage) {
+  const std::filesystem::path folder = std::filesystem::path(KEYBURN_SCREENSHOT_DIR) / "windows";
+  std::filesystem::create_directories(folder);
+  WinStory s;
+  s.RunToIdle();
+  SimulatorWindow simulator(s.programmer, 2, s.view->Handle());
+  simulator.Show();
+  for (const WindowLanguage& language : kLanguages) {
+    ChooseLanguageInTheBox(s, language.index);
+    s.Click("CBma");  // unticked again, as the window starts
+    s.Pump();
+    const std::string code = language.code;
+    testing::SaveScreenshot(s.view->Handle(), (folder / ("keyburn-" + code + ".png")).string());
+    s.view->ShowStationWindow();
+    s.Pump();
+    testing::SaveScreenshot(s.view->Station()->Handle(),
+                            (folder / ("station-" + code + ".png")).string());
+    s->StationForm().SetShown(false);
+    testing::SaveScreenshot(simulator.Handle(), (folder / ("simulator-" + code + ".png")).string());
+    EXPECT_GT(std::filesystem::file_size(folder / ("keyburn-" + code + ".png")), 100000u);
+  }
+}
+
+}  // namespace
+}  // namespace kb::wingui

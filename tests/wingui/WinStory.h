@@ -1,0 +1,48 @@
+#pragma once
+// The real Win32 window on a window model that runs against the simulated programmer
+// on the virtual clock: the operator's acts are window messages sent to the system
+// controls, and what the window shows is read back from them.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "support/RunStory.h"
+#include "wingui/MainWindowView.h"
+
+namespace kb::wingui::testing {
+
+class WinStory : public kb::testing::RunStory {
+ public:
+  WinStory();
+  ~WinStory();
+
+  // Makes the window anew on a model made anew (after the model was re-created).
+  void ShowWindowOnModel();
+
+  [[nodiscard]] HWND Control(std::string_view name) const;
+  // The text the control shows.
+  [[nodiscard]] std::wstring Text(std::string_view name) const;
+  [[nodiscard]] bool Enabled(std::string_view name) const;
+  // The operator clicks a button, check box or radio item.
+  void Click(std::string_view name);
+  // The operator types these characters into the control.
+  void Type(std::string_view name, std::wstring_view characters);
+  // The operator presses a key (a virtual key code) in the control; with Alt as a
+  // system key, and then its character as the system would follow it.
+  void Key(std::string_view name, WPARAM key);
+  void AltKey(std::string_view name, wchar_t letter);
+  // The operator picks item `index` of a box's list.
+  void Choose(std::string_view name, int index);
+  // Handles what was posted to the window.
+  void Pump();
+
+  std::unique_ptr<MainWindowView> view;
+};
+
+// Writes a picture of the window as it is on the screen to `file` (PNG).
+void SaveScreenshot(HWND window, const std::string& file);
+
+}  // namespace kb::wingui::testing
