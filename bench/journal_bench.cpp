@@ -37,9 +37,10 @@ JournalEntry TypicalEntry() {
 void BM_AppendJournalLine(benchmark::State& state) {
   TempDir dir;
   const JournalEntry entry = TypicalEntry();
+  JournalWriter journal;
   for (auto _ : state) {
-    const WriteResult result = AppendJournalEntry(dir.Path(), entry);
-    if (!result.Ok()) state.SkipWithError(result.error.c_str());
+    const JournalAppend result = journal.Append(dir.Path(), entry);
+    if (!result.written.Ok()) state.SkipWithError(result.written.error.c_str());
   }
 }
 BENCHMARK(BM_AppendJournalLine)->Unit(benchmark::kMicrosecond);
