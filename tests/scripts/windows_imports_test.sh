@@ -6,7 +6,8 @@
 set -euo pipefail
 exe=$1
 objdump=${2:-x86_64-w64-mingw32-objdump}
-system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll advapi32.dll msvcrt.dll "
+# odbc32.dll is Windows' own ODBC driver manager (the line's serial registry), in System32.
+system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll shell32.dll ole32.dll advapi32.dll msvcrt.dll odbc32.dll "
 mapfile -t imported < <("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
 if [ ${#imported[@]} -eq 0 ]; then
   echo "windows imports: no import table read from $exe"

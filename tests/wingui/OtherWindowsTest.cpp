@@ -34,9 +34,9 @@ TEST(WinStationWindow, F9OpensItAnOptionIsWrittenAtOnceAndCountersFollowTheSessi
   EXPECT_TRUE(IsWindowVisible(station->Handle()));
   EXPECT_EQ(Text(station->ControlHandle("StationGood")).back(), L'0');
 
-  const bool before = s->Station.journal;
+  const bool before = s->Station.options.journal;
   SendMessageW(station->ControlHandle("StationJournal"), BM_CLICK, 0, 0);
-  EXPECT_EQ(s->Station.journal, !before);
+  EXPECT_EQ(s->Station.options.journal, !before);
   ASSERT_TRUE(std::filesystem::exists(app::StationOptionsFile(s.dir.Path())));
 
   // A card programmed counts as good in the open window.
