@@ -29,14 +29,6 @@ using testing::PostgresServer;
 using testing::RunStory;
 using ::testing::StartsWith;
 
-#define REQUIRE_SERVER(server)                                                    \
-  do {                                                                            \
-    if (!(server).Missing().empty()) {                                            \
-      if (PostgresServer::SkipAllowed()) GTEST_SKIP() << (server).Missing();      \
-      FAIL() << (server).Missing() << " (KEYBURN_SKIP_REGISTRY=1 skips instead)"; \
-    }                                                                             \
-  } while (false)
-
 app::StationOptions LineOptions(const PostgresServer& server, const std::string& station,
                                 bool advance) {
   app::StationOptions options;

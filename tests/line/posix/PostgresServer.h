@@ -50,3 +50,13 @@ class PostgresServer {
 };
 
 }  // namespace kb::testing
+
+// Ends a test whose server could not start: skipped when KEYBURN_SKIP_REGISTRY=1 allows
+// it, failed otherwise. Used in a test body, with PostgresServer in scope.
+#define REQUIRE_SERVER(server)                                                              \
+  do {                                                                                      \
+    if (!(server).Missing().empty()) {                                                      \
+      if (::kb::testing::PostgresServer::SkipAllowed()) GTEST_SKIP() << (server).Missing(); \
+      FAIL() << (server).Missing() << " (KEYBURN_SKIP_REGISTRY=1 skips instead)";           \
+    }                                                                                       \
+  } while (false)

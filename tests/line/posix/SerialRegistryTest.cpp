@@ -19,14 +19,6 @@ using line::SerialRegistry;
 using ::testing::HasSubstr;
 using testing::PostgresServer;
 
-#define REQUIRE_SERVER(server)                                                    \
-  do {                                                                            \
-    if (!(server).Missing().empty()) {                                            \
-      if (PostgresServer::SkipAllowed()) GTEST_SKIP() << (server).Missing();      \
-      FAIL() << (server).Missing() << " (KEYBURN_SKIP_REGISTRY=1 skips instead)"; \
-    }                                                                             \
-  } while (false)
-
 TEST(SerialRegistry, TheSchemaIsMadeOnceAndANewerOneIsRefused) {
   PostgresServer server;
   REQUIRE_SERVER(server);
