@@ -6,7 +6,6 @@
 
 #include "app/Version.h"
 #include "programmer/PortNames.h"
-#include "sim/RoutingSerialDevice.h"
 
 namespace kb::app {
 
@@ -273,7 +272,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (const auto* value = given.Last("simulate")) {
     if (!value->has_value()) {
-      line.simulatedPort = sim::kDefaultSimulatedPort;
+      line.simulatedPort = kDefaultSimulatedPort;
     } else {
       const auto port = programmer::ParsePortName(**value);
       if (!port || *port > programmer::kOfferedPorts)

@@ -41,6 +41,9 @@ struct KeptFileGroup {
 };
 [[nodiscard]] std::span<const KeptFileGroup> KeptFiles();
 
+// --simulate without a port puts the simulated programmer on COM2.
+inline constexpr int kDefaultSimulatedPort = 2;
+
 struct CommandLine {
   enum class Action {
     OpenWindow,  // start the program with the options below

@@ -3,10 +3,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "line/LineReport.h"
-#include "programmer/SystemSerialDevice.h"
-#include "sim/RoutingSerialDevice.h"
-#include "sim/SimulatedSerialDevice.h"
+#include "app/LineReport.h"
 #include "store/WorkDir.h"
 #include "store/WorkfileExport.h"
 
@@ -39,7 +36,7 @@ Launch PrepareLaunch(const std::vector<std::string>& arguments, const std::strin
   std::filesystem::path workDir = std::filesystem::current_path(cwdFailure);
   if (cwdFailure) return Leave(2, WorkDirError(".", cwdFailure.message()) + '\n');
   if (command.action == CommandLine::Action::LineReport)
-    return Leave(line::PrintLineReport(workDir, command.since, std::cout, std::cerr), {});
+    return Leave(PrintLineReport(workDir, command.since, std::cout, std::cerr), {});
   if (command.action == CommandLine::Action::Export)
     return Leave(store::ExportWorkfile(workDir, command.exportName, command.withKeys,
                                        store::WriteToStandardOutput, std::cerr),
@@ -50,18 +47,5 @@ Launch PrepareLaunch(const std::vector<std::string>& arguments, const std::strin
   launch.workDir = std::move(workDir);
   return launch;
 }
-
-StationPorts::StationPorts(controls::Clock& clock, const programmer::PortMap& devices,
-                           int simulatedPort)
-    : system_(programmer::MakeSystemSerialDevice(devices)), device_(system_.get()) {
-  if (simulatedPort == 0) return;
-  simulator_ = std::make_unique<sim::SimulatedProgrammer>(clock);
-  simulator_->InsertBlankCard();
-  simulatedPort_ = std::make_unique<sim::SimulatedSerialDevice>(*simulator_);
-  routed_ = std::make_unique<sim::RoutingSerialDevice>(simulatedPort, *simulatedPort_, *system_);
-  device_ = routed_.get();
-}
-
-StationPorts::~StationPorts() = default;
 
 }  // namespace kb::app

@@ -8,9 +8,9 @@
 #include "app/StationOptions.h"
 #include "card/DefaultKeys.h"
 #include "card/window/StampPanels.h"
-#include "line/window/LineSteps.h"
 #include "programmer/PortMap.h"
 #include "programmer/PortNames.h"
+#include "programmer/window/LineSteps.h"
 #include "programmer/window/Station.h"
 #include "store/FileAccess.h"
 #include "store/window/SettingsControls.h"
@@ -124,7 +124,7 @@ void RunStartUp(TKbrn& kbrn) {
   const bool optionsNotice = LoadStationOptions(kbrn);
   store::OpenSelectedWorkfile(kbrn);
   programmer::ReportUnfinishedAction(kbrn);
-  line::StartLine(kbrn);
+  programmer::StartLine(kbrn);
   store::ApplySettings(kbrn);
 
   // The user words are not kept in the settings: every start shows zeros.

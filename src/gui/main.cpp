@@ -23,6 +23,7 @@
 #include "gui/SimulatorWindow.h"
 #include "gui/WindowPlacement.h"
 #include "programmer/PortMap.h"
+#include "sim/StationPorts.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
 
   kb::controls::SystemClock clock;
   kb::gui::QtBeeper beeper;
-  kb::app::StationPorts ports(clock, portMap.devices, command.simulatedPort);
+  kb::sim::StationPorts ports(clock, portMap.devices, command.simulatedPort);
   kb::sim::SimulatedProgrammer* simulator = ports.Simulator();
 
   kb::app::TKbrn kbrn(kb::app::Host{clock, beeper, ports.Device(), launch.workDir,

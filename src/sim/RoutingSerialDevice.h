@@ -14,8 +14,6 @@
 
 namespace kb::sim {
 
-inline constexpr int kDefaultSimulatedPort = 2;
-
 class RoutingSerialDevice final : public programmer::SerialDevice {
  public:
   RoutingSerialDevice(int simulatedPort, programmer::SerialDevice& simulated,

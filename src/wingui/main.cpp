@@ -17,10 +17,11 @@
 
 #include "app/CommandLine.h"
 #include "app/HcsMain.h"
-#include "app/Launch.h"
+#include "app/LineReport.h"
 #include "app/StartUp.h"
 #include "controls/SystemClock.h"
 #include "programmer/PortMap.h"
+#include "sim/StationPorts.h"
 #include "store/WorkDir.h"
 #include "store/WorkfileExport.h"
 #include "wingui/CommandArguments.h"
@@ -105,10 +106,19 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     return status;
   }
 
+  if (command.action == kb::app::CommandLine::Action::LineReport) {
+    std::ostringstream report;
+    std::ostringstream errors;
+    const int status = kb::app::PrintLineReport(workDir, command.since, report, errors);
+    console.Out(report.str());
+    console.Err(errors.str());
+    return status;
+  }
+
   const kb::programmer::PortMapFile portMap = kb::programmer::ReadPortMapFile(workDir);
   kb::controls::SystemClock clock;
   kb::wingui::Win32Beeper beeper;
-  kb::app::StationPorts ports(clock, portMap.devices, command.simulatedPort);
+  kb::sim::StationPorts ports(clock, portMap.devices, command.simulatedPort);
   kb::sim::SimulatedProgrammer* simulator = ports.Simulator();
 
   kb::app::TKbrn kbrn(

@@ -3,9 +3,9 @@
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/window/WordField.h"
-#include "line/window/LineSteps.h"
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
+#include "programmer/window/LineSteps.h"
 #include "programmer/window/ProgrammingRun.h"
 #include "programmer/window/Station.h"
 #include "store/window/CardPaging.h"
@@ -68,9 +68,9 @@ void TakeCardRequest(app::TKbrn& kbrn, int firstState) {
 void IdleTick(app::TKbrn& kbrn) {
   if (!LinesIdle(kbrn, 71, RunFailure)) return;
   app::ApplyCardPresenceRule(kbrn);
-  line::LineIdle(kbrn);
+  LineIdle(kbrn);
   if (kbrn.Run.PendingRequest == Request::Program &&
-      (RefuseRecordedSerial(kbrn) || line::RefuseUnreserved(kbrn)))
+      (RefuseRecordedSerial(kbrn) || RefuseUnreserved(kbrn)))
     return Advance(kbrn, 100);
   switch (kbrn.Run.PendingRequest) {
     case Request::Program: return TakeCardRequest(kbrn, 300);

@@ -15,8 +15,8 @@
 #include "card/window/KeyFields.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
-#include "line/window/LineSteps.h"
 #include "programmer/window/CardFrames.h"
+#include "programmer/window/LineSteps.h"
 #include "store/DiskName.h"
 #include "store/JournalRecovery.h"
 #include "store/NextSerial.h"
@@ -85,7 +85,7 @@ void WriteJournal(app::TKbrn& kbrn, store::JournalEntry entry) {
   if (kbrn.Station.options.journal)
     ReportJournal(kbrn, kbrn.Station.journal.Append(kbrn.GetHost().workDir, entry, kbrn.WriteHook));
   // The line's registry records every attempt, journal or not.
-  line::RecordAttempt(kbrn, entry);
+  RecordAttempt(kbrn, entry);
 }
 
 // Writes the entry as the line of an action's outcome: the one place where an outcome
@@ -133,7 +133,7 @@ void StopAutoProgram(app::TKbrn& kbrn, texts::StopCause cause, std::string detai
 // SER_0 moves to the next serial number above `from` that the workfile does not hold; at
 // the top of the range the panel says so and programming on insertion stops.
 void MoveSer0Above(app::TKbrn& kbrn, std::uint16_t from) {
-  if (line::MoveSer0ByRegistry(kbrn, from)) return;
+  if (MoveSer0ByRegistry(kbrn, from)) return;
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   const auto next = store::NextFreeSer0(kbrn.Workfile, from, ser1, kbrn.CBsn.Checked());
   if (next) return card::ShowSer0(kbrn, card::FormatWordText(*next));
@@ -175,7 +175,7 @@ void Finish(app::TKbrn& kbrn, const ActionOutcome& outcome, Verify verify = Veri
   station.pending.reset();
   // A serial reserved in the line's registry is settled first: the line says its fate.
   ActionOutcome settled = outcome;
-  line::SettleReservation(kbrn, pending, settled);
+  SettleReservation(kbrn, pending, settled);
   if (IsCardAction(pending.action))
     station.counters.Count(settled.end, verify, pending.sent.has_value());
   WriteOutcomeLine(kbrn, pending.entry, settled, verify);
@@ -286,7 +286,7 @@ bool RefuseRecordedSerial(app::TKbrn& kbrn) {
 
 void ResumeSerial(app::TKbrn& kbrn) {
   if (!kbrn.Station.options.advanceSerial || !InManualEntry(kbrn)) return;
-  if (line::ResumeByRegistry(kbrn)) return;
+  if (ResumeByRegistry(kbrn)) return;
   const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   const auto last = store::LastRecordedSer0(kbrn.Workfile, ser1);

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
+#include "app/LineReport.h"
 #include "app/StationOptions.h"
-#include "line/LineReport.h"
 #include "line/SerialRegistry.h"
 #include "line/posix/PostgresServer.h"
 #include "support/TempDir.h"
@@ -128,16 +128,16 @@ TEST(SerialRegistry, AnAttemptSentTwiceIsRecordedOnceAndReported) {
   const testing::TempDir dir;
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(line::PrintLineReport(dir.Path(), "2026-12-16", out, err), 1);
+  EXPECT_EQ(app::PrintLineReport(dir.Path(), "2026-12-16", out, err), 1);
   EXPECT_THAT(err.str(), HasSubstr("keyburn: no serial registry"));
   app::StationOptions options;
   options.registry = server.Connection() + "Pwd=s3cret;";
   ASSERT_TRUE(app::WriteStationOptions(app::StationOptionsFile(dir.Path()), options).Ok());
-  EXPECT_EQ(line::PrintLineReport(dir.Path(), "2026-12-16", out, err), 0);
+  EXPECT_EQ(app::PrintLineReport(dir.Path(), "2026-12-16", out, err), 0);
   EXPECT_EQ(out.str(), report.str());
   ASSERT_TRUE(server.Stop());
   std::ostringstream away;
-  EXPECT_EQ(line::PrintLineReport(dir.Path(), "", out, away), 1);
+  EXPECT_EQ(app::PrintLineReport(dir.Path(), "", out, away), 1);
   EXPECT_THAT(away.str(), HasSubstr("cannot be read"));
   EXPECT_THAT(away.str(), ::testing::Not(HasSubstr("s3cret")));
 }

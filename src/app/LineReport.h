@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-namespace kb::line {
+namespace kb::app {
 
 // Writes the report to `out`; a problem goes to `err` as one line beginning "keyburn: "
 // (no registry named, the registry cannot be reached: the password masked). Returns the
@@ -15,4 +15,4 @@ namespace kb::line {
 [[nodiscard]] int PrintLineReport(const std::filesystem::path& workDir, const std::string& since,
                                   std::ostream& out, std::ostream& err);
 
-}  // namespace kb::line
+}  // namespace kb::app

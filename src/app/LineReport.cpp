@@ -1,22 +1,23 @@
-#include "line/LineReport.h"
+#include "app/LineReport.h"
 
 #include "app/StationOptions.h"
 #include "line/LineState.h"
 #include "line/SerialRegistry.h"
+#include "store/DiskName.h"
 
-namespace kb::line {
+namespace kb::app {
 
 int PrintLineReport(const std::filesystem::path& workDir, const std::string& since,
                     std::ostream& out, std::ostream& err) {
-  const app::StationFileRead read = app::ReadStationOptions(app::StationOptionsFile(workDir));
+  const StationFileRead read = ReadStationOptions(StationOptionsFile(workDir));
   if (read.options.registry.empty()) {
-    err << "keyburn: no serial registry: Keyburn.ini in " << workDir.string()
+    err << "keyburn: no serial registry: Keyburn.ini in " << store::PathText(workDir)
         << " names none ([line] registry=...)\n";
     return 1;
   }
-  SerialRegistry registry(read.options.registry, read.options.stationName.empty()
-                                                     ? ComputerName()
-                                                     : read.options.stationName);
+  line::SerialRegistry registry(read.options.registry, read.options.stationName.empty()
+                                                           ? line::ComputerName()
+                                                           : read.options.stationName);
   if (!registry.WriteReport(since, out)) {
     err << "keyburn: the serial registry " << registry.ShownConnection()
         << " cannot be read: " << registry.Reason() << '\n';
@@ -30,4 +31,4 @@ int PrintLineReport(const std::filesystem::path& workDir, const std::string& sin
   return 0;
 }
 
-}  // namespace kb::line
+}  // namespace kb::app

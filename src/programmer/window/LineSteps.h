@@ -26,7 +26,7 @@ namespace kb::app {
 class TKbrn;
 }
 
-namespace kb::line {
+namespace kb::programmer {
 
 // Start-up, after the workfile has been opened: makes the registry, reads the outbox,
 // connects, sends what is waiting and settles this station's reservations left from a
@@ -43,7 +43,7 @@ void StartLine(app::TKbrn& kbrn);
 // A program's outcome is known, before its journal line is written: its reserved serial
 // is marked programmed (done), or given back or discarded (failed, abandoned), which the
 // outcome's serialFate then says.
-void SettleReservation(app::TKbrn& kbrn, const programmer::PendingAction& pending,
+void SettleReservation(app::TKbrn& kbrn, const PendingAction& pending,
                        programmer::ActionOutcome& outcome);
 
 // advance_serial moves SER_0 on from `from`: with a registry the next free serial number
@@ -63,4 +63,4 @@ void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry);
 // back, what waited is sent.
 void LineIdle(app::TKbrn& kbrn);
 
-}  // namespace kb::line
+}  // namespace kb::programmer

@@ -1,4 +1,4 @@
-#include "line/window/LineSteps.h"
+#include "programmer/window/LineSteps.h"
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
@@ -12,7 +12,18 @@
 #include "texts/Notices.h"
 #include "texts/window/MessagePanel.h"
 
-namespace kb::line {
+namespace kb::programmer {
+
+// The registry's own values, named throughout the steps below.
+using line::ComputerName;
+using line::kRegistryRetryMs;
+using line::LineState;
+using line::OpenReservation;
+using line::Reservation;
+using line::Serial;
+using line::SerialRegistry;
+using line::Settlement;
+
 namespace {
 
 bool InManualEntry(const app::TKbrn& kbrn) {
@@ -284,4 +295,4 @@ void LineIdle(app::TKbrn& kbrn) {
   BackOnline(kbrn);
 }
 
-}  // namespace kb::line
+}  // namespace kb::programmer
