@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
 #include "app/LineReport.h"
@@ -35,17 +36,38 @@ Launch PrepareLaunch(const std::vector<std::string>& arguments, const std::strin
   std::error_code cwdFailure;
   std::filesystem::path workDir = std::filesystem::current_path(cwdFailure);
   if (cwdFailure) return Leave(2, WorkDirError(".", cwdFailure.message()) + '\n');
-  if (command.action == CommandLine::Action::LineReport)
-    return Leave(PrintLineReport(workDir, command.since, std::cout, std::cerr), {});
-  if (command.action == CommandLine::Action::Export)
-    return Leave(store::ExportWorkfile(workDir, command.exportName, command.withKeys,
-                                       store::WriteToStandardOutput, std::cerr),
-                 {});
+  if (const std::optional<int> status =
+          RunWindowlessCommand(command, workDir, store::WriteToStandardOutput, std::cerr))
+    return Leave(*status, {});
   Launch launch;
   launch.openWindow = true;
   launch.command = std::move(command);
   launch.workDir = std::move(workDir);
   return launch;
+}
+
+std::optional<int> RunWindowlessCommand(const CommandLine& command,
+                                        const std::filesystem::path& workDir,
+                                        const store::ExportOutput& out, std::ostream& err) {
+  switch (command.action) {
+    case CommandLine::Action::Export:
+      return store::ExportWorkfile(workDir, command.exportName, command.withKeys, out, err);
+    case CommandLine::Action::LineReport: {
+      // The report is written only once it is whole, so a registry lost halfway leaves
+      // no half a report on standard output.
+      std::ostringstream report;
+      if (const int status = PrintLineReport(workDir, command.since, report, err); status != 0)
+        return status;
+      if (const std::error_code failure = out(report.str())) {
+        err << "keyburn: cannot write the report to standard output: " << failure.message() << '\n';
+        return 1;
+      }
+      return 0;
+    }
+    case CommandLine::Action::OpenWindow:
+    case CommandLine::Action::Exit: break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace kb::app

@@ -6,10 +6,13 @@
 // system.
 
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "store/WorkfileExport.h"
 
 namespace kb::app {
 
@@ -30,5 +33,14 @@ struct Launch {
 // status; a working directory that cannot be made or entered ends it with status 2.
 [[nodiscard]] Launch PrepareLaunch(const std::vector<std::string>& arguments,
                                    const std::string& home);
+
+// The commands that need no window (--export, --line-report), run in `workDir`: their
+// output goes whole to `out`, their problems to `err`, each line beginning "keyburn: ".
+// Gives the exit status, or nothing when `command` opens the window. Every view's main()
+// runs these through here, so a command added here reaches every program.
+[[nodiscard]] std::optional<int> RunWindowlessCommand(const CommandLine& command,
+                                                      const std::filesystem::path& workDir,
+                                                      const store::ExportOutput& out,
+                                                      std::ostream& err);
 
 }  // namespace kb::app

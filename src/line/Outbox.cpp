@@ -5,6 +5,7 @@
 
 #include "store/CsvField.h"
 #include "store/CsvRecords.h"
+#include "store/DiskName.h"
 
 namespace kb::line {
 namespace {
@@ -29,7 +30,7 @@ void Outbox::Load(const std::filesystem::path& workDir) {
   const store::ReadResult read = store::ReadFileUpTo(file_, kMaxOutboxBytes);
   if (read.status == store::ReadStatus::Missing) return;
   const auto bad = [this]() {
-    problem_ = file_.string() + ": not an outbox of this program; it is left as it is";
+    problem_ = store::PathText(file_) + ": not an outbox of this program; it is left as it is";
     waiting_.clear();
   };
   if (read.status != store::ReadStatus::Read) return bad();

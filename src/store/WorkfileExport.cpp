@@ -122,18 +122,18 @@ int ExportWorkfile(const std::filesystem::path& dir, std::string_view name, bool
   const std::string mainFile = DiskNameText(WorkfilePath(dir, name, ".kbw"));
   const std::string backupFile = DiskNameText(WorkfilePath(dir, name, ".bak"));
   if (load.main.missing && load.backup.missing) {
-    err << "keyburn: no workfile \"" << name << "\" in " << dir.string() << " (neither " << mainFile
-        << " nor " << backupFile << " exists)\n";
+    err << "keyburn: no workfile \"" << name << "\" in " << PathText(dir) << " (neither "
+        << mainFile << " nor " << backupFile << " exists)\n";
     return 1;
   }
   if (!load) {
-    err << "keyburn: " << (dir / mainFile).string() << ": " << CheckText(load.main) << '\n'
-        << "keyburn: " << (dir / backupFile).string() << ": " << CheckText(load.backup) << '\n'
+    err << "keyburn: " << PathText(dir / mainFile) << ": " << CheckText(load.main) << '\n'
+        << "keyburn: " << PathText(dir / backupFile) << ": " << CheckText(load.backup) << '\n'
         << "keyburn: the workfile \"" << name << "\" cannot be exported\n";
     return 1;
   }
   if (!load.main.Whole())
-    err << "keyburn: " << (dir / mainFile).string() << ": " << CheckText(load.main)
+    err << "keyburn: " << PathText(dir / mainFile) << ": " << CheckText(load.main)
         << "; exporting its backup " << backupFile << '\n';
   std::ostringstream csv;
   WriteWorkfileCsv(csv, workfile, withKeys);

@@ -17,13 +17,12 @@
 
 #include "app/CommandLine.h"
 #include "app/HcsMain.h"
-#include "app/LineReport.h"
+#include "app/Launch.h"
 #include "app/StartUp.h"
 #include "controls/SystemClock.h"
 #include "programmer/PortMap.h"
 #include "sim/StationPorts.h"
 #include "store/WorkDir.h"
-#include "store/WorkfileExport.h"
 #include "wingui/CommandArguments.h"
 #include "wingui/Console.h"
 #include "wingui/MainWindowView.h"
@@ -93,26 +92,17 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
   if (const std::string tooLong = kb::wingui::PathTooLong(workDir); !tooLong.empty())
     return Refuse(console, tooLong);
 
-  if (command.action == kb::app::CommandLine::Action::Export) {
-    std::ostringstream errors;
-    const int status = kb::store::ExportWorkfile(
-        workDir, command.exportName, command.withKeys,
-        [&console](std::string_view bytes) {
-          console.Out(bytes);
-          return std::error_code();
-        },
-        errors);
+  std::ostringstream errors;
+  const std::optional<int> windowless = kb::app::RunWindowlessCommand(
+      command, workDir,
+      [&console](std::string_view bytes) {
+        console.Out(bytes);
+        return std::error_code();
+      },
+      errors);
+  if (windowless) {
     console.Err(errors.str());
-    return status;
-  }
-
-  if (command.action == kb::app::CommandLine::Action::LineReport) {
-    std::ostringstream report;
-    std::ostringstream errors;
-    const int status = kb::app::PrintLineReport(workDir, command.since, report, errors);
-    console.Out(report.str());
-    console.Err(errors.str());
-    return status;
+    return *windowless;
   }
 
   const kb::programmer::PortMapFile portMap = kb::programmer::ReadPortMapFile(workDir);
