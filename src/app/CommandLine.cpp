@@ -92,7 +92,7 @@ std::string Wrapped(std::string_view text, std::size_t width, std::size_t indent
   return result;
 }
 
-std::string FilesParagraph() {
+std::string FilesParagraph(const MenuStart& start) {
   std::string text = "Files: ";
   for (std::size_t i = 0; i < kKeptFiles.size(); ++i) {
     if (i > 0) text += i + 1 == kKeptFiles.size() ? " and " : ", ";
@@ -106,7 +106,8 @@ std::string FilesParagraph() {
   return Wrapped(text, kUsageWidth, 0) + '\n' +
          Wrapped(
              "working directory: the directory Keyburn is started in, or the one --workdir "
-             "names. Started from the desktop menu, Keyburn uses ~/Keyburn.",
+             "names. Started from " +
+                 std::string(start.menu) + ", Keyburn uses " + std::string(start.folder) + '.',
              kUsageWidth, 0);
 }
 
@@ -226,10 +227,10 @@ std::span<const OptionDescription> Options() { return kOptions; }
 
 std::span<const KeptFileGroup> KeptFiles() { return kKeptFiles; }
 
-std::string Usage() {
+std::string Usage(const MenuStart& start) {
   std::string text = "Usage: " + std::string(kProgram) + " [options]\n";
   text += "Keyburn programs HCS410 code-hopping chips through a programmer on a serial port.\n\n";
-  text += FilesParagraph() + "\n\nOptions:\n";
+  text += FilesParagraph(start) + "\n\nOptions:\n";
   std::size_t nameWidth = 0;
   for (const OptionDescription& option : kOptions)
     nameWidth = std::max(nameWidth, UsageName(option).size());

@@ -69,8 +69,23 @@ struct CommandLine {
 // arguments as main() got them, the program's name first.
 [[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The text --help prints.
-[[nodiscard]] std::string Usage();
+// Where the program works when it is started with no terminal (from the desktop's
+// menu), as the usage names it: each system's main() chooses that folder its own way.
+struct MenuStart {
+  std::string_view menu;    // "the desktop menu"
+  std::string_view folder;  // "~/Keyburn"
+};
+inline constexpr MenuStart kPosixMenuStart{"the desktop menu", "~/Keyburn"};
+inline constexpr MenuStart kWindowsMenuStart{"the Start menu", "Documents\\Keyburn"};
+#ifdef _WIN32
+inline constexpr MenuStart kThisSystemsMenuStart = kWindowsMenuStart;
+#else
+inline constexpr MenuStart kThisSystemsMenuStart = kPosixMenuStart;
+#endif
+
+// The text --help prints: the options and files of the tables above, and where the
+// program started from `start`'s menu works.
+[[nodiscard]] std::string Usage(const MenuStart& start = kThisSystemsMenuStart);
 
 // dir with a leading "~" or "~/" standing for home; any other dir as it is.
 [[nodiscard]] std::string ExpandHome(const std::string& dir, const std::string& home);

@@ -13,6 +13,7 @@
 #include "controls/RadioGroup.h"
 #include "controls/SpinEdit.h"
 #include "store/WorkfileName.h"
+#include "wingui/Dpi.h"
 #include "wingui/Wide.h"
 
 namespace kb::wingui {
@@ -24,6 +25,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"KeyburnWindow";
 constexpr int kFirstId = 1000;
 constexpr int kGap = 2;  // kept free between a grown control and the next one
+// A radio group's items are this much narrower than its frame (8 on the left).
+constexpr int kRadioItemInset = 12;
 constexpr int kArrowsWidth = 16;
 
 template <typename Model>
@@ -300,13 +303,8 @@ WindowMirror::WindowMirror(controls::Window& model, Options options, Hooks hooks
   window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, Wide(model_.Caption()).c_str(),
                             options.style, left, top, bounds.width, bounds.height, options.owner,
                             nullptr, instance, this);
-  dpi_ = GetDpiForWindow(window_);
-  if (dpi_ == 0) dpi_ = 96;
-  // The client area has the design size at 96 DPI, scaled with the monitor's DPI.
-  RECT frame{0, 0, Scale(bounds.width), Scale(bounds.height)};
-  AdjustWindowRectExForDpi(&frame, options.style, FALSE, WS_EX_CONTROLPARENT, dpi_);
-  SetWindowPos(window_, nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | (options.atDesignPlace ? 0U : SWP_NOMOVE));
+  dpi_ = DpiOf(window_);
+  SizeClientArea(window_, bounds.width, bounds.height, dpi_);
 
   model_.Observe([this, alive = alive_](const controls::Control&, Property p) {
     if (*alive && p == Property::Caption) SetText(window_, Wide(model_.Caption()));
@@ -330,26 +328,25 @@ WindowMirror::~WindowMirror() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  for (const auto& [font, handle] : fonts_) DeleteObject(handle);
+  for (const MadeFont& made : fonts_) DeleteObject(made.handle);
 }
 
-int WindowMirror::Scale(int designPixels) const {
-  return MulDiv(designPixels, static_cast<int>(dpi_), 96);
-}
+int WindowMirror::Scale(int designPixels) const { return ScaleToDpi(designPixels, dpi_); }
 
-HFONT WindowMirror::Font(const controls::Font& font) {
-  for (const auto& [known, handle] : fonts_)
-    if (known == font) return handle;
+HFONT WindowMirror::Font(const controls::Font& font, int width) {
+  for (const MadeFont& made : fonts_)
+    if (made.font == font && made.width == width) return made.handle;
   // The design's faces: the system's sans serif dialog face and Courier New.
   const bool mono = font.family == "Courier";
   const int height = font.unit == controls::FontSizeUnit::Pixels
                          ? -Scale(font.size)
                          : -MulDiv(font.size, static_cast<int>(dpi_), 72);
-  HFONT handle = CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                             (mono ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS),
-                             mono ? L"Courier New" : L"Microsoft Sans Serif");
-  fonts_.emplace_back(font, handle);
+  HFONT handle =
+      CreateFontW(height, width, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                  DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                  (mono ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS),
+                  mono ? L"Courier New" : L"Microsoft Sans Serif");
+  fonts_.push_back({font, width, handle});
   return handle;
 }
 
@@ -537,7 +534,7 @@ int WindowMirror::NeededWidth(const Mirror& m) {
       for (const auto& item : group.Items())
         widest =
             std::max(widest, static_cast<int>(TextSize(m.handle, m.font, Wide(item), true).cx) +
-                                 check + Scale(8));
+                                 check + Scale(kRadioItemInset));
       return widest;
     }
     case Kind::Combo: {
@@ -616,14 +613,31 @@ void WindowMirror::Place(Mirror& m) {
     // A box measures its frame and arrow at its design width first.
     if (m.kind == Kind::Combo) MoveWindow(m.handle, left, top, width, height + Scale(200), FALSE);
     int needed = NeededWidth(m);
-    if (needed > widest && m.control->GetFont().bold) {
+    controls::Font face = m.control->GetFont();
+    if (needed > widest && face.bold) {
       // Where even the free space is not enough, the lighter face of the font: the
       // system has no narrow face on every Windows.
-      controls::Font lighter = m.control->GetFont();
-      lighter.bold = false;
-      m.font = Font(lighter);
+      face.bold = false;
+      m.font = Font(face);
       SendMessageW(m.handle, WM_SETFONT, reinterpret_cast<WPARAM>(m.font), FALSE);
       needed = NeededWidth(m);
+    }
+    if (needed > widest) {
+      // Where not even that fits, the same face drawn narrower, as a narrow face would
+      // be: its characters made as much narrower as the room is short, then a pixel
+      // at a time until the text fits.
+      HDC dc = GetDC(m.handle);
+      HGDIOBJ old = SelectObject(dc, m.font);
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      SelectObject(dc, old);
+      ReleaseDC(m.handle, dc);
+      for (int average = MulDiv(metrics.tmAveCharWidth, widest, needed);
+           needed > widest && average > 1; --average) {
+        m.font = Font(face, average);
+        SendMessageW(m.handle, WM_SETFONT, reinterpret_cast<WPARAM>(m.font), FALSE);
+        needed = NeededWidth(m);
+      }
     }
     width = std::clamp(needed, width, widest);
   }
@@ -646,7 +660,7 @@ void WindowMirror::Place(Mirror& m) {
       const int row = (height - caption - Scale(4)) / count;
       for (int i = 0; i < count; ++i)
         MoveWindow(m.items[static_cast<std::size_t>(i)], left + Scale(8), top + caption + i * row,
-                   width - Scale(12), row, TRUE);
+                   width - Scale(kRadioItemInset), row, TRUE);
       break;
     }
     default: MoveWindow(m.handle, left, top, width, height, TRUE); break;
@@ -898,14 +912,14 @@ LRESULT WindowMirror::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SYSCHAR: return 0;
     case WM_DPICHANGED: {
-      dpi_ = HIWORD(wParam);
-      for (const auto& [font, handle] : fonts_) DeleteObject(handle);
-      fonts_.clear();
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      const auto& bounds = model_.Bounds();
+      dpi_ = FollowDpiChange(window_, wParam, lParam, bounds.width, bounds.height);
+      // The fonts of the old DPI go once every control draws with those of the new.
+      std::vector<MadeFont> old;
+      old.swap(fonts_);
       Layout();
+      for (const MadeFont& made : old) DeleteObject(made.handle);
+      SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(480));
       return 0;
     }
     default: break;

@@ -76,7 +76,9 @@ class WindowMirror {
   void Command(HWND from, WORD code);
   [[nodiscard]] Mirror* MirrorOf(HWND control) const;
   [[nodiscard]] Mirror* MirrorOf(const controls::Control& control) const;
-  [[nodiscard]] HFONT Font(const controls::Font& font);
+  // The font at the window's DPI; with `width`, its characters drawn that wide on
+  // average (narrower than the face's own), for a text that does not fit otherwise.
+  [[nodiscard]] HFONT Font(const controls::Font& font, int width = 0);
   [[nodiscard]] int Scale(int designPixels) const;
   [[nodiscard]] int NeededWidth(const Mirror& mirror);
   void MoveFocus(HWND from, bool backwards);
@@ -87,7 +89,12 @@ class WindowMirror {
   HWND tooltip_ = nullptr;
   UINT dpi_ = 96;
   std::vector<std::unique_ptr<Mirror>> mirrors_;
-  std::vector<std::pair<controls::Font, HFONT>> fonts_;
+  struct MadeFont {
+    controls::Font font;
+    int width;
+    HFONT handle;
+  };
+  std::vector<MadeFont> fonts_;
   HBRUSH windowBrush_ = nullptr;
   HBRUSH faceBrush_ = nullptr;
   mutable std::wstring tipText_;

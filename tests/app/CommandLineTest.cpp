@@ -88,8 +88,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
     EXPECT_EQ(help.action, Action::Exit);
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_TRUE(help.output.starts_with("Usage: keyburn [options]\n")) << help.output;
-    for (const char* part : {"--workdir <dir>", "--simulate <COMn>", "--version", "~/Keyburn",
-                             "Ports.txt", "working directory"})
+    for (const char* part :
+         {"--workdir <dir>", "--simulate <COMn>", "--version", "Ports.txt", "working directory"})
       EXPECT_NE(help.output.find(part), std::string::npos) << part;
     EXPECT_TRUE(help.error.empty());
   }
@@ -98,6 +98,27 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_TRUE(version.output.starts_with("Keyburn 0.")) << version.output;
   EXPECT_TRUE(version.output.ends_with('\n'));
+}
+
+// Each system's program names the folder its own menu start uses; the rest of the usage
+// is the same text from the same tables.
+TEST(CommandLine, HelpNamesTheFolderThisSystemsMenuStartUses) {
+  const std::string posixLine = "names. Started from the desktop menu, Keyburn uses ~/Keyburn.\n";
+  const std::string windowsLine =
+      "names. Started from the Start menu, Keyburn uses Documents\\Keyburn.\n";
+  const std::string posix = Usage(kPosixMenuStart);
+  const std::size_t at = posix.find(posixLine);
+  ASSERT_NE(at, std::string::npos) << posix;
+  std::string windows = posix;
+  windows.replace(at, posixLine.size(), windowsLine);
+  EXPECT_EQ(Usage(kWindowsMenuStart), windows);
+
+  const std::string help = Parse({"--help"}).output;
+#ifdef _WIN32
+  EXPECT_EQ(help, windows);
+#else
+  EXPECT_EQ(help, posix);
+#endif
 }
 
 TEST(CommandLine, MistakesAreNamedOnStandardErrorWithStatusTwo) {

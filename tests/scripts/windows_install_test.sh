@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The MSI under Wine: a quiet install puts keyburn.exe into Program Files\Keyburn with
-# the README, the example keys and a Start-menu shortcut; the installed keyburn.exe
-# --version prints the version and exits 0; a quiet removal leaves none of it.
+# the operators' README, the example keys and a Start-menu shortcut; the installed
+# keyburn.exe --version prints the version and exits 0; a quiet removal leaves none of it.
 # Usage: windows_install_test.sh <package.msi> <version> <wine>
 # (WINEPREFIX and the display are set by the caller.)
 set -euo pipefail
 msi=$1
 version=$2
 wine=$3
+sources=$(cd "$(dirname "$0")/../.." && pwd)
 drive_c="$WINEPREFIX/drive_c"
 folder="$drive_c/Program Files/Keyburn"
 fail() {
@@ -23,6 +24,26 @@ for file in keyburn.exe README.md HcsKeys.example.txt; do
   [ -f "$folder/$file" ] || fail "$file is not in Program Files\\Keyburn"
 done
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut Keyburn.lnk"
+# The README is the operators': it opens with how Keyburn starts on Windows, not with
+# the source tree's commands, its sections are the repository's word for word with
+# "Keyburn on Windows" first, and the Linux and source-tree sections are left out.
+readme="$folder/README.md"
+section() { awk -v name="$2" '/^## /{on = ($0 == "## " name)} on' "$1"; }
+opening=$(sed '/^## /,$d' "$readme")
+if grep -q 'scripts/' <<<"$opening"; then
+  fail "the installed README opens with commands of the source tree"
+fi
+grep -q 'keyburn.exe" --simulate' <<<"$opening" || fail "the installed README's opening does not say how to start"
+[ "$(grep -m1 '^## ' "$readme")" = "## Keyburn on Windows" ] ||
+  fail "the installed README does not start with the section Keyburn on Windows"
+while IFS= read -r heading; do
+  name=${heading#\#\# }
+  cmp -s <(section "$readme" "$name") <(section "$sources/README.md" "$name") ||
+    fail "the installed README's section '$name' is not the repository's"
+done < <(grep '^## ' "$readme")
+for name in "Code map" "Windows build" "Serial ports on Linux" "Installing the package"; do
+  if grep -qx "## $name" "$readme"; then fail "the installed README holds the section '$name'"; fi
+done
 printed=$("$wine" 'C:\Program Files\Keyburn\keyburn.exe' --version) || fail "--version did not exit 0"
 [ "$(tr -d '\r' <<<"$printed")" = "Keyburn $version" ] || fail "--version printed '$printed'"
 "$wine" msiexec /x "$msi" /qn || fail "msiexec /x failed"

@@ -21,6 +21,7 @@ check() {  # <what> <expected status> <expected text in the output> <arguments..
 }
 check "--version" 0 "Keyburn " --version
 check "--help" 0 "--simulate" --help
+check "--help names the Start menu's folder" 0 'Started from the Start menu, Keyburn uses Documents\Keyburn.' --help
 check "an unknown option" 2 "keyburn: unknown option '--foo'" --foo
 # A file where the folder should be: the folder cannot be made.
 touch "$scratch/taken"

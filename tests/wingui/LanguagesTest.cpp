@@ -1,7 +1,8 @@
 // The window in its three languages: a language chosen in the language box changes
 // every caption, and every text fits its control, measured with the control's own
 // font (GetTextExtentPoint32W), without a control growing onto another or out of the
-// window. Then pictures of the windows in each language for people to look at.
+// window. Then pictures of the windows in each language for people to look at
+// (keyburn-en.png; keyburn-en-144dpi.png at another DPI).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,12 +14,15 @@
 #include "texts/RunStatusTexts.h"
 #include "wingui/SimulatorWindow.h"
 #include "wingui/StationWindow.h"
+#include "wingui/TextFits.h"
 #include "wingui/Wide.h"
 #include "wingui/WinStory.h"
 
 namespace kb::wingui {
 namespace {
 
+using testing::ExpectEveryTextFits;
+using testing::ExpectFits;
 using testing::WinStory;
 
 struct WindowLanguage {
@@ -28,81 +32,11 @@ struct WindowLanguage {
 
 constexpr WindowLanguage kLanguages[] = {{0, "en"}, {1, "hu"}, {2, "de"}};
 
-// The width of a text drawn with the control's font, its access key marker left out.
-int TextWidth(HWND control, std::wstring text) {
-  for (std::size_t at = text.find(L'&'); at != std::wstring::npos; at = text.find(L'&', at + 1))
-    text.erase(at, 1);
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return size.cx;
-}
-
-int Width(HWND control) {
-  RECT rect{};
-  GetClientRect(control, &rect);
-  return rect.right;
-}
-
 RECT PlaceOf(HWND control, HWND window) {
   RECT rect{};
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
   return rect;
-}
-
-std::wstring Text(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-// Every text of the control fits the room its control gives it.
-void ExpectFits(WinStory& s, const controls::Control& control, const char* language) {
-  const int dpi = static_cast<int>(s.view->Dpi());
-  auto scale = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
-  const int check = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi)) + scale(3);
-  HWND handle = s.view->ControlHandle(control.Name());
-  wchar_t className[32] = {};
-  GetClassNameW(handle, className, 32);
-  const std::wstring kind = className;
-  const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE) & BS_TYPEMASK;
-  auto expect = [&](HWND where, const std::wstring& text, int room) {
-    EXPECT_LE(TextWidth(where, text), room)
-        << control.Name() << " " << language << " " << Utf8(text);
-  };
-  if (kind == L"Button" && style == BS_GROUPBOX) {
-    expect(handle, Text(handle), Width(handle) - scale(12));
-    for (int i = 0; HWND item = s.view->ControlHandle(control.Name() + "_" + std::to_string(i));
-         ++i)
-      expect(item, Text(item), Width(item) - check);
-  } else if (kind == L"Button" && (style == BS_AUTOCHECKBOX || style == BS_AUTORADIOBUTTON)) {
-    expect(handle, Text(handle), Width(handle) - check);
-  } else if (kind == L"Button") {
-    expect(handle, Text(handle), Width(handle) - scale(4));
-  } else if (kind == L"ComboBox" &&
-             (GetWindowLongPtrW(handle, GWL_STYLE) & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof(info);
-    GetComboBoxInfo(handle, &info);
-    const int room = info.rcItem.right - info.rcItem.left;
-    const auto count = SendMessageW(handle, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-      std::wstring item(static_cast<std::size_t>(
-                            SendMessageW(handle, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)) +
-                            1,
-                        L'\0');
-      item.resize(static_cast<std::size_t>(SendMessageW(
-          handle, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()))));
-      expect(handle, item, room);
-    }
-  } else if (kind == L"Static") {
-    expect(handle, Text(handle), Width(handle));
-  }
 }
 
 // Where a control is in the design, scaled to the window's DPI; a label takes the
@@ -176,7 +110,7 @@ TEST(WinLanguages, EveryCaptionFollowsTheLanguageBoxAndFits) {
         EXPECT_EQ(s.Text(control->Name()), Wide(caption)) << control->Name();
       }
     }
-    for (controls::Control* control : s->Controls()) ExpectFits(s, *control, language.code);
+    ExpectEveryTextFits(s.view->Handle(), s.view->Dpi(), language.code);
     ExpectApart(s, language.code);
   }
 }
@@ -196,7 +130,7 @@ TEST(WinLanguages, TheMessagePanelShowsEveryRunStatusAndNoticeWhole) {
         all.emplace_back(text);
     for (const std::string& text : all) {
       s->Pmsg.SetCaption(text);
-      ExpectFits(s, s->Pmsg, language.code);
+      ExpectFits(s.Control("Pmsg"), s.view->Dpi(), std::string("Pmsg ") + language.code);
     }
   }
 }
@@ -212,7 +146,10 @@ TEST(WinLanguages, PicturesOfTheWindowsInEachLanguage) {
     ChooseLanguageInTheBox(s, language.index);
     s.Click("CBma");  // unticked again, as the window starts
     s.Pump();
-    const std::string code = language.code;
+    // At another DPI than the design's, the pictures say which.
+    const UINT dpi = s.view->Dpi();
+    const std::string code =
+        language.code + (dpi == 96 ? std::string() : "-" + std::to_string(dpi) + "dpi");
     testing::SaveScreenshot(s.view->Handle(), (folder / ("keyburn-" + code + ".png")).string());
     s.view->ShowStationWindow();
     s.Pump();

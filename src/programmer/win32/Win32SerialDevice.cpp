@@ -36,6 +36,27 @@ std::unique_ptr<SerialDevice> MakeSystemSerialDevice(PortMap /*devices*/) {
 
 std::string Win32SerialDevice::DeviceName(int port) const { return Win32PortName(port); }
 
+std::string Win32SerialDevice::LastOpenFailure() const {
+  if (lastOpenError_ == 0) return {};
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, lastOpenError_, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::wstring message(text != nullptr ? text : L"", length);
+  ::LocalFree(text);
+  // The system's texts end in a full stop and a line break; the hint goes on after them.
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                              message.back() == L'.' || message.back() == L' '))
+    message.pop_back();
+  if (message.empty()) return "system error " + std::to_string(lastOpenError_);
+  const int size = ::WideCharToMultiByte(
+      CP_UTF8, 0, message.data(), static_cast<int>(message.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), utf8.data(),
+                        size, nullptr, nullptr);
+  return utf8;
+}
+
 Win32SerialDevice::~Win32SerialDevice() { Close(); }
 
 OpenResult Win32SerialDevice::Open(int port) {

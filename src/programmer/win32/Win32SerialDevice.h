@@ -39,6 +39,9 @@ class Win32SerialDevice final : public SerialDevice {
   SerialResult<ModemStatus> GetModemStatus() override;
   void Close() override;
   [[nodiscard]] std::string DeviceName(int port) const override;
+  // The system's text for the last failed open ("The system cannot find the file
+  // specified"), in UTF-8; empty after a successful one.
+  [[nodiscard]] std::string LastOpenFailure() const override;
 
   // GetLastError() of the last failed open, 0 after a successful one.
   [[nodiscard]] unsigned long LastOpenError() const { return lastOpenError_; }
