@@ -230,9 +230,22 @@ void SettleReservation(app::TKbrn& kbrn, const programmer::PendingAction& pendin
     (void)MoveSer0ByRegistry(kbrn, serial.ser0);
 }
 
-bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
+void KeepReservedSerial(app::TKbrn& kbrn) {
+  const LineState& line = kbrn.Line;
+  if (!line.On() || !InManualEntry(kbrn) || !line.held) return;
+  const Serial reserved = *line.held;
+  if (EntrySerial(kbrn) == reserved) return;
+  // Refusing here would leave the programmer waiting for a frame after its command
+  // letter, and reserving the edited serial now would still need this as its fallback:
+  // the card takes the serial PROGRAM reserved, and the fields show it again.
+  card::WriteWordField(kbrn.Ens1, reserved.ser1);
+  card::ShowSer0(kbrn, card::FormatWordText(reserved.ser0));
+  kbrn.Beep();
+}
+
+RegistryAdvance MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
   LineState& line = kbrn.Line;
-  if (!line.On()) return false;
+  if (!line.On()) return RegistryAdvance::NoRegistry;
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   const auto next = line.registry->ReserveNextAbove(
       from, ser1, kbrn.CBsn.Checked(),
@@ -240,31 +253,42 @@ bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
   if (next) {
     Hold(kbrn, {*next, ser1});
     card::ShowSer0(kbrn, card::FormatWordText(*next));
-    return true;
+    return RegistryAdvance::Moved;
   }
   if (line.registry->Connected()) {
     texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
-    return true;
+    return RegistryAdvance::NoneAbove;
   }
   line.advanceFrom = from;  // taken up when the registry is back
   ShowAway(kbrn);
+  return RegistryAdvance::Away;
+}
+
+namespace {
+
+// advance_serial's step at the first card: the registry moves SER_0 on, whatever comes of
+// it (the panel says what did).
+bool MoveOnFrom(app::TKbrn& kbrn, std::uint16_t from) {
+  (void)MoveSer0ByRegistry(kbrn, from);
   return true;
 }
+
+}  // namespace
 
 bool ResumeByRegistry(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   if (!line.On()) return false;
   const Serial serial = EntrySerial(kbrn);
   const auto last = store::LastRecordedSer0(kbrn.Workfile, serial.ser1);
-  if (last && *last >= serial.ser0) return MoveSer0ByRegistry(kbrn, *last);
+  if (last && *last >= serial.ser0) return MoveOnFrom(kbrn, *last);
   if (store::HoldsCard(kbrn.Workfile, serial.ser0, serial.ser1))
-    return MoveSer0ByRegistry(kbrn, serial.ser0);
+    return MoveOnFrom(kbrn, serial.ser0);
   if (line.held == serial) return true;
   const Reservation answer = line.registry->Reserve(serial.ser0, serial.ser1);
   switch (answer.outcome) {
     case Reservation::Outcome::Reserved: Hold(kbrn, serial); break;
     case Reservation::Outcome::HeldElsewhere:
-    case Reservation::Outcome::Recorded: return MoveSer0ByRegistry(kbrn, serial.ser0);
+    case Reservation::Outcome::Recorded: return MoveOnFrom(kbrn, serial.ser0);
     case Reservation::Outcome::Away: ShowAway(kbrn); break;
   }
   return true;
