@@ -72,6 +72,12 @@ enum class RegistryAdvance {
 // A journal line was made: it goes to the registry (now, or from the outbox later).
 void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry);
 
+// An action's end is written between these two: what it tells the registry (its serial's
+// fate, its journal line, with advance_serial the next serial's reservation) is held back
+// and goes at the release, in one transaction: one commit, one wait for the server's disk.
+void HoldRegistrySends(app::TKbrn& kbrn);
+void ReleaseRegistrySends(app::TKbrn& kbrn);
+
 // The idle tick: a registry that was away is tried again every few seconds; once it is
 // back, what waited is sent.
 void LineIdle(app::TKbrn& kbrn);

@@ -181,6 +181,7 @@ void Finish(app::TKbrn& kbrn, const ActionOutcome& outcome, Verify verify = Veri
   if (!station.pending) return;
   PendingAction pending = std::move(*station.pending);
   station.pending.reset();
+  HoldRegistrySends(kbrn);
   // A serial reserved in the line's registry is settled first: the line says its fate.
   ActionOutcome settled = outcome;
   SettleReservation(kbrn, pending, settled);
@@ -188,6 +189,7 @@ void Finish(app::TKbrn& kbrn, const ActionOutcome& outcome, Verify verify = Veri
     station.counters.Count(settled.end, verify, pending.sent.has_value());
   WriteOutcomeLine(kbrn, pending.entry, settled, verify);
   AfterProgram(kbrn, pending, settled, verify);
+  ReleaseRegistrySends(kbrn);
 }
 
 // A program or modify done and waiting: the card cycle has read the card back.

@@ -221,6 +221,18 @@ TEST(LineOfStations, TheRegistryAwayMidBatchRefusesProgramAndTakesTheBacklogOnce
   ASSERT_EQ(s.SentPrograms(), 3);
   ASSERT_EQ(s->Ens0.Text(), "2003");
   ASSERT_EQ(RowOf(server, 0x2003), "reserved A\n");
+  // One commit a card: its serial marked programmed, its two journal lines and the next
+  // serial's reservation share one transaction (so one time, the transaction's).
+  EXPECT_EQ(server.Query("postgres",
+                         "SELECT count(*) FROM keyburn_serials a JOIN keyburn_serials b"
+                         " ON b.ser1 = a.ser1 AND b.ser0 = a.ser0 + 1 AND b.reserved_at ="
+                         " a.finished_at WHERE a.ser1 = 66 AND a.state = 'programmed'"),
+            "3\n");
+  EXPECT_EQ(server.Query("postgres",
+                         "SELECT count(*) FROM keyburn_attempts t JOIN keyburn_serials a"
+                         " ON t.ser0 = lpad(upper(to_hex(a.ser0)), 4, '0')"
+                         " AND t.received_at = a.finished_at WHERE a.state = 'programmed'"),
+            "6\n");
 
   ASSERT_TRUE(server.Stop());
   // 2003 was reserved before: that card is programmed. SER_0 cannot move on without the
