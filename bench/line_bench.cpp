@@ -6,10 +6,13 @@
 // 5 ms per card (median).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +59,26 @@ std::uint16_t NextSer1() {
 }
 
 // One card as a station with advance_serial does it: the outcome (the serial marked
-// programmed) with the card's two journal lines in one transaction, then the next serial
-// reserved.
+// programmed), the card's two journal lines and the next serial's reservation, in one
+// transaction.
 void OneCard(SerialRegistry& registry, std::uint16_t& ser0, std::uint16_t ser1, std::int64_t& seq) {
+  const std::int64_t started = ++seq;
+  const std::int64_t outcome = ++seq;
+  ser0 = registry
+             .SendAndReserveNext(
+                 {{kb::line::Settlement::Kind::Programmed,
+                   {ser0, ser1},
+                   {"12A0", "Secure Decrypted", "Normal", "1FD0", "4DF7"}}},
+                 {TypicalAttempt(started, "started", ser0), TypicalAttempt(outcome, "ok", ser0)},
+                 ser0, ser1, false, {})
+             .value_or(0);
+}
+
+// The same card in two transactions, as stations did before: the outcome with the journal
+// lines, then the reservation. Measured beside the one above, on the same disk at the same
+// time, since the disk's speed here changes from minute to minute.
+void OneCardTwoCommits(SerialRegistry& registry, std::uint16_t& ser0, std::uint16_t ser1,
+                       std::int64_t& seq) {
   const std::int64_t started = ++seq;
   const std::int64_t outcome = ++seq;
   registry.Send({{kb::line::Settlement::Kind::Programmed,
@@ -68,25 +88,32 @@ void OneCard(SerialRegistry& registry, std::uint16_t& ser0, std::uint16_t ser1, 
   ser0 = registry.ReserveNextAbove(ser0, ser1, false, {}).value_or(0);
 }
 
+// Median and 99th percentile of the calls timed, in ms; with threads, the mean of the
+// threads' own.
 void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
   if (micros.empty()) return;
   std::sort(micros.begin(), micros.end());
-  state.counters["p50_ms"] = micros[micros.size() / 2] / 1000.0;
-  state.counters["p99_ms"] = micros[micros.size() * 99 / 100] / 1000.0;
+  state.counters["p50_ms"] =
+      benchmark::Counter(micros[micros.size() / 2] / 1000.0, benchmark::Counter::kAvgThreads);
+  state.counters["p99_ms"] = benchmark::Counter(micros[micros.size() * 99 / 100] / 1000.0,
+                                                benchmark::Counter::kAvgThreads);
 }
 
+template <void (*Card)(SerialRegistry&, std::uint16_t&, std::uint16_t, std::int64_t&)>
 void BM_ReservationAndResultPerCard(benchmark::State& state) {
   if (!Server().Missing().empty()) return state.SkipWithError(Server().Missing().c_str());
   const std::string station = "S" + std::to_string(state.thread_index());
   SerialRegistry registry(Server().Connection(), station);
   if (!registry.Connect()) return state.SkipWithError(registry.Reason().c_str());
+  // Each thread's station its own SER_1; a run goes on above the serials of the runs
+  // before it.
   const std::uint16_t ser1 = static_cast<std::uint16_t>(0x2000 + state.thread_index());
   std::uint16_t ser0 = registry.ReserveNextAbove(0, ser1, false, {}).value_or(0);
   std::int64_t seq = registry.LastAttemptNumber().value_or(0);
   std::vector<double> micros;
   for (auto _ : state) {
     const auto start = Clock::now();
-    OneCard(registry, ser0, ser1, seq);
+    Card(registry, ser0, ser1, seq);
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     if (ser0 == 0) {
       state.SkipWithError("no serial left");
@@ -97,9 +124,48 @@ void BM_ReservationAndResultPerCard(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   ReportPercentiles(state, micros);
 }
-// One station; then eight at once, each its own connection (the rate is the sum).
-BENCHMARK(BM_ReservationAndResultPerCard)->Iterations(2000)->UseRealTime();
-BENCHMARK(BM_ReservationAndResultPerCard)->Threads(8)->Iterations(500)->UseRealTime();
+// One station; then eight at once, each its own connection (the rate is the sum). Each
+// way is run twice, in turns, so that a change in the disk's speed shows.
+void OneCommit(benchmark::State& state) { BM_ReservationAndResultPerCard<OneCard>(state); }
+void TwoCommits(benchmark::State& state) {
+  BM_ReservationAndResultPerCard<OneCardTwoCommits>(state);
+}
+BENCHMARK(OneCommit)->Name("BM_ReservationAndResultPerCard")->Iterations(2000)->UseRealTime();
+BENCHMARK(TwoCommits)->Name("BM_TwoCommitsPerCard")->Iterations(2000)->UseRealTime();
+BENCHMARK(OneCommit)->Name("BM_ReservationAndResultPerCard")->Iterations(2000)->UseRealTime();
+BENCHMARK(TwoCommits)->Name("BM_TwoCommitsPerCard")->Iterations(2000)->UseRealTime();
+BENCHMARK(OneCommit)
+    ->Name("BM_ReservationAndResultPerCard")
+    ->Threads(8)
+    ->Iterations(500)
+    ->UseRealTime();
+BENCHMARK(TwoCommits)->Name("BM_TwoCommitsPerCard")->Threads(8)->Iterations(500)->UseRealTime();
+
+// The disk alone: 8 kB written and flushed (fdatasync) in a file beside the server's, as a
+// commit makes the server do. What a card cannot go below on this disk.
+void BM_DiskFlush(benchmark::State& state) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "keyburn-flush-XXXXXX").string();
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return state.SkipWithError("no temporary file");
+  const std::vector<char> page(8192, 'k');
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (pwrite(fd, page.data(), page.size(), 0) != static_cast<ssize_t>(page.size()) ||
+        fdatasync(fd) != 0) {
+      state.SkipWithError("the file cannot be written");
+      break;
+    }
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  close(fd);
+  unlink(name.data());
+  ReportPercentiles(state, micros);
+}
+BENCHMARK(BM_DiskFlush)->Iterations(2000)->UseRealTime();
 
 // Where the time goes: each step alone.
 void BM_Step(benchmark::State& state) {

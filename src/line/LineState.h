@@ -27,6 +27,10 @@ struct LineState {
   std::int64_t registryLast = 0;
   // Reservations left by an earlier run of this station have been settled.
   bool leftSettled = false;
+  // An action's end is being written: what it tells the registry waits for its close,
+  // so that its outcome, its journal lines and the next serial's reservation share one
+  // commit.
+  bool holdSends = false;
   // advance_serial could not move SER_0 on from this value while the registry was away.
   std::optional<std::uint16_t> advanceFrom;
 

@@ -11,6 +11,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "line/Utf16.h"
+
 namespace kb::line {
 namespace {
 
@@ -21,21 +23,41 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// Every text crosses to the driver through the wide (UTF-16) API. The narrow one would
+// read our UTF-8 in the ANSI code page on Windows (and its results come back in it), so
+// that "Győr-Ütem" reached the server as other letters, or as question marks.
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+
+// `utf8` as the wide API takes it, ended by a zero.
+std::vector<SQLWCHAR> Wide(std::string_view utf8) {
+  const std::u16string utf16 = Utf8ToUtf16(utf8);
+  std::vector<SQLWCHAR> wide(utf16.begin(), utf16.end());
+  wide.push_back(0);
+  return wide;
+}
+
+// The wide text up to its first zero (or its end) as UTF-8.
+std::string Narrow(const SQLWCHAR* wide, std::size_t size) {
+  std::u16string utf16;
+  for (std::size_t i = 0; i < size && wide[i] != 0; ++i) utf16 += static_cast<char16_t>(wide[i]);
+  return Utf16ToUtf8(utf16);
+}
+
 // The diagnostics of a handle, one line each: "[SQLSTATE] message".
 std::pair<std::string, std::string> Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   std::string text;
   std::string firstState;
   for (SQLSMALLINT record = 1;; ++record) {
-    std::array<SQLCHAR, 6> state{};
+    std::array<SQLWCHAR, 6> state{};
     SQLINTEGER native = 0;
-    std::array<SQLCHAR, 1024> message{};
+    std::array<SQLWCHAR, 1024> message{};
     SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetDiagRec(type, handle, record, state.data(), &native, message.data(),
-                                       static_cast<SQLSMALLINT>(message.size()), &length);
+    const SQLRETURN rc = SQLGetDiagRecW(type, handle, record, state.data(), &native, message.data(),
+                                        static_cast<SQLSMALLINT>(message.size()), &length);
     if (!SQL_SUCCEEDED(rc)) break;
-    const std::string sqlState(reinterpret_cast<const char*>(state.data()));
+    const std::string sqlState = Narrow(state.data(), state.size());
     if (firstState.empty()) firstState = sqlState;
-    std::string line(reinterpret_cast<const char*>(message.data()));
+    std::string line = Narrow(message.data(), message.size());
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (!text.empty()) text += "; ";
     text.append("[").append(sqlState).append("] ").append(line);
@@ -147,16 +169,17 @@ OdbcConnection::OdbcConnection(const std::string& connection, int timeoutSeconds
   const auto seconds = static_cast<SQLULEN>(timeoutSeconds);
   SQLSetConnectAttr(handles_->dbc, SQL_ATTR_LOGIN_TIMEOUT, AttributeValue(seconds), 0);
   SQLSetConnectAttr(handles_->dbc, SQL_ATTR_CONNECTION_TIMEOUT, AttributeValue(seconds), 0);
-  const std::string full = IsConnectionString(connection) ? connection : "DSN=" + connection;
-  std::vector<SQLCHAR> in(full.begin(), full.end());
-  in.push_back(0);
-  std::array<SQLCHAR, 2048> out{};
+  std::string full = IsConnectionString(connection) ? connection : "DSN=" + connection;
+  std::vector<SQLWCHAR> in = Wide(full);
+  std::fill(full.begin(), full.end(), '\0');
+  std::array<SQLWCHAR, 2048> out{};
   SQLSMALLINT outLength = 0;
   const SQLRETURN rc =
-      SQLDriverConnect(handles_->dbc, nullptr, in.data(), SQL_NTS, out.data(),
-                       static_cast<SQLSMALLINT>(out.size()), &outLength, SQL_DRIVER_NOPROMPT);
-  std::fill(in.begin(), in.end(), SQLCHAR{0});
-  std::fill(out.begin(), out.end(), SQLCHAR{0});
+      SQLDriverConnectW(handles_->dbc, nullptr, in.data(), SQL_NTS, out.data(),
+                        static_cast<SQLSMALLINT>(out.size()), &outLength, SQL_DRIVER_NOPROMPT);
+  // Both hold the password: wiped before they go.
+  std::fill(in.begin(), in.end(), SQLWCHAR{0});
+  std::fill(out.begin(), out.end(), SQLWCHAR{0});
   if (!SQL_SUCCEEDED(rc)) fail(SQL_HANDLE_DBC, handles_->dbc, "cannot connect");
   handles_->connected = true;
 }
@@ -183,7 +206,7 @@ std::vector<OdbcRow> OdbcConnection::Run(std::string_view sql,
 
   // The bound values live until the statement has run.
   std::vector<std::int64_t> integers(params.size());
-  std::vector<std::string> texts(params.size());
+  std::vector<std::vector<SQLWCHAR>> texts(params.size());
   std::vector<SQLLEN> lengths(params.size());
   for (std::size_t i = 0; i < params.size(); ++i) {
     const auto number = static_cast<SQLUSMALLINT>(i + 1);
@@ -194,20 +217,21 @@ std::vector<OdbcRow> OdbcConnection::Run(std::string_view sql,
       rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
                             &integers[i], 0, &lengths[i]);
     } else if (const auto* text = std::get_if<std::string>(&params[i])) {
-      texts[i] = *text;
-      lengths[i] = static_cast<SQLLEN>(texts[i].size());
-      rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                            std::max<SQLULEN>(texts[i].size(), 1), 0, texts[i].data(), lengths[i],
+      texts[i] = Wide(*text);
+      const std::size_t units = texts[i].size() - 1;  // without the ending zero
+      lengths[i] = static_cast<SQLLEN>(units * sizeof(SQLWCHAR));
+      rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                            std::max<SQLULEN>(units, 1), 0, texts[i].data(), lengths[i],
                             &lengths[i]);
     } else {
       lengths[i] = SQL_NULL_DATA;
-      rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr,
+      rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr,
                             0, &lengths[i]);
     }
     if (!SQL_SUCCEEDED(rc)) fail();
   }
-  std::string statement(sql);
-  const SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(statement.data()), SQL_NTS);
+  std::vector<SQLWCHAR> statement = Wide(sql);
+  const SQLRETURN rc = SQLExecDirectW(stmt, statement.data(), SQL_NTS);
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) fail();
   SQLLEN changed = 0;
   rowsChanged_ = SQL_SUCCEEDED(SQLRowCount(stmt, &changed)) ? changed : 0;
@@ -221,23 +245,28 @@ std::vector<OdbcRow> OdbcConnection::Run(std::string_view sql,
     if (!SQL_SUCCEEDED(fetched)) fail();
     OdbcRow row;
     for (SQLUSMALLINT column = 1; column <= static_cast<SQLUSMALLINT>(columns); ++column) {
-      std::string value;
+      // Gathered whole before it is turned into UTF-8: a piece may end inside a
+      // surrogate pair.
+      std::u16string value;
       bool isNull = false;
-      std::array<char, 256> chunk{};
+      std::array<SQLWCHAR, 256> chunk{};
       for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN got = SQLGetData(stmt, column, SQL_C_CHAR, chunk.data(),
-                                         static_cast<SQLLEN>(chunk.size()), &indicator);
+        chunk.fill(0);
+        const SQLRETURN got =
+            SQLGetData(stmt, column, SQL_C_WCHAR, chunk.data(),
+                       static_cast<SQLLEN>(chunk.size() * sizeof(SQLWCHAR)), &indicator);
         if (got == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(got)) fail();
         if (indicator == SQL_NULL_DATA) {
           isNull = true;
           break;
         }
-        value += chunk.data();
+        for (std::size_t i = 0; i < chunk.size() && chunk[i] != 0; ++i)
+          value += static_cast<char16_t>(chunk[i]);
         if (got == SQL_SUCCESS) break;  // the last piece
       }
-      row.push_back(isNull ? std::nullopt : std::optional<std::string>(std::move(value)));
+      row.push_back(isNull ? std::nullopt : std::optional<std::string>(Utf16ToUtf8(value)));
     }
     rows.push_back(std::move(row));
   }

@@ -36,7 +36,8 @@ class OdbcError : public std::runtime_error {
   std::string sqlState_;
 };
 
-// A parameter: an integer (bound as BIGINT), a text (VARCHAR, UTF-8), or NULL.
+// A parameter: an integer (bound as BIGINT), a text (UTF-8; it crosses to the driver as
+// UTF-16, as every text does, so that no code page stands between), or NULL.
 using OdbcParam = std::variant<std::int64_t, std::string, std::nullptr_t>;
 // A row: each column as text, nullopt for NULL.
 using OdbcRow = std::vector<std::optional<std::string>>;

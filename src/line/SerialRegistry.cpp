@@ -158,38 +158,56 @@ Reservation SerialRegistry::Reserve(std::uint16_t ser0, std::uint16_t ser1) {
   return answer;
 }
 
+std::optional<std::uint16_t> SerialRegistry::TakeNextAbove(
+    OdbcConnection& db, std::uint16_t ser0, std::uint16_t ser1, bool withCheckDigit,
+    const std::function<bool(std::uint16_t)>& skip) {
+  std::optional<std::uint16_t> candidate = NextCandidate(ser0, withCheckDigit);
+  while (candidate) {
+    // The values taken above the candidate, a page at a time, so that a crowded range
+    // costs one query per page, not one per value.
+    std::set<std::uint16_t> taken;
+    const auto rows = db.Run(
+        "SELECT ser0 FROM keyburn_serials WHERE ser1 = ? AND ser0 >= ? ORDER BY ser0 LIMIT 512",
+        {Int(ser1), Int(*candidate)});
+    for (const auto& row : rows) taken.insert(static_cast<std::uint16_t>(std::stoi(Text(row[0]))));
+    const std::uint16_t pageEnd = rows.size() < 512 ? std::uint16_t{0xFFFF} : *taken.rbegin();
+    while (candidate && *candidate <= pageEnd &&
+           (taken.contains(*candidate) || (skip && skip(*candidate))))
+      candidate = NextCandidate(*candidate, withCheckDigit);
+    if (!candidate || *candidate > pageEnd) continue;
+    // The table's key decides: inserted for this station, or taken by another meanwhile
+    // (inside a transaction too: a second insert of the same key waits for the first's
+    // commit, then does nothing).
+    db.Run(
+        "INSERT INTO keyburn_serials (ser1, ser0, state, station) VALUES (?, ?, 'reserved', ?)"
+        " ON CONFLICT DO NOTHING",
+        {Int(ser1), Int(*candidate), station_});
+    if (db.RowsChanged() == 1) return candidate;
+    candidate = NextCandidate(*candidate, withCheckDigit);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::uint16_t> SerialRegistry::ReserveNextAbove(
+    std::uint16_t ser0, std::uint16_t ser1, bool withCheckDigit,
+    const std::function<bool(std::uint16_t)>& skip) {
+  return SendAndReserveNext({}, {}, ser0, ser1, withCheckDigit, skip);
+}
+
+std::optional<std::uint16_t> SerialRegistry::SendAndReserveNext(
+    const std::vector<Settlement>& settlements, const std::vector<Attempt>& attempts,
     std::uint16_t ser0, std::uint16_t ser1, bool withCheckDigit,
     const std::function<bool(std::uint16_t)>& skip) {
   std::optional<std::uint16_t> reserved;
   Try([&](OdbcConnection& db) {
-    std::optional<std::uint16_t> candidate = NextCandidate(ser0, withCheckDigit);
-    while (candidate) {
-      // The values taken above the candidate, a page at a time, so that a crowded range
-      // costs one query per page, not one per value.
-      std::set<std::uint16_t> taken;
-      const auto rows = db.Run(
-          "SELECT ser0 FROM keyburn_serials WHERE ser1 = ? AND ser0 >= ? ORDER BY ser0 LIMIT 512",
-          {Int(ser1), Int(*candidate)});
-      for (const auto& row : rows)
-        taken.insert(static_cast<std::uint16_t>(std::stoi(Text(row[0]))));
-      const std::uint16_t pageEnd = rows.size() < 512 ? std::uint16_t{0xFFFF} : *taken.rbegin();
-      while (candidate && *candidate <= pageEnd &&
-             (taken.contains(*candidate) || (skip && skip(*candidate))))
-        candidate = NextCandidate(*candidate, withCheckDigit);
-      if (!candidate || *candidate > pageEnd) continue;
-      db.Run(
-          "INSERT INTO keyburn_serials (ser1, ser0, state, station) VALUES (?, ?, 'reserved', ?)"
-          " ON CONFLICT DO NOTHING",
-          {Int(ser1), Int(*candidate), station_});
-      if (db.RowsChanged() == 1) {
-        reserved = candidate;
-        return;
-      }
-      // Another station took it meanwhile: look again from the next value.
-      candidate = NextCandidate(*candidate, withCheckDigit);
-    }
+    const bool several = !settlements.empty() || !attempts.empty();
+    if (several) db.Begin();
+    for (const Settlement& settlement : settlements) Apply(db, settlement);
+    for (const Attempt& attempt : attempts) Insert(db, attempt);
+    reserved = TakeNextAbove(db, ser0, ser1, withCheckDigit, skip);
+    if (several) db.Commit();
   });
+  if (!Connected()) return std::nullopt;  // rolled back: nothing was reserved
   return reserved;
 }
 

@@ -127,6 +127,17 @@ class SerialRegistry {
                                                 bool withCheckDigit,
                                                 const std::function<bool(std::uint16_t)>& skip);
 
+  // Send and then ReserveNextAbove, all in one transaction: a card's outcome, its journal
+  // lines and the next card's serial number cost one commit (the server's wait for its
+  // disk) instead of two. The value reserved, or nullopt: none is left (the outcomes and
+  // attempts were sent all the same) or the registry is away (nothing was); Connected()
+  // tells which.
+  std::optional<std::uint16_t> SendAndReserveNext(const std::vector<Settlement>& settlements,
+                                                  const std::vector<Attempt>& attempts,
+                                                  std::uint16_t ser0, std::uint16_t ser1,
+                                                  bool withCheckDigit,
+                                                  const std::function<bool(std::uint16_t)>& skip);
+
   // The outcome of a card programmed with a serial number this station reserved.
   bool MarkProgrammed(std::uint16_t ser0, std::uint16_t ser1, const SerialFacts& facts);
   // A reservation given back: the serial is free again.
@@ -160,6 +171,9 @@ class SerialRegistry {
  private:
   template <typename Work>
   bool Try(Work&& work);
+  std::optional<std::uint16_t> TakeNextAbove(OdbcConnection& db, std::uint16_t ser0,
+                                             std::uint16_t ser1, bool withCheckDigit,
+                                             const std::function<bool(std::uint16_t)>& skip);
   void Apply(OdbcConnection& db, const Settlement& settlement);
   void Insert(OdbcConnection& db, const Attempt& attempt);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "texts/LineTexts.h"
 #include "texts/Notices.h"
 #include "texts/Placeholders.h"
 #include "texts/RunStatusTexts.h"
@@ -87,6 +88,7 @@ std::string StopPanelText(StopCause cause, Language language) {
     case StopCause::VerifyMismatch: text = NoticeText(Notice::VerifyError, language); break;
     case StopCause::SerialRecorded: text = NoticeText(Notice::SerialRecorded, language); break;
     case StopCause::NoSerialAbove: text = NoticeText(Notice::NoSerialAbove, language); break;
+    case StopCause::NoRegistry: text = LineTextIn(LineText::NoRegistry, language); break;
   }
   return text + BatchTextIn(BatchText::StopKey, language);
 }

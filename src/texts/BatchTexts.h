@@ -42,6 +42,7 @@ enum class StopCause {
   VerifyMismatch,  // a programmed card read back other than it was sent
   SerialRecorded,  // the serial number to program is in the workfile already
   NoSerialAbove,   // no free SER_0 is left above the last one programmed
+  NoRegistry,      // the line's serial registry is away: SER_0 cannot move on
 };
 
 // The panel text while stopped: the cause and how to go on, "CARD VERIFY ERROR, F8: GO

@@ -202,7 +202,8 @@ std::vector<std::string> MessageTexts(texts::Language language) {
       all.push_back(texts::BatchTextIn(text, language, count, "DDDD DDDD"));
   for (const texts::StopCause cause :
        {texts::StopCause::ActionFailed, texts::StopCause::VerifyMismatch,
-        texts::StopCause::SerialRecorded, texts::StopCause::NoSerialAbove})
+        texts::StopCause::SerialRecorded, texts::StopCause::NoSerialAbove,
+        texts::StopCause::NoRegistry})
     all.push_back(texts::StopPanelText(cause, language));
   // A line's registry: away, and a serial held by a station with the longest name shown.
   all.push_back(texts::LineTextIn(texts::LineText::NoRegistry, language));

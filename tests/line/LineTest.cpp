@@ -7,6 +7,7 @@
 #include "line/Odbc.h"
 #include "line/Outbox.h"
 #include "line/SerialRegistry.h"
+#include "line/Utf16.h"
 #include "store/AtomicFile.h"
 #include "support/TempDir.h"
 
@@ -43,6 +44,40 @@ TEST(Odbc, ARegistryThatCannotBeReachedSaysWhyWithoutItsPassword) {
   EXPECT_EQ(registry.Reserve(0x1000, 0x42).outcome, line::Reservation::Outcome::Away);
   EXPECT_EQ(registry.ReserveNextAbove(0x1000, 0x42, false, {}), std::nullopt);
   EXPECT_THAT(registry.ShownConnection(), Not(HasSubstr("s3cret")));
+}
+
+TEST(Odbc, TextCrossesToTheWideApiAndBackWholeAndMalformedBytesCannotHideAnything) {
+  struct Row {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  const Row whole[] = {
+      {"Gy\u0151r-\u00dctem", u"Gy\u0151r-\u00dctem"},
+      {"Pr\u00fcfplatz S\u00fcd", u"Pr\u00fcfplatz S\u00fcd"},
+      {"\u20ac \U0001F600", u"\u20ac \U0001F600"},  // three bytes; four, a surrogate pair
+      {"", u""},
+  };
+  for (const Row& row : whole) {
+    EXPECT_EQ(line::Utf8ToUtf16(row.utf8), row.utf16) << row.utf8;
+    EXPECT_EQ(line::Utf16ToUtf8(row.utf16), row.utf8) << row.utf8;
+  }
+  // A stray continuation byte, a Latin-2 byte, a cut sequence, an overlong '/', an
+  // encoded surrogate: one U+FFFD each, and the letters after them stay.
+  const Row malformed[] = {
+      {"\x80"
+       "a",
+       u"\uFFFDa"},
+      {"Gy\xF5r", u"Gy\uFFFDr"},
+      {"\xC5", u"\uFFFD"},
+      {"\xC0\xAFx", u"\uFFFDx"},
+      {"\xED\xA0\x80y", u"\uFFFDy"},
+  };
+  for (const Row& row : malformed) EXPECT_EQ(line::Utf8ToUtf16(row.utf8), row.utf16);
+  EXPECT_EQ(line::Utf16ToUtf8(u"a\xD800"
+                              u"b"),
+            "a\uFFFD"
+            "b")
+      << "a lone surrogate";
 }
 
 store::JournalEntry Entry(const char* result, const char* workfile) {

@@ -51,6 +51,16 @@ void ShowAway(app::TKbrn& kbrn) {
       texts::LineTextIn(texts::LineText::NoRegistryDetail, language, line.registry->Reason()));
 }
 
+// The registry holds the outcomes that waited and the first `count` attempts of the
+// outbox: they are waiting no more.
+void Sent(app::TKbrn& kbrn, std::size_t count) {
+  LineState& line = kbrn.Line;
+  line.unsettled.clear();
+  if (count == 0) return;
+  if (const store::WriteResult written = line.outbox.Sent(count); !written.Ok())
+    texts::AddToPanelDetail(kbrn, written.error);
+}
+
 // Sends the outcomes and attempts that wait, in one transaction; false when the registry
 // is away (they wait for the next try).
 bool Flush(app::TKbrn& kbrn) {
@@ -61,18 +71,16 @@ bool Flush(app::TKbrn& kbrn) {
     line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
     return false;
   }
-  line.unsettled.clear();
-  if (count == 0) return true;
-  if (const store::WriteResult written = line.outbox.Sent(count); !written.Ok())
-    texts::AddToPanelDetail(kbrn, written.error);
+  Sent(kbrn, count);
   return true;
 }
 
-// An outcome for the registry: sent at once with what waits, or (`withNextLine`) with
-// the journal line that follows it at once, in the same transaction.
-void Settle(app::TKbrn& kbrn, Settlement settlement, bool withNextLine = false) {
-  kbrn.Line.unsettled.push_back(std::move(settlement));
-  if (!withNextLine && !(kbrn.Line.Away() && Now(kbrn) < kbrn.Line.retryAtMs)) Flush(kbrn);
+// An outcome for the registry: sent at once with what waits, or, while an action's end
+// is written, with the rest of it.
+void Settle(app::TKbrn& kbrn, Settlement settlement) {
+  LineState& line = kbrn.Line;
+  line.unsettled.push_back(std::move(settlement));
+  if (!line.holdSends && !(line.Away() && Now(kbrn) < line.retryAtMs)) Flush(kbrn);
 }
 
 // A reservation of this station left without a result by a program that ended: settled
@@ -215,60 +223,102 @@ void SettleReservation(app::TKbrn& kbrn, const programmer::PendingAction& pendin
   line.held.reset();
   if (end == programmer::ActionEnd::Ok) {
     const store::JournalEntry& e = pending.entry;
-    return Settle(kbrn,
-                  {Settlement::Kind::Programmed,
-                   serial,
-                   {e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check}},
-                  true);
+    return Settle(kbrn, {Settlement::Kind::Programmed,
+                         serial,
+                         {e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check}});
   }
   const bool discard = kbrn.Station.options.discardFailedSerial;
   outcome.serialFate = discard ? "serial discarded" : "serial reused";
-  Settle(kbrn, {discard ? Settlement::Kind::Discard : Settlement::Kind::Release, serial, {}}, true);
+  Settle(kbrn, {discard ? Settlement::Kind::Discard : Settlement::Kind::Release, serial, {}});
   // A discarded serial is never programmed: a batch goes on with the next one.
   if (discard && kbrn.Station.options.advanceSerial && InManualEntry(kbrn) &&
       card::ReadWordField(kbrn.Ens0) == serial.ser0)
     (void)MoveSer0ByRegistry(kbrn, serial.ser0);
 }
 
-bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
+void KeepReservedSerial(app::TKbrn& kbrn) {
+  const LineState& line = kbrn.Line;
+  if (!line.On() || !InManualEntry(kbrn) || !line.held) return;
+  const Serial reserved = *line.held;
+  if (EntrySerial(kbrn) == reserved) return;
+  // Refusing here would leave the programmer waiting for a frame after its command
+  // letter, and reserving the edited serial now would still need this as its fallback:
+  // the card takes the serial PROGRAM reserved, and the fields show it again.
+  card::WriteWordField(kbrn.Ens1, reserved.ser1);
+  card::ShowSer0(kbrn, card::FormatWordText(reserved.ser0));
+  kbrn.Beep();
+}
+
+RegistryAdvance MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
   LineState& line = kbrn.Line;
-  if (!line.On()) return false;
+  if (!line.On()) return RegistryAdvance::NoRegistry;
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
-  const auto next = line.registry->ReserveNextAbove(
-      from, ser1, kbrn.CBsn.Checked(),
+  // What waits for the registry (the card just done: its outcome and journal lines) goes
+  // in the same transaction as the reservation.
+  const bool wasAway = line.Away();
+  const std::size_t count = line.outbox.Waiting().size();
+  const auto next = line.registry->SendAndReserveNext(
+      line.unsettled, line.outbox.Waiting(), from, ser1, kbrn.CBsn.Checked(),
       [&kbrn, ser1](std::uint16_t ser0) { return store::HoldsCard(kbrn.Workfile, ser0, ser1); });
+  if (line.registry->Connected()) Sent(kbrn, count);
   if (next) {
+    line.advanceFrom.reset();
     Hold(kbrn, {*next, ser1});
     card::ShowSer0(kbrn, card::FormatWordText(*next));
-    return true;
+    if (wasAway) BackOnline(kbrn);  // what else waited for the registry
+    return RegistryAdvance::Moved;
   }
   if (line.registry->Connected()) {
     texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
-    return true;
+    return RegistryAdvance::NoneAbove;
   }
   line.advanceFrom = from;  // taken up when the registry is back
   ShowAway(kbrn);
+  return RegistryAdvance::Away;
+}
+
+namespace {
+
+// advance_serial's step at the first card: the registry moves SER_0 on, whatever comes of
+// it (the panel says what did).
+bool MoveOnFrom(app::TKbrn& kbrn, std::uint16_t from) {
+  (void)MoveSer0ByRegistry(kbrn, from);
   return true;
 }
+
+}  // namespace
 
 bool ResumeByRegistry(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   if (!line.On()) return false;
   const Serial serial = EntrySerial(kbrn);
   const auto last = store::LastRecordedSer0(kbrn.Workfile, serial.ser1);
-  if (last && *last >= serial.ser0) return MoveSer0ByRegistry(kbrn, *last);
+  if (last && *last >= serial.ser0) return MoveOnFrom(kbrn, *last);
   if (store::HoldsCard(kbrn.Workfile, serial.ser0, serial.ser1))
-    return MoveSer0ByRegistry(kbrn, serial.ser0);
+    return MoveOnFrom(kbrn, serial.ser0);
   if (line.held == serial) return true;
   const Reservation answer = line.registry->Reserve(serial.ser0, serial.ser1);
   switch (answer.outcome) {
     case Reservation::Outcome::Reserved: Hold(kbrn, serial); break;
     case Reservation::Outcome::HeldElsewhere:
-    case Reservation::Outcome::Recorded: return MoveSer0ByRegistry(kbrn, serial.ser0);
+    case Reservation::Outcome::Recorded: return MoveOnFrom(kbrn, serial.ser0);
     case Reservation::Outcome::Away: ShowAway(kbrn); break;
   }
   return true;
 }
+
+namespace {
+
+// Sends what waits, unless the registry is away and not due to be tried yet; once it
+// answers again, what waited for it is taken up.
+void SendWaiting(app::TKbrn& kbrn) {
+  LineState& line = kbrn.Line;
+  if (line.Away() && Now(kbrn) < line.retryAtMs) return;
+  const bool wasAway = line.Away();
+  if (Flush(kbrn) && wasAway) BackOnline(kbrn);
+}
+
+}  // namespace
 
 void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
   LineState& line = kbrn.Line;
@@ -277,10 +327,17 @@ void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
     texts::AddToPanelDetail(kbrn, written.error);
   // A card's "started" line goes with its outcome: one commit for the card instead of two.
   // The journal on the disk holds it meanwhile, and the outbox if the program dies.
-  if (entry.result == store::kResultStarted) return;
-  if (line.Away() && Now(kbrn) < line.retryAtMs) return;
-  const bool wasAway = line.Away();
-  if (Flush(kbrn) && wasAway) BackOnline(kbrn);
+  if (entry.result == store::kResultStarted || line.holdSends) return;
+  SendWaiting(kbrn);
+}
+
+void HoldRegistrySends(app::TKbrn& kbrn) { kbrn.Line.holdSends = kbrn.Line.On(); }
+
+void ReleaseRegistrySends(app::TKbrn& kbrn) {
+  LineState& line = kbrn.Line;
+  if (!line.holdSends) return;
+  line.holdSends = false;
+  SendWaiting(kbrn);
 }
 
 void LineIdle(app::TKbrn& kbrn) {

@@ -46,10 +46,23 @@ void StartLine(app::TKbrn& kbrn);
 void SettleReservation(app::TKbrn& kbrn, const PendingAction& pending,
                        programmer::ActionOutcome& outcome);
 
+// The frame of a PROGRAM is about to take its words from the entry fields (after the
+// command letter went out, so the frame can no longer be held back): with a registry, the
+// serial it sends is the one the idle tick reserved. SER_0 or SER_1 edited since then
+// get the reserved serial back, with a beep, before the frame is built.
+void KeepReservedSerial(app::TKbrn& kbrn);
+
+// What the registry made of advance_serial's step.
+enum class RegistryAdvance {
+  NoRegistry,  // no registry: the station moves SER_0 itself
+  Moved,       // the next free serial number is reserved and shown
+  NoneAbove,   // none is left below FFFF: SER_0 stays, the panel says so
+  Away,        // the registry is away: SER_0 stays until it is back, the panel says so
+};
+
 // advance_serial moves SER_0 on from `from`: with a registry the next free serial number
-// above it is reserved and shown. True when the registry took the step (even when it
-// was away or none is left: then SER_0 stays and the panel says so).
-[[nodiscard]] bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from);
+// above it is reserved and shown.
+[[nodiscard]] RegistryAdvance MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from);
 
 // advance_serial at the first card or another workfile: with a registry, SER_0 stays
 // where it is when this station can reserve it, else moves to the next free one above.
@@ -58,6 +71,12 @@ void SettleReservation(app::TKbrn& kbrn, const PendingAction& pending,
 
 // A journal line was made: it goes to the registry (now, or from the outbox later).
 void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry);
+
+// An action's end is written between these two: what it tells the registry (its serial's
+// fate, its journal line, with advance_serial the next serial's reservation) is held back
+// and goes at the release, in one transaction: one commit, one wait for the server's disk.
+void HoldRegistrySends(app::TKbrn& kbrn);
+void ReleaseRegistrySends(app::TKbrn& kbrn);
 
 // The idle tick: a registry that was away is tried again every few seconds; once it is
 // back, what waited is sent.

@@ -4,6 +4,7 @@
 #include "app/HcsMain.h"
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
+#include "programmer/window/LineSteps.h"
 #include "programmer/window/ProgrammingRun.h"
 #include "programmer/window/Station.h"
 #include "store/window/EntryFields.h"
@@ -103,6 +104,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 300: CheckBeforeAction(kbrn, StationAction::Program, 41); return true;
     case 301: SendCommand(kbrn, command::kProgramCard, 42, 300, RunFailure); return true;
     case 302:
+      KeepReservedSerial(kbrn);
       BuildProgramFrame(kbrn);
       SendFrame(kbrn, kProgramFrameLength, 43, texts::RunStatus::ProgrammingCard);
       return true;

@@ -133,7 +133,15 @@ void StopAutoProgram(app::TKbrn& kbrn, texts::StopCause cause, std::string detai
 // SER_0 moves to the next serial number above `from` that the workfile does not hold; at
 // the top of the range the panel says so and programming on insertion stops.
 void MoveSer0Above(app::TKbrn& kbrn, std::uint16_t from) {
-  if (MoveSer0ByRegistry(kbrn, from)) return;
+  switch (MoveSer0ByRegistry(kbrn, from)) {
+    case RegistryAdvance::NoRegistry: break;
+    case RegistryAdvance::Moved: return;
+    case RegistryAdvance::NoneAbove:
+      return StopAutoProgram(kbrn, texts::StopCause::NoSerialAbove, EntrySerial(kbrn), false);
+    case RegistryAdvance::Away:
+      return StopAutoProgram(kbrn, texts::StopCause::NoRegistry,
+                             EntrySerial(kbrn) + ": " + kbrn.Line.registry->Reason(), false);
+  }
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   const auto next = store::NextFreeSer0(kbrn.Workfile, from, ser1, kbrn.CBsn.Checked());
   if (next) return card::ShowSer0(kbrn, card::FormatWordText(*next));
@@ -173,6 +181,7 @@ void Finish(app::TKbrn& kbrn, const ActionOutcome& outcome, Verify verify = Veri
   if (!station.pending) return;
   PendingAction pending = std::move(*station.pending);
   station.pending.reset();
+  HoldRegistrySends(kbrn);
   // A serial reserved in the line's registry is settled first: the line says its fate.
   ActionOutcome settled = outcome;
   SettleReservation(kbrn, pending, settled);
@@ -180,6 +189,7 @@ void Finish(app::TKbrn& kbrn, const ActionOutcome& outcome, Verify verify = Veri
     station.counters.Count(settled.end, verify, pending.sent.has_value());
   WriteOutcomeLine(kbrn, pending.entry, settled, verify);
   AfterProgram(kbrn, pending, settled, verify);
+  ReleaseRegistrySends(kbrn);
 }
 
 // A program or modify done and waiting: the card cycle has read the card back.

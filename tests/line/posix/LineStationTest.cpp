@@ -221,6 +221,18 @@ TEST(LineOfStations, TheRegistryAwayMidBatchRefusesProgramAndTakesTheBacklogOnce
   ASSERT_EQ(s.SentPrograms(), 3);
   ASSERT_EQ(s->Ens0.Text(), "2003");
   ASSERT_EQ(RowOf(server, 0x2003), "reserved A\n");
+  // One commit a card: its serial marked programmed, its two journal lines and the next
+  // serial's reservation share one transaction (so one time, the transaction's).
+  EXPECT_EQ(server.Query("postgres",
+                         "SELECT count(*) FROM keyburn_serials a JOIN keyburn_serials b"
+                         " ON b.ser1 = a.ser1 AND b.ser0 = a.ser0 + 1 AND b.reserved_at ="
+                         " a.finished_at WHERE a.ser1 = 66 AND a.state = 'programmed'"),
+            "3\n");
+  EXPECT_EQ(server.Query("postgres",
+                         "SELECT count(*) FROM keyburn_attempts t JOIN keyburn_serials a"
+                         " ON t.ser0 = lpad(upper(to_hex(a.ser0)), 4, '0')"
+                         " AND t.received_at = a.finished_at WHERE a.state = 'programmed'"),
+            "6\n");
 
   ASSERT_TRUE(server.Stop());
   // 2003 was reserved before: that card is programmed. SER_0 cannot move on without the
@@ -228,9 +240,13 @@ TEST(LineOfStations, TheRegistryAwayMidBatchRefusesProgramAndTakesTheBacklogOnce
   s.FeedBlankCard();
   EXPECT_EQ(s.SentPrograms(), 4);
   EXPECT_EQ(s->Ens0.Text(), "2003");
-  // PROGRAM has no reservation to take: refused, nothing sent, a lasting message.
+  // The batch stops for the registry, not for the serial it could not move on from.
   s.programmer.InsertBlankCard();
   s.clock.Advance(3000);
+  EXPECT_EQ(s.SentPrograms(), 4);
+  EXPECT_EQ(s->Pmsg.Caption(), "NO SERIAL REGISTRY, F8: GO ON");
+  EXPECT_THAT(s->Pmsg.Hint(), HasSubstr("0042 2003: "));
+  // PROGRAM has no reservation to take: refused, nothing sent, a lasting message.
   s.Program();
   s.Program();
   EXPECT_EQ(s.SentPrograms(), 4) << "no card is programmed without a reservation";
@@ -355,6 +371,40 @@ TEST(LineOfStations, ASerialAnotherStationHoldsIsRefusedNamingIt) {
   EXPECT_THAT(RunStory::AfterTime(lines[0]),
               StartsWith("program,SERIAL ALREADY RECORDED,,5000,0042"));
   EXPECT_THAT(RunStory::AfterTime(lines[1]), StartsWith("program,RESERVED BY South-3,,5001,0042"));
+}
+
+// PROGRAM reserves the serial in the entry fields at the idle tick; the frame leaves half
+// a second later. SER_0 (or SER_1) edited in between must not reach the card unreserved:
+// the card takes the serial PROGRAM reserved, and the fields show it again.
+TEST(LineOfStations, ASerialEditedAfterPROGRAMWasTakenNeverReachesTheCardUnreserved) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  for (const char* field : {"Ens0", "Ens1"}) {
+    const bool ser0 = std::string(field) == "Ens0";
+    LineStory s(LineOptions(server, field, false), ser0 ? "6000" : "6100");
+    const std::int64_t idle = s.AdvanceUntilNext(600);
+    s->Bprg.Click();
+    s.clock.AdvanceTo(idle + 100);  // the idle tick took PROGRAM and reserved the serial
+    (ser0 ? s->Ens0 : s->Ens1).SetText(ser0 ? "6001" : "0043");
+    s.AdvanceUntilNext(600);
+    ASSERT_EQ(s.SentPrograms(), 1) << field;
+    const auto& card = s.programmer.Card();
+    ASSERT_TRUE(card.has_value());
+    const std::uint16_t sentSer0 = (*card)[static_cast<std::size_t>(card::word::Ser0)];
+    const std::uint16_t sentSer1 = (*card)[static_cast<std::size_t>(card::word::Ser1)];
+    EXPECT_EQ(sentSer0, ser0 ? 0x6000 : 0x6100) << field;
+    EXPECT_EQ(sentSer1, 0x42) << field;
+    EXPECT_EQ(RowOf(server, sentSer0), std::string("programmed ") + field + "\n") << field;
+    EXPECT_EQ(server.Query("postgres", "SELECT count(*) FROM keyburn_serials WHERE station = '" +
+                                           std::string(field) + "'"),
+              "1\n")
+        << field << ": nothing else reserved, nothing left open";
+    EXPECT_EQ(s->Ens0.Text(), ser0 ? "6000" : "6100") << field;
+    EXPECT_EQ(s->Ens1.Text(), "0042") << field;
+    EXPECT_EQ(WorkfileSerials(s.dir.Path(), "Newfile"),
+              std::set<std::string>{ser0 ? "0042 6000" : "0042 6100"})
+        << field;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "app/LineReport.h"
@@ -140,6 +143,71 @@ TEST(SerialRegistry, AnAttemptSentTwiceIsRecordedOnceAndReported) {
   EXPECT_EQ(app::PrintLineReport(dir.Path(), "", out, away), 1);
   EXPECT_THAT(away.str(), HasSubstr("cannot be read"));
   EXPECT_THAT(away.str(), ::testing::Not(HasSubstr("s3cret")));
+}
+
+// A Latin-2 locale made for the test (a fresh system has none); empty when it cannot be.
+std::string MakeLatin2Locale(const std::filesystem::path& folder) {
+  const std::string name = "hu_HU.ISO-8859-2";
+  const std::string make =
+      "localedef -c -i hu_HU -f ISO-8859-2 '" + (folder / name).string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0 && !std::filesystem::exists(folder / name / "LC_CTYPE"))
+    return {};
+  setenv("LOCPATH", folder.c_str(), 1);
+  return name;
+}
+
+// Names with accented letters travel as UTF-8 both ways, whatever the locale the program
+// runs in (the Linux view takes the user's, which may be Latin-2): the server holds the
+// very characters, not their bytes read as another code page, and they come back whole.
+TEST(SerialRegistry, AccentedStationAndWorkfileNamesReachTheServerAndComeBackIntact) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  const testing::TempDir locales;
+  std::vector<std::string> localeNames = {"C", "C.UTF-8"};
+  if (const std::string latin2 = MakeLatin2Locale(locales.Path()); !latin2.empty())
+    localeNames.push_back(latin2);
+  const std::string hungarian = "Gy\u0151r-\u00dctem";   // Győr-Ütem
+  const std::string german = "Pr\u00fcfplatz S\u00fcd";  // Prüfplatz Süd
+  for (const std::string& locale : localeNames) {
+    ASSERT_NE(std::setlocale(LC_ALL, locale.c_str()), nullptr) << locale;
+    ASSERT_TRUE(server.Psql("postgres",
+                            "DROP TABLE IF EXISTS keyburn_attempts, keyburn_serials,"
+                            " keyburn_schema"));
+    SerialRegistry registry(server.Connection(), hungarian);
+    ASSERT_EQ(registry.Reserve(0x1000, 0x42).outcome, Reservation::Outcome::Reserved)
+        << locale << ": " << registry.Reason();
+    line::Attempt attempt;
+    attempt.seq = 1;
+    attempt.time = "2026-12-16T10:20:15+01:00";
+    attempt.entry.action = "program";
+    attempt.entry.result = "ok";
+    attempt.entry.verify = "mismatch";
+    attempt.entry.ser0 = "1000";
+    attempt.entry.ser1 = "0042";
+    attempt.entry.workfile = german;
+    ASSERT_TRUE(registry.Record({attempt})) << locale << ": " << registry.Reason();
+
+    // Characters, not bytes: nine and thirteen of them, in UTF-8 on the server.
+    EXPECT_EQ(server.Query("postgres",
+                           "SELECT length(station), encode(convert_to(station, 'UTF8'), 'hex'),"
+                           " length(workfile), encode(convert_to(workfile, 'UTF8'), 'hex')"
+                           " FROM keyburn_attempts"),
+              "9|4779c591722dc39c74656d|13|5072c3bc66706c61747a2053c3bc64\n")
+        << locale;
+    // Another station is told who holds the serial, in the same letters, and the report
+    // names the station so.
+    SerialRegistry other(server.Connection(), german);
+    const Reservation held = other.Reserve(0x1000, 0x42);
+    EXPECT_EQ(held.outcome, Reservation::Outcome::HeldElsewhere) << locale;
+    EXPECT_EQ(held.station, hungarian) << locale;
+    std::ostringstream report;
+    ASSERT_TRUE(other.WriteReport("", report)) << locale << ": " << other.Reason();
+    EXPECT_THAT(report.str(), HasSubstr("programmed," + hungarian + ",2026-12-16,,1\r\n"))
+        << locale;
+    EXPECT_THAT(report.str(), HasSubstr("reserved," + hungarian + ",")) << locale;
+  }
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
 }
 
 }  // namespace
