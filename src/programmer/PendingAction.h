@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "card/CardImage.h"
 #include "card/ReadBack.h"
 #include "programmer/ActionOutcome.h"
 #include "store/Journal.h"
@@ -21,6 +22,9 @@ struct PendingAction {
   store::JournalEntry entry;
   // The words of the CURRENT DATA column as they were sent (program and modify).
   std::optional<card::ReadBackWords> sent;
+  // The chip's twenty words as the frame took them (program and modify): what the
+  // workfile records once the card is done.
+  std::optional<card::ChipWords> chipWords;
   // The programmer reported the action done; the read-back decides the rest.
   bool done = false;
   // A program's card went into the workfile as a new or changed record.

@@ -132,6 +132,36 @@ TEST(ModifyCard, AModifyErrorNumberIsARunError) {
   EXPECT_EQ(s.WhenShown("Program Run Error:  133", t0), t0 + 2400);
 }
 
+// A field edited after the frame has gone to the card does not reach the record: the
+// workfile keeps the card as it was sent, which is what the card holds.
+TEST(CardActions, TheWorkfileRecordsTheCardAsSentNotTheFieldsEditedSince) {
+  struct Case {
+    int mode;       // Manual Entry: PROGRAM; Card Modify: MODIFY
+    int frameGone;  // the state after the one that sent the frame
+  };
+  for (const Case c : {Case{1, 303}, Case{2, 503}}) {
+    SCOPED_TRACE(c.mode);
+    ActionStory s;
+    s->RGem.Click(c.mode);
+    s->Ens1.SetText("0042");  // Card Modify shows the card in the slot: the serial again
+    s->Ens0.SetText("1234");
+    const std::int64_t t0 = s.Press(s->Bprg);
+    s.AdvanceUntilNext(c.frameGone);
+    s->Ens0.SetText("5555");
+    s->Enu0.SetText("7777");
+    s.clock.AdvanceTo(t0 + 5500);
+
+    ASSERT_TRUE(s.programmer.Card().has_value());
+    EXPECT_EQ((*s.programmer.Card())[card::word::Ser0], 0x1234);
+    EXPECT_TRUE(s.WorkfileHolds(0x1234, 0x0042));
+    EXPECT_FALSE(s.WorkfileHolds(0x5555, 0x0042));
+    store::Workfile file;
+    ASSERT_TRUE(store::LoadWorkfile(s.dir.Path(), "Newfile", file));
+    ASSERT_TRUE(store::FindCard(file, 0x1234, 0x0042));
+    EXPECT_EQ(file.Slot(file.CurrentPosition)[card::word::User0], 0x0000);
+  }
+}
+
 TEST(DeleteCard, RemovesTheRecordOfTheSerialTheCardHeld) {
   ActionStory s;
   const std::int64_t first = s.Press(s->Bprg);

@@ -18,9 +18,10 @@ ChipWords ReadChipWords(app::TKbrn& kbrn) {
   return words;
 }
 
-CardImage BuildCardImage(app::TKbrn& kbrn) {
+CardImage BuildCardImage(app::TKbrn& kbrn) { return BuildCardImage(kbrn, ReadChipWords(kbrn)); }
+
+CardImage BuildCardImage(app::TKbrn& kbrn, const ChipWords& words) {
   CardImage image{};
-  const ChipWords words = ReadChipWords(kbrn);
   std::copy(words.begin(), words.end(), image.begin());
   TakeStamp(kbrn);
   image[word::Date] = kbrn.CurrentStamp.date;

@@ -12,8 +12,10 @@ namespace kb::card {
 // The chip's twenty words read from the DATA TO PROGRAM fields (ReadWordField).
 [[nodiscard]] ChipWords ReadChipWords(app::TKbrn& kbrn);
 
-// Words 0..19 read from the DATA TO PROGRAM fields (ReadWordField), then a stamp
-// taken now as words 20 and 21 (which also becomes the current stamp).
+// `words` as words 0..19, then a stamp taken now as words 20 and 21 (which also becomes
+// the current stamp).
+[[nodiscard]] CardImage BuildCardImage(app::TKbrn& kbrn, const ChipWords& words);
+// The same with the words read from the DATA TO PROGRAM fields (ReadChipWords).
 [[nodiscard]] CardImage BuildCardImage(app::TKbrn& kbrn);
 
 // Writes the card into the fields, in this order: Key1 words, discrimination

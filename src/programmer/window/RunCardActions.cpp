@@ -113,7 +113,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 310: JudgeProgramResult(kbrn); return true;
     case 311: ActionFailure(kbrn, texts::RunStatus::ProgramError); return true;
     case 320:
-      NoteRecorded(kbrn, store::RecordProgrammedCard(kbrn));
+      NoteRecorded(kbrn, store::RecordProgrammedCard(kbrn, ChipWordsSent(kbrn)));
       // A workfile notice (full workfile, ...) stays readable for 5 s.
       Advance(kbrn, texts::NoticeStanding(kbrn) ? 5000 : 100);
       return true;
@@ -144,7 +144,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 503:
       JudgeResult(
           kbrn, command::kModifyCard, 64, texts::RunStatus::ModifyOk, texts::RunStatus::ModifyError,
-          [&kbrn] { store::RecordProgrammedCard(kbrn); },
+          [&kbrn] { store::RecordProgrammedCard(kbrn, ChipWordsSent(kbrn)); },
           [&kbrn](std::uint8_t reply) { RunFailure(kbrn, reply); });
       return true;
     default: return false;

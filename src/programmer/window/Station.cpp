@@ -12,6 +12,7 @@
 #include "app/HcsMain.h"
 #include "card/KeyCheck.h"
 #include "card/WordText.h"
+#include "card/window/CardDisplay.h"
 #include "card/window/KeyFields.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
@@ -225,6 +226,7 @@ void AnnounceSending(app::TKbrn& kbrn) {
   if (pending.action == StationAction::Program || pending.action == StationAction::Modify) {
     const card::ReadBackWords sent = WordsToReadBack(kbrn);
     pending.sent = sent;
+    pending.chipWords = card::ReadChipWords(kbrn);
     pending.entry.config = card::FormatWordText(sent[0]);
     pending.entry.ser0 = card::FormatWordText(sent[1]);
     pending.entry.ser1 = card::FormatWordText(sent[2]);
@@ -238,6 +240,12 @@ void AnnounceSending(app::TKbrn& kbrn) {
   store::JournalEntry started = pending.entry;
   started.result = store::kResultStarted;
   WriteJournal(kbrn, std::move(started));
+}
+
+card::ChipWords ChipWordsSent(app::TKbrn& kbrn) {
+  const std::optional<PendingAction>& pending = kbrn.Station.pending;
+  if (pending && pending->chipWords) return *pending->chipWords;
+  return card::ReadChipWords(kbrn);
 }
 
 void EndStationAction(app::TKbrn& kbrn, const ActionOutcome& outcome) {

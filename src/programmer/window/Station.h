@@ -7,6 +7,7 @@
 // operator sees unless a read-back differs from what was sent, and the journal only
 // appends its file. Its state is the window model's `Station` (app/StationState.h).
 
+#include "card/CardImage.h"
 #include "programmer/ActionOutcome.h"
 #include "programmer/Protocol.h"
 #include "store/Journal.h"
@@ -30,6 +31,10 @@ void BeginStationAction(app::TKbrn& kbrn, StationAction action);
 // as "started", so that a program that dies before the outcome leaves a trace of a card
 // that may have been written.
 void AnnounceSending(app::TKbrn& kbrn);
+
+// The chip words the open program or modify sent to the card; the DATA TO PROGRAM column
+// as it stands when none was noted.
+[[nodiscard]] card::ChipWords ChipWordsSent(app::TKbrn& kbrn);
 
 // The open action ended as `outcome` says; nothing happens when none is open.
 //  - Ok: the programmer reported it done ('S'). A delete or key store is written now;

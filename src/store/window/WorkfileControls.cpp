@@ -260,10 +260,10 @@ RecordOutcome RecordCard(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser
   return ReportRecord(kbrn, RecordCardInTable(kbrn.Workfile, ser0, ser1, image), before);
 }
 
-RecordOutcome RecordProgrammedCard(app::TKbrn& kbrn) {
+RecordOutcome RecordProgrammedCard(app::TKbrn& kbrn, const card::ChipWords& sent) {
   if (!WorkfileTakesRecords(kbrn)) return RecordOutcome::Refused;
   const card::Stamp before = kbrn.CurrentStamp;
-  const card::CardImage image = card::BuildCardImage(kbrn);
+  const card::CardImage image = card::BuildCardImage(kbrn, sent);
   return ReportRecord(kbrn, RecordProgrammedCardInTable(kbrn.Workfile, image), before);
 }
 

@@ -6,6 +6,7 @@
 #include "app/ControlRules.h"
 #include "card/Stamp.h"
 #include "card/WordText.h"
+#include "card/window/CardDisplay.h"
 #include "card/window/WordField.h"
 #include "programmer/window/ProgrammingRun.h"
 #include "store/AtomicFile.h"
@@ -115,7 +116,7 @@ TEST(WorkfileControls, AChangedSerialMovesTheRecordInOneSave) {
     return 0;
   };
   Enter(*w, 7, 1, 0x7777);
-  EXPECT_EQ(RecordProgrammedCard(*w), RecordOutcome::Inserted);
+  EXPECT_EQ(RecordProgrammedCard(*w, card::ReadChipWords(*w)), RecordOutcome::Inserted);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(Serials(w->Workfile), (std::vector<SerialNumber>{{5, 1}, {7, 1}, {9, 1}}));
   EXPECT_EQ(w->Workfile.Slot(2)[card::word::User0], 0x7777);
@@ -132,7 +133,7 @@ TEST(WorkfileControls, The51stCardIsRefusedAndNothingIsWritten) {
 
   w.clock.SetLocalNow({2030, 1, 1, 0, 0, 0});
   Enter(*w, 1, 1);
-  EXPECT_EQ(RecordProgrammedCard(*w), RecordOutcome::Full);
+  EXPECT_EQ(RecordProgrammedCard(*w, card::ReadChipWords(*w)), RecordOutcome::Full);
   EXPECT_EQ(w->Pmsg.Caption(), "WORKING FILE IS FULL");
   EXPECT_EQ(w.beeper.Count(), beeps + 1);
   EXPECT_EQ(w->Workfile.CardCount, 50);
@@ -153,7 +154,7 @@ TEST(WorkfileControls, SerialFFFFIsRefusedWithTheTableAndFilesIntact) {
 
   w->Ens0.SetText("FFFF");
   w->Ens1.SetText("0001");
-  EXPECT_EQ(RecordProgrammedCard(*w), RecordOutcome::SerialReserved);
+  EXPECT_EQ(RecordProgrammedCard(*w, card::ReadChipWords(*w)), RecordOutcome::SerialReserved);
   EXPECT_EQ(RecordCard(*w, 0xFFFF, 1), RecordOutcome::SerialReserved);
   EXPECT_EQ(w->Pmsg.Caption(), kSerialReservedText);
   EXPECT_EQ(w.beeper.Count(), beeps + 2);
