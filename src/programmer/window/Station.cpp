@@ -6,6 +6,8 @@
 // it recorded).
 #include "programmer/window/Station.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "app/ControlRules.h"
@@ -13,7 +15,6 @@
 #include "card/KeyCheck.h"
 #include "card/WordText.h"
 #include "card/window/CardDisplay.h"
-#include "card/window/KeyFields.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
 #include "programmer/window/CardFrames.h"
@@ -220,6 +221,17 @@ void BeginStationAction(app::TKbrn& kbrn, StationAction action) {
   kbrn.Station.pending = std::move(pending);
 }
 
+namespace {
+
+// The key whose four words begin at `first` among the chip words sent.
+std::uint64_t KeySent(const card::ChipWords& words, int first) {
+  std::array<std::uint16_t, 4> key{};
+  std::copy_n(words.begin() + first, key.size(), key.begin());
+  return card::KeyFromWords(key);
+}
+
+}  // namespace
+
 void AnnounceSending(app::TKbrn& kbrn) {
   if (!kbrn.Station.pending) return;
   PendingAction& pending = *kbrn.Station.pending;
@@ -234,8 +246,8 @@ void AnnounceSending(app::TKbrn& kbrn) {
   if (pending.action == StationAction::Program) {
     pending.entry.key1Method = MethodName(kbrn.Ckg1);
     pending.entry.key2Method = MethodName(kbrn.Ckg2);
-    pending.entry.key1Check = card::KeyCheckText(card::KeyShown(kbrn, card::KeyList::Key1));
-    pending.entry.key2Check = card::KeyCheckText(card::KeyShown(kbrn, card::KeyList::Key2));
+    pending.entry.key1Check = card::KeyCheckText(KeySent(*pending.chipWords, card::word::Key1));
+    pending.entry.key2Check = card::KeyCheckText(KeySent(*pending.chipWords, card::word::Key2));
   }
   store::JournalEntry started = pending.entry;
   started.result = store::kResultStarted;
