@@ -2,6 +2,11 @@
 
 namespace kb::card {
 
+ReadBackWords ReadBackWordsOf(const ChipWords& words) {
+  return {words[word::Config],    words[word::Ser0],      words[word::Ser1],     words[word::User0],
+          words[word::User0 + 1], words[word::User0 + 2], words[word::User0 + 3]};
+}
+
 std::array<bool, kReadBackWords> DifferingWords(const ReadBackWords& sent,
                                                 const ReadBackWords& read) {
   std::array<bool, kReadBackWords> differs{};

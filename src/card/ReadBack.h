@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "card/CardImage.h"
+
 namespace kb::card {
 
 // Configuration word, SER_0, SER_1, USR_0..USR_3.
@@ -17,6 +19,9 @@ inline constexpr std::size_t kReadBackWords = 7;
 using ReadBackWords = std::array<std::uint16_t, kReadBackWords>;
 
 inline constexpr std::uint16_t kConfigCompareMask = 0xFFF0;
+
+// The seven words among the chip words that the card reads back.
+[[nodiscard]] ReadBackWords ReadBackWordsOf(const ChipWords& words);
 
 // For each word, whether the card reported something other than what was sent.
 [[nodiscard]] std::array<bool, kReadBackWords> DifferingWords(const ReadBackWords& sent,

@@ -39,21 +39,24 @@ void ShowInCurrentData(controls::Edit& field, std::string text) {
 
 void BuildKeyTableFrame(app::TKbrn& kbrn) { FillKeyTableFrame(kbrn.Frame, kbrn.KeyTable); }
 
-void BuildProgramFrame(app::TKbrn& kbrn) {
-  FillProgramFrame(kbrn.Frame, card::ReadChipWords(kbrn));
+card::ChipWords BuildProgramFrame(app::TKbrn& kbrn) {
+  const card::ChipWords words = card::ReadChipWords(kbrn);
+  FillProgramFrame(kbrn.Frame, words);
+  return words;
 }
 
 void BuildDeleteFrame(app::TKbrn& kbrn) {
   FillDeleteFrame(kbrn.Frame, ReadWordField(kbrn.Eot0), ReadWordField(kbrn.Eot1));
 }
 
-void BuildModifyFrame(app::TKbrn& kbrn) {
-  auto& k = kbrn;
-  const std::array fields = {&k.Encw, &k.Ens0, &k.Ens1, &k.Enu0, &k.Enu1,
-                             &k.Enu2, &k.Enu3, &k.Eot0, &k.Eot1};
-  std::array<std::uint16_t, 9> words{};
-  for (std::size_t i = 0; i < fields.size(); ++i) words[i] = ReadWordField(*fields[i]);
-  FillModifyFrame(kbrn.Frame, words);
+card::ChipWords BuildModifyFrame(app::TKbrn& kbrn) {
+  const card::ChipWords words = card::ReadChipWords(kbrn);
+  namespace word = card::word;
+  FillModifyFrame(kbrn.Frame,
+                  {words[word::Config], words[word::Ser0], words[word::Ser1], words[word::User0],
+                   words[word::User0 + 1], words[word::User0 + 2], words[word::User0 + 3],
+                   words[word::Transport0], words[word::Transport1]});
+  return words;
 }
 
 void ShowCurrentData(app::TKbrn& kbrn) {
@@ -65,15 +68,6 @@ void ShowCurrentData(app::TKbrn& kbrn) {
 
 void ClearCurrentData(app::TKbrn& kbrn) {
   for (app::Edit* field : kbrn.CurrentDataFields()) ShowInCurrentData(*field, "    ");
-}
-
-card::ReadBackWords WordsToReadBack(app::TKbrn& kbrn) {
-  auto& k = kbrn;
-  const std::array<controls::Edit*, card::kReadBackWords> fields = {
-      &k.Encw, &k.Ens0, &k.Ens1, &k.Enu0, &k.Enu1, &k.Enu2, &k.Enu3};
-  card::ReadBackWords words{};
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = ReadWordField(*fields[i]);
-  return words;
 }
 
 bool MarkReadBackDifferences(app::TKbrn& kbrn, const card::ReadBackWords& sent) {

@@ -1,6 +1,8 @@
 // Program (300..321), delete (400..403) and modify (500..503): a line check,
 // "SENDING DATA", the command letter, the data frame one tick later, and one
 // result byte 2 s after the frame. Only programming allows a late result byte.
+#include <optional>
+
 #include "app/HcsMain.h"
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
@@ -24,8 +26,9 @@ void CheckBeforeAction(app::TKbrn& kbrn, StationAction action, int activeCode) {
 
 // x02: the action's data frame, built from the window, goes to the card; the station
 // notes what is sent first.
-void SendFrame(app::TKbrn& kbrn, int length, int shortCode, texts::RunStatus sent) {
-  AnnounceSending(kbrn);
+void SendFrame(app::TKbrn& kbrn, const std::optional<card::ChipWords>& chipWords, int length,
+               int shortCode, texts::RunStatus sent) {
+  AnnounceSending(kbrn, chipWords);
   if (!Send(kbrn, length, shortCode, RunFailure)) return;
   texts::ShowRunStatus(kbrn, sent);
   Advance(kbrn, 2000);
@@ -105,8 +108,8 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 301: SendCommand(kbrn, command::kProgramCard, 42, 300, RunFailure); return true;
     case 302:
       KeepReservedSerial(kbrn);
-      BuildProgramFrame(kbrn);
-      SendFrame(kbrn, kProgramFrameLength, 43, texts::RunStatus::ProgrammingCard);
+      SendFrame(kbrn, BuildProgramFrame(kbrn), kProgramFrameLength, 43,
+                texts::RunStatus::ProgrammingCard);
       return true;
     case 303: ReadProgramResult(kbrn, false); return true;
     case 304: ReadProgramResult(kbrn, true); return true;
@@ -123,7 +126,7 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300, RunFailure); return true;
     case 402:
       BuildDeleteFrame(kbrn);
-      SendFrame(kbrn, kDeleteFrameLength, 53, texts::RunStatus::DeletingCard);
+      SendFrame(kbrn, std::nullopt, kDeleteFrameLength, 53, texts::RunStatus::DeletingCard);
       return true;
     case 403:
       JudgeResult(
@@ -138,8 +141,8 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 500: CheckBeforeAction(kbrn, StationAction::Modify, 61); return true;
     case 501: SendCommand(kbrn, command::kModifyCard, 62, 200, RunFailure); return true;
     case 502:
-      BuildModifyFrame(kbrn);
-      SendFrame(kbrn, kModifyFrameLength, 63, texts::RunStatus::ModifyingCard);
+      SendFrame(kbrn, BuildModifyFrame(kbrn), kModifyFrameLength, 63,
+                texts::RunStatus::ModifyingCard);
       return true;
     case 503:
       JudgeResult(

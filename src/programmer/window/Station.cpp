@@ -13,6 +13,7 @@
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/KeyCheck.h"
+#include "card/ReadBack.h"
 #include "card/WordText.h"
 #include "card/window/CardDisplay.h"
 #include "card/window/Ser0Twin.h"
@@ -232,18 +233,19 @@ std::uint64_t KeySent(const card::ChipWords& words, int first) {
 
 }  // namespace
 
-void AnnounceSending(app::TKbrn& kbrn) {
+void AnnounceSending(app::TKbrn& kbrn, const std::optional<card::ChipWords>& chipWords) {
   if (!kbrn.Station.pending) return;
   PendingAction& pending = *kbrn.Station.pending;
-  if (pending.action == StationAction::Program || pending.action == StationAction::Modify) {
-    const card::ReadBackWords sent = WordsToReadBack(kbrn);
+  if (chipWords &&
+      (pending.action == StationAction::Program || pending.action == StationAction::Modify)) {
+    const card::ReadBackWords sent = card::ReadBackWordsOf(*chipWords);
     pending.sent = sent;
-    pending.chipWords = card::ReadChipWords(kbrn);
+    pending.chipWords = chipWords;
     pending.entry.config = card::FormatWordText(sent[0]);
     pending.entry.ser0 = card::FormatWordText(sent[1]);
     pending.entry.ser1 = card::FormatWordText(sent[2]);
   }
-  if (pending.action == StationAction::Program) {
+  if (pending.chipWords && pending.action == StationAction::Program) {
     pending.entry.key1Method = MethodName(kbrn.Ckg1);
     pending.entry.key2Method = MethodName(kbrn.Ckg2);
     pending.entry.key1Check = card::KeyCheckText(KeySent(*pending.chipWords, card::word::Key1));

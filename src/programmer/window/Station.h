@@ -7,6 +7,8 @@
 // operator sees unless a read-back differs from what was sent, and the journal only
 // appends its file. Its state is the window model's `Station` (app/StationState.h).
 
+#include <optional>
+
 #include "card/CardImage.h"
 #include "programmer/ActionOutcome.h"
 #include "programmer/Protocol.h"
@@ -30,7 +32,8 @@ void BeginStationAction(app::TKbrn& kbrn, StationAction action);
 // modify; for a program also the key methods and check values) and journals the attempt
 // as "started", so that a program that dies before the outcome leaves a trace of a card
 // that may have been written.
-void AnnounceSending(app::TKbrn& kbrn);
+// `chipWords` are those the frame carries (none for a delete).
+void AnnounceSending(app::TKbrn& kbrn, const std::optional<card::ChipWords>& chipWords);
 
 // The chip words the open program or modify sent to the card; the DATA TO PROGRAM column
 // as it stands when none was noted.
