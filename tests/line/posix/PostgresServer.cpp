@@ -52,6 +52,41 @@ std::string Output(const std::string& command) {
   return out;
 }
 
+// The driver registered once for the whole test process, in a folder of its own that
+// lasts until the process ends: unixODBC keeps what it read of odbcinst.ini between
+// connections, so a registration that went with one server's folder would leave the
+// next server's connections looking for a file that is gone.
+class OdbcRegistration {
+ public:
+  explicit OdbcRegistration(const fs::path& driver) {
+    std::string pattern = (fs::temp_directory_path() / "keyburn-odbc-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) == nullptr) return;
+    dir_ = name.data();
+    std::ofstream(dir_ / "odbcinst.ini")
+        << "[PostgreSQL Unicode]\nDriver=" << driver.string() << "\n";
+    std::ofstream(dir_ / "odbc.ini") << "";
+    setenv("ODBCSYSINI", dir_.c_str(), 1);
+    setenv("ODBCINI", (dir_ / "odbc.ini").c_str(), 1);
+  }
+  ~OdbcRegistration() {
+    std::error_code error;
+    if (!dir_.empty()) fs::remove_all(dir_, error);
+  }
+  OdbcRegistration(const OdbcRegistration&) = delete;
+  OdbcRegistration& operator=(const OdbcRegistration&) = delete;
+  [[nodiscard]] bool Done() const { return !dir_.empty(); }
+
+ private:
+  fs::path dir_;
+};
+
+bool RegisterDriverOnce(const fs::path& driver) {
+  static const OdbcRegistration registration(driver);
+  return registration.Done();
+}
+
 }  // namespace
 
 bool PostgresServer::SkipAllowed() {
@@ -88,11 +123,10 @@ PostgresServer::PostgresServer(bool durable) : durable_(durable) {
       return;
     }
   }
-  std::ofstream(dir_ / "odbcinst.ini")
-      << "[PostgreSQL Unicode]\nDriver=" << driver.string() << "\n";
-  std::ofstream(dir_ / "odbc.ini") << "";
-  setenv("ODBCSYSINI", dir_.c_str(), 1);
-  setenv("ODBCINI", (dir_ / "odbc.ini").c_str(), 1);
+  if (!RegisterDriverOnce(driver)) {
+    missing_ = "cannot make a folder for the ODBC driver's registration";
+    return;
+  }
 
   const std::string init = (bin_ / "initdb").string() + " -D " + Quoted((dir_ / "data").string()) +
                            " -A trust -U keyburn -E UTF8 --locale=C --no-sync >" +

@@ -2,8 +2,8 @@
 // A PostgreSQL server of the test's own: initdb in a temporary folder, listening on a
 // Unix socket in that folder only (no TCP port), trust authentication, run as the
 // unprivileged user "nobody" when the tests run as root; the psqlODBC driver registered
-// in a temporary odbcinst.ini (ODBCSYSINI, ODBCINI). Stopped and removed when the object
-// goes, whatever happened.
+// in a temporary odbcinst.ini (ODBCSYSINI, ODBCINI), one for the whole test process.
+// Stopped and removed when the object goes, whatever happened.
 //
 // When the server programs or the driver are missing the test fails, unless
 // KEYBURN_SKIP_REGISTRY=1 is set: then Missing() gives the reason to skip with.
