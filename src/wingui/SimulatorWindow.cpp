@@ -46,7 +46,7 @@ SimulatorWindow::SimulatorWindow(sim::SimulatedProgrammer& programmer, int port,
   static const bool registered = [instance] {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &SimulatorWindow::WindowProc;
+    windowClass.lpfnWndProc = &ObjectWindowProc<SimulatorWindow>;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, L"KEYBURN");
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
@@ -171,18 +171,6 @@ void SimulatorWindow::Refresh() {
     text += name + Wide(card::FormatWordText((*card)[i])) + L"\r\n";
   }
   SetWindowTextW(words_, text.c_str());
-}
-
-LRESULT CALLBACK SimulatorWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    static_cast<SimulatorWindow*>(create->lpCreateParams)->window_ = window;
-  }
-  auto* simulator = reinterpret_cast<SimulatorWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (simulator == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return simulator->Handle(message, wParam, lParam);
 }
 
 LRESULT SimulatorWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

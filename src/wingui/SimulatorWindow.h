@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/SimulatedProgrammer.h"
+#include "wingui/ObjectWindowProc.h"
 
 namespace kb::wingui {
 
@@ -32,7 +33,8 @@ class SimulatorWindow {
   [[nodiscard]] HWND ControlHandle(std::string_view name) const;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Owner>
+  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Refresh();
   void ApplyFault();

@@ -282,7 +282,7 @@ WindowMirror::WindowMirror(controls::Window& model, Options options, Hooks hooks
     InitCommonControlsEx(&controls);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &WindowMirror::WindowProc;
+    windowClass.lpfnWndProc = &ObjectWindowProc<WindowMirror>;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, L"KEYBURN");
     windowClass.hIconSm = windowClass.hIcon;
@@ -842,17 +842,6 @@ void WindowMirror::Command(HWND from, WORD code) {
     }
     default: break;
   }
-}
-
-LRESULT CALLBACK WindowMirror::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    static_cast<WindowMirror*>(create->lpCreateParams)->window_ = window;
-  }
-  auto* view = reinterpret_cast<WindowMirror*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (view == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return view->Handle(message, wParam, lParam);
 }
 
 LRESULT WindowMirror::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

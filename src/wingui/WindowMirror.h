@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "controls/Window.h"
+#include "wingui/ObjectWindowProc.h"
 
 namespace kb::wingui {
 
@@ -67,7 +68,8 @@ class WindowMirror {
   struct Mirror;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <class Owner>
+  friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Make(controls::Control& control);
   void Layout();
