@@ -1,5 +1,8 @@
 #include "programmer/window/CardFrames.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "app/HcsMain.h"
@@ -51,11 +54,13 @@ void BuildDeleteFrame(app::TKbrn& kbrn) {
 
 card::ChipWords BuildModifyFrame(app::TKbrn& kbrn) {
   const card::ChipWords words = card::ReadChipWords(kbrn);
-  namespace word = card::word;
-  FillModifyFrame(kbrn.Frame,
-                  {words[word::Config], words[word::Ser0], words[word::Ser1], words[word::User0],
-                   words[word::User0 + 1], words[word::User0 + 2], words[word::User0 + 3],
-                   words[word::Transport0], words[word::Transport1]});
+  // The words the card reads back, then the transport code.
+  const card::ReadBackWords readBack = card::ReadBackWordsOf(words);
+  std::array<std::uint16_t, card::kReadBackWords + 2> frameWords{};
+  std::copy(readBack.begin(), readBack.end(), frameWords.begin());
+  frameWords[card::kReadBackWords] = words[card::word::Transport0];
+  frameWords[card::kReadBackWords + 1] = words[card::word::Transport1];
+  FillModifyFrame(kbrn.Frame, frameWords);
   return words;
 }
 
