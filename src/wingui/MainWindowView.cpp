@@ -3,11 +3,13 @@
 #include <initializer_list>
 #include <optional>
 
+#include "app/SessionEnd.h"
 #include "app/StartFocus.h"
 #include "app/StationWindow.h"
 #include "store/window/WorkfileControls.h"
 #include "wingui/StationWindow.h"
 #include "wingui/TimerDriver.h"
+#include "wingui/Wide.h"
 
 namespace kb::wingui {
 
@@ -34,12 +36,18 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
     }
   };
   hooks.hint = [this](const controls::Control& control) { return HintOf(control); };
-  hooks.message = [this](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+  hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
     switch (message) {
       case WM_CLOSE:
         // The window manager's close leaves through the model, as EXIT does: the
         // program ends once the model has finished, or not at all when it refuses.
         model_.RequestExit();
+        return 0;
+      case WM_QUERYENDSESSION: return QueryEndSession(lParam);
+      case WM_ENDSESSION:
+        // The session ends now, whatever was answered: what a leave saves at once (cards
+        // only in memory, the settings) is saved, unless the leave was asked already.
+        if (wParam != FALSE && !leaveAsked_) model_.RequestExit();
         return 0;
       case WM_TIMER:
         if (timerDriver_ && wParam == timerDriver_->Id()) timerDriver_->Fire();
@@ -90,6 +98,14 @@ std::string MainWindowView::HintOf(const controls::Control& control) const {
       hint += (hint.empty() ? "" : "\n") + hints[static_cast<std::size_t>(index)];
   }
   return hint;
+}
+
+LRESULT MainWindowView::QueryEndSession(LPARAM flags) {
+  const std::string reason = app::LeaveAtSessionEnd(model_);
+  leaveAsked_ = true;
+  if ((flags & ENDSESSION_CRITICAL) != 0) return TRUE;  // a critical end waits for nobody
+  ShutdownBlockReasonCreate(mirror_->Handle(), Wide(reason).c_str());
+  return FALSE;
 }
 
 void MainWindowView::PlaceStartFocus() {

@@ -9,6 +9,14 @@
 // F7 shows the simulated programmer's window, F8 acknowledges a stop of programming,
 // F9 opens the Station window. The window manager's close asks the model to leave, as
 // EXIT does.
+//
+// The end of the session (Windows shuts down or restarts, the user signs out, an
+// installer must replace keyburn.exe) asks the model to leave too, as EXIT does. That
+// takes the run a moment (a card under way ends and is recorded, the port closes), so
+// the view holds the session's end back with the model's reason, which Windows shows;
+// Windows goes on by itself once the program has ended, and the user may end the
+// session without waiting. A first EXIT that stays because something would be lost keeps
+// the session waiting with what the panel says.
 
 #include <windows.h>
 
@@ -60,12 +68,16 @@ class MainWindowView {
  private:
   [[nodiscard]] std::string HintOf(const controls::Control& control) const;
   void PlaceStartFocus();
+  // WM_QUERYENDSESSION: the model is asked to leave; the answer holds the session back
+  // (FALSE) unless its end is critical.
+  LRESULT QueryEndSession(LPARAM flags);
 
   app::TKbrn& model_;
   std::unique_ptr<WindowMirror> mirror_;
   std::unique_ptr<TimerDriver> timerDriver_;
   std::unique_ptr<StationWindow> station_;
   HWND simulator_ = nullptr;
+  bool leaveAsked_ = false;  // by the session's end
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,6 +1,13 @@
 // Leaving the program with EXIT: the settings, the key table store and the end.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "app/SessionEnd.h"
+#include "store/AtomicFile.h"
 #include "support/RunStory.h"
 
 namespace kb {
@@ -44,6 +51,48 @@ TEST(Exit, AfterACardTheSettingsAreSavedAndTheProgramEnds) {
   EXPECT_TRUE(Exists(s, "Settings.bak"));
   EXPECT_FALSE(Exists(s, "HcsStart.txt"));
   EXPECT_FALSE(s.programmer.RtsOn());
+}
+
+// The system ends the session (a shutdown, a sign-out): the program leaves as for EXIT,
+// and says in the window's language why the session waits for it.
+TEST(Exit, AtTheSessionsEndTheProgramLeavesAsForExitSayingWhyTheSessionWaits) {
+  const std::pair<int, const char*> languages[] = {
+      {0, "Keyburn is finishing its card and saving."},
+      {1, "A Keyburn befejezi a kártyát és ment."},
+      {2, "Keyburn beendet seine Karte und speichert."},
+  };
+  for (const auto& [language, reason] : languages) {
+    RunStory s;
+    s.RunToIdle();
+    s->Clan.SetItemIndex(language);
+    EXPECT_EQ(app::LeaveAtSessionEnd(*s), reason);
+    EXPECT_FALSE(s.terminated);
+    s.clock.Advance(600);
+    EXPECT_TRUE(s.terminated) << reason;
+    EXPECT_TRUE(Exists(s, "Settings.txt")) << reason;
+  }
+}
+
+// A session's end that would lose cards stays, as a first EXIT does, and the session
+// waits with what the panel says; ending the session again leaves without them.
+TEST(Exit, ASessionsEndThatWouldLoseCardsWaitsWithThePanelsWordsAndTheNextOneLeaves) {
+  RunStory s;
+  s.RunToIdle();
+  s->WriteHook = [](store::WriteStep step, const std::filesystem::path& target) {
+    return step == store::WriteStep::CreateTemporary && target.extension() == ".kbw" ? ENOSPC : 0;
+  };
+  s->Ens0.SetText("1234");
+  s->Bprg.Click();
+  s.clock.Advance(5000);
+  s.AdvanceUntilNext(600);
+  ASSERT_EQ(s->Workfile.UnsavedCards, 1);
+
+  EXPECT_EQ(app::LeaveAtSessionEnd(*s), "EXIT AGAIN LOSES 1 CARD");
+  s.clock.Advance(2000);
+  EXPECT_FALSE(s.terminated);
+  EXPECT_EQ(app::LeaveAtSessionEnd(*s), "Keyburn is finishing its card and saving.");
+  s.clock.Advance(700);
+  EXPECT_TRUE(s.terminated);
 }
 
 TEST(Exit, AnEditedKeyTableIsStoredFromTheNextIdleTickWhateverTheAnswer) {

@@ -156,15 +156,30 @@ TEST(WinMainWindow, ARefusedWorkfileNameIsNamedInThePanelAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(s.dir.Path().parent_path() / "outside.kbw"));
 }
 
-// EXIT, Escape and the window manager's close all leave through the model's one exit.
-TEST(WinMainWindow, ExitEscapeAndCloseLeaveThroughTheModel) {
-  for (const char* way : {"EXIT", "Escape", "close"}) {
+// EXIT, Escape, the window manager's close and the end of the session all leave through
+// the model's one exit. The session's end waits for it (the answer is FALSE), unless
+// the end is critical.
+TEST(WinMainWindow, ExitEscapeCloseAndTheSessionsEndLeaveThroughTheModel) {
+  for (const char* way :
+       {"EXIT", "Escape", "close", "session end", "critical session end", "forced session end"}) {
     WinStory s;
     s.RunToIdle();
     const std::string way_ = way;
     if (way_ == "EXIT") s.Click("Bext");
     if (way_ == "Escape") s.Key("Ens0", VK_ESCAPE);
     if (way_ == "close") SendMessageW(s.view->Handle(), WM_CLOSE, 0, 0);
+    if (way_ == "session end") {
+      EXPECT_EQ(SendMessageW(s.view->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+    }
+    if (way_ == "critical session end") {
+      EXPECT_EQ(SendMessageW(s.view->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_CRITICAL), TRUE);
+      SendMessageW(s.view->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL);
+    }
+    if (way_ == "forced session end") {
+      // Unasked: what the leave saves at once is on disk before the message returns.
+      SendMessageW(s.view->Handle(), WM_ENDSESSION, TRUE, 0);
+      EXPECT_TRUE(std::filesystem::exists(s.dir.Path() / "Settings.txt"));
+    }
     // The window is still there: only the model ends the program.
     EXPECT_TRUE(IsWindow(s.view->Handle())) << way;
     s.clock.Advance(10000);
