@@ -40,11 +40,21 @@ Console::Console() {
                       nullptr, OPEN_EXISTING, 0, nullptr);
       if (!Usable(out)) out = console;
       if (!Usable(err)) err = console;
+      attached_ = console;
     }
   }
   out_ = Usable(out) ? out : nullptr;
   err_ = Usable(err) ? err : nullptr;
   present_ = out_ != nullptr || err_ != nullptr;
+}
+
+void Console::ReleaseAttached() {
+  if (attached_ == nullptr) return;
+  if (out_ == attached_) out_ = nullptr;
+  if (err_ == attached_) err_ = nullptr;
+  if (attached_ != INVALID_HANDLE_VALUE) CloseHandle(attached_);
+  attached_ = nullptr;
+  FreeConsole();
 }
 
 void Console::Out(std::string_view bytes) const { Write(out_, bytes); }

@@ -20,9 +20,16 @@ class Console {
   void Out(std::string_view bytes) const;
   void Err(std::string_view bytes) const;
 
+  // Lets go of the console attached to, for a program that goes on with its window. The
+  // console's Ctrl+C, Ctrl+Break and close belong to the programs it runs (cmd did not
+  // wait for Keyburn) and would end Keyburn at once, a card under way with it, unsaved.
+  // Output redirected to a file or pipe stays.
+  void ReleaseAttached();
+
  private:
   void* out_ = nullptr;
   void* err_ = nullptr;
+  void* attached_ = nullptr;  // the attached console's output, when attached
   bool present_ = false;
 };
 

@@ -55,7 +55,7 @@ int Refuse(const kb::wingui::Console& console, const std::string& text) {
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*show*/) {
   const auto started = std::chrono::steady_clock::now();
-  const kb::wingui::Console console;
+  kb::wingui::Console console;
   const kb::app::CommandLine command = kb::app::ParseCommandLine(kb::wingui::CommandArguments());
   if (command.action == kb::app::CommandLine::Action::Exit) {
     console.Out(command.output);
@@ -104,6 +104,9 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     console.Err(errors.str());
     return *windowless;
   }
+
+  // The start-up probe reports on the console once the window runs; nothing else does.
+  if (!command.startupProbe) console.ReleaseAttached();
 
   const kb::programmer::PortMapFile portMap = kb::programmer::ReadPortMapFile(workDir);
   kb::controls::SystemClock clock;
