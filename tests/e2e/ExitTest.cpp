@@ -58,8 +58,8 @@ TEST(Exit, AfterACardTheSettingsAreSavedAndTheProgramEnds) {
 TEST(Exit, AtTheSessionsEndTheProgramLeavesAsForExitSayingWhyTheSessionWaits) {
   const std::pair<int, const char*> languages[] = {
       {0, "Keyburn is finishing its card and saving."},
-      {1, "A Keyburn befejezi a kártyát és ment."},
-      {2, "Keyburn beendet seine Karte und speichert."},
+      {1, "A Keyburn befejezi a folyamatban lévő kártyát és ment."},
+      {2, "Keyburn beendet die laufende Karte und speichert."},
   };
   for (const auto& [language, reason] : languages) {
     RunStory s;
