@@ -45,7 +45,6 @@ Console::Console() {
   }
   out_ = Usable(out) ? out : nullptr;
   err_ = Usable(err) ? err : nullptr;
-  present_ = out_ != nullptr || err_ != nullptr;
 }
 
 void Console::ReleaseAttached() {

@@ -14,7 +14,7 @@ class Console {
   Console();
 
   // Whether Keyburn was started from a console or with its output redirected.
-  [[nodiscard]] bool Present() const { return present_; }
+  [[nodiscard]] bool Present() const { return out_ != nullptr || err_ != nullptr; }
 
   // Writes the bytes as they are (UTF-8 text, or an export's bytes).
   void Out(std::string_view bytes) const;
@@ -30,7 +30,6 @@ class Console {
   void* out_ = nullptr;
   void* err_ = nullptr;
   void* attached_ = nullptr;  // the attached console's output, when attached
-  bool present_ = false;
 };
 
 }  // namespace kb::wingui
