@@ -9,6 +9,7 @@
 
 #include "controls/Beeper.h"
 #include "controls/Clock.h"
+#include "line/Registry.h"
 #include "programmer/SerialDevice.h"
 
 namespace kb::app {
@@ -20,6 +21,9 @@ struct Host {
   std::filesystem::path workDir;
   // Ends the application (the run's last exit step); the front end quits its loop.
   std::function<void()> terminate;
+  // Makes the serial registry when [line] names one; empty: the line's registry over
+  // ODBC. A simulated line puts its own in-process registry here.
+  line::RegistryMaker makeRegistry = {};
 };
 
 }  // namespace kb::app

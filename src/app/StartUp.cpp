@@ -123,8 +123,10 @@ void RunStartUp(TKbrn& kbrn) {
   // The station's options next: the open looks at the journal only when it is on.
   const bool optionsNotice = LoadStationOptions(kbrn);
   store::OpenSelectedWorkfile(kbrn);
-  programmer::ReportUnfinishedAction(kbrn);
+  // The line first, so that the journal line that closes an unfinished action reaches
+  // the registry too.
   programmer::StartLine(kbrn);
+  programmer::ReportUnfinishedAction(kbrn);
   store::ApplySettings(kbrn);
 
   // The user words are not kept in the settings: every start shows zeros.

@@ -5,7 +5,10 @@
 // the run (programmer/window/Station.h) change it; the message panel reads the journal
 // and the stop, and the Station window the options and the counters.
 
+#include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/StationOptions.h"
 #include "programmer/AutoProgramStop.h"
@@ -28,6 +31,10 @@ struct StationState {
   programmer::AutoProgramStop autoStop;
   // The journal's writer, with the lines the disk has refused so far.
   store::JournalWriter journal;
+  // Serial numbers (SER_0, SER_1) sent to a card whose outcome is unknown: a program
+  // that a kill cut short, one the programmer never answered, one left as it went out.
+  // The card may hold them, so the batch never sends them again.
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> mayHold;
 };
 
 }  // namespace kb::app

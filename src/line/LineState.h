@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "line/Outbox.h"
-#include "line/SerialRegistry.h"
+#include "line/Registry.h"
 
 namespace kb::line {
 
 struct LineState {
-  std::unique_ptr<SerialRegistry> registry;
+  std::unique_ptr<Registry> registry;
   Outbox outbox;
   // The reservation this station holds and has not programmed yet.
   std::optional<Serial> held;

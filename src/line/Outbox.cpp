@@ -65,23 +65,24 @@ void Outbox::Load(const std::filesystem::path& workDir) {
   }
 }
 
-store::WriteResult Outbox::Add(store::JournalEntry entry, std::int64_t atLeast) {
+store::WriteResult Outbox::Add(store::JournalEntry entry, std::int64_t atLeast,
+                               const store::WriteStepHook& hook) {
   Attempt attempt;
   last_ = std::max(last_, atLeast) + 1;
   attempt.seq = last_;
   attempt.time = store::IsoLocalTime(entry.time, entry.utcOffsetMinutes);
   attempt.entry = std::move(entry);
   waiting_.push_back(std::move(attempt));
-  return Write();
+  return Write(hook);
 }
 
-store::WriteResult Outbox::Sent(std::size_t count) {
+store::WriteResult Outbox::Sent(std::size_t count, const store::WriteStepHook& hook) {
   waiting_.erase(waiting_.begin(),
                  waiting_.begin() + static_cast<std::ptrdiff_t>(std::min(count, waiting_.size())));
-  return Write();
+  return Write(hook);
 }
 
-store::WriteResult Outbox::Write() {
+store::WriteResult Outbox::Write(const store::WriteStepHook& hook) {
   // A file this program could not read is not replaced: it may hold what it needs.
   if (!problem_.empty()) return {problem_};
   std::string text = std::string(kLastPrefix) + std::to_string(last_) + "\r\n";
@@ -93,7 +94,7 @@ store::WriteResult Outbox::Write() {
     line = line.substr(line.find(','));
     text += std::to_string(attempt.seq) + ',' + store::CsvField(attempt.time) + line;
   }
-  return store::WriteFileAtomically(file_, text);
+  return store::WriteFileAtomically(file_, text, hook);
 }
 
 }  // namespace kb::line

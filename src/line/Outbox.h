@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "line/SerialRegistry.h"
+#include "line/Registry.h"
 #include "store/AtomicFile.h"
 
 namespace kb::line {
@@ -30,16 +30,17 @@ class Outbox {
   void Load(const std::filesystem::path& workDir);
   // Numbers the attempt (after the highest of the file's and `atLeast`) and writes the
   // file. The attempt is kept in memory whether or not the file could be written.
-  store::WriteResult Add(store::JournalEntry entry, std::int64_t atLeast = 0);
+  store::WriteResult Add(store::JournalEntry entry, std::int64_t atLeast = 0,
+                         const store::WriteStepHook& hook = {});
   // The attempts not yet sent, oldest first.
   [[nodiscard]] const std::vector<Attempt>& Waiting() const { return waiting_; }
   // The first `count` attempts reached the registry: they leave the file.
-  store::WriteResult Sent(std::size_t count);
+  store::WriteResult Sent(std::size_t count, const store::WriteStepHook& hook = {});
   [[nodiscard]] std::int64_t LastNumber() const { return last_; }
   [[nodiscard]] const std::string& Problem() const { return problem_; }
 
  private:
-  store::WriteResult Write();
+  store::WriteResult Write(const store::WriteStepHook& hook);
 
   std::filesystem::path file_;
   std::vector<Attempt> waiting_;

@@ -15,6 +15,9 @@ namespace {
 // Taken by every station that sets the schema up, so that stations started together on
 // an empty database do not create the tables twice.
 constexpr std::int64_t kSchemaLock = 0x4B42'5245'4731;  // "KBREG1"
+// Held by a station for as long as its connection lasts, one for each station name, so
+// that two live stations never share one name (the server drops it with the session).
+constexpr std::int64_t kStationLocks = 0x4B42'5354'0000'0000;  // "KBST" and a name's hash
 
 constexpr const char* kCreateStatements[] = {
     "CREATE TABLE keyburn_serials ("
@@ -113,6 +116,13 @@ bool SerialRegistry::Connect() {
       return false;
     }
     db->Commit();
+    const auto held = db->Run("SELECT pg_try_advisory_lock(? + hashtext(?))",
+                              {kStationLocks, station_});
+    const std::string answer = held.empty() ? "" : Text(held[0][0]);
+    if (answer != "1" && answer != "t" && answer != "true") {
+      reason_ = StationNameTakenReason(station_);
+      return false;
+    }
     db_ = std::move(db);
     reason_.clear();
     return true;
@@ -188,12 +198,6 @@ std::optional<std::uint16_t> SerialRegistry::TakeNextAbove(
   return std::nullopt;
 }
 
-std::optional<std::uint16_t> SerialRegistry::ReserveNextAbove(
-    std::uint16_t ser0, std::uint16_t ser1, bool withCheckDigit,
-    const std::function<bool(std::uint16_t)>& skip) {
-  return SendAndReserveNext({}, {}, ser0, ser1, withCheckDigit, skip);
-}
-
 std::optional<std::uint16_t> SerialRegistry::SendAndReserveNext(
     const std::vector<Settlement>& settlements, const std::vector<Attempt>& attempts,
     std::uint16_t ser0, std::uint16_t ser1, bool withCheckDigit,
@@ -246,6 +250,40 @@ void SerialRegistry::Insert(OdbcConnection& db, const Attempt& attempt) {
       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
       {station_, attempt.seq, attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1, e.config,
        e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile, e.port});
+  if (db.RowsChanged() == 1) return;
+  // The number is taken: by this line sent before, or by another process's line under
+  // this station's name (one that ran while this one was away), which must not cost
+  // this line its place.
+  const auto rows = db.Run(
+      "SELECT time, action, result, verify, ser0, ser1, config, key1_method, key2_method,"
+      " key1_check, key2_check, workfile, port FROM keyburn_attempts WHERE station = ? AND seq = ?",
+      {station_, attempt.seq});
+  if (!rows.empty()) {
+    const auto& r = rows[0];
+    Attempt held;
+    held.time = Text(r[0]);
+    store::JournalEntry& h = held.entry;
+    h.action = Text(r[1]);
+    h.result = Text(r[2]);
+    h.verify = Text(r[3]);
+    h.ser0 = Text(r[4]);
+    h.ser1 = Text(r[5]);
+    h.config = Text(r[6]);
+    h.key1Method = Text(r[7]);
+    h.key2Method = Text(r[8]);
+    h.key1Check = Text(r[9]);
+    h.key2Check = Text(r[10]);
+    h.workfile = Text(r[11]);
+    h.port = Text(r[12]);
+    if (SameAttempt(held, attempt)) return;
+  }
+  db.Run(
+      "INSERT INTO keyburn_attempts (station, seq, time, action, result, verify, ser0, ser1,"
+      " config, key1_method, key2_method, key1_check, key2_check, workfile, port)"
+      " SELECT ?, coalesce(max(seq), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"
+      " FROM keyburn_attempts WHERE station = ?",
+      {station_, attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1, e.config,
+       e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile, e.port, station_});
 }
 
 bool SerialRegistry::MarkProgrammed(std::uint16_t ser0, std::uint16_t ser1,

@@ -1,5 +1,7 @@
 #include "programmer/ActionOutcome.h"
 
+#include <cstdlib>
+
 namespace kb::programmer {
 
 ActionOutcome FailedWith(texts::RunStatus status) {
@@ -33,6 +35,14 @@ std::string ResultWords(const ActionOutcome& outcome) {
 }
 
 }  // namespace
+
+bool OutcomeUnknown(const ActionOutcome& outcome) {
+  if (outcome.end == ActionEnd::Abandoned) return true;
+  if (outcome.end != ActionEnd::Failed) return false;
+  if (outcome.code == "12" || outcome.code == "19" || outcome.code == "I") return false;
+  const int number = std::atoi(outcome.code.c_str());
+  return number < 128 || number > 149;
+}
 
 std::string JournalResultText(const ActionOutcome& outcome) {
   std::string words = ResultWords(outcome);

@@ -52,6 +52,12 @@ struct ActionOutcome {
 // Refused, with the English text of the notice that said why ("SERIAL ALREADY RECORDED").
 [[nodiscard]] ActionOutcome RefusedWith(texts::Notice notice);
 
+// Whether a card that was sent its data may hold it although the action did not end
+// done: the programmer did not answer (or garbled its answer), a port call failed, or
+// the run left the action. Its own refusals ('E', 'T', 'I', a card error number) mean
+// the card was not written.
+[[nodiscard]] bool OutcomeUnknown(const ActionOutcome& outcome);
+
 // The journal's result column: "ok", "abandoned", "45 SERIAL COMMUNICATION ERROR", or
 // the refusal's text; with a serial's fate after it ("...; serial reused").
 [[nodiscard]] std::string JournalResultText(const ActionOutcome& outcome);

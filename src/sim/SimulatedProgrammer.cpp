@@ -214,11 +214,23 @@ std::vector<std::uint8_t> SimulatedProgrammer::Answer(const Work& work) {
     case cmd::kReadCard: return CardDataReply();
     default: break;
   }
+  if (work.command == cmd::kProgramCard || work.command == cmd::kModifyCard) {
+    // The serial number stands at the same place in both frames: SER_0, then SER_1.
+    const std::size_t ser0At = work.command == cmd::kProgramCard ? Index(card::word::Ser0) : 1;
+    CardWrite write{work.dueUs / 1000, static_cast<char>(work.command), WordAt(work.frame, ser0At),
+                    WordAt(work.frame, ser0At + 1), false};
+    std::uint8_t result = 0;
+    if (faults_.forcedResult)
+      result = *faults_.forcedResult;
+    else
+      result = work.command == cmd::kProgramCard ? ProgramCard(work.frame) : ModifyCard(work.frame);
+    write.written = !faults_.forcedResult && result == rep::kDone;
+    cardWrites_.push_back(write);
+    return {result};
+  }
   if (faults_.forcedResult) return {*faults_.forcedResult};
   switch (work.command) {
-    case cmd::kProgramCard: return {ProgramCard(work.frame)};
     case cmd::kDeleteCard: return {DeleteCard(work.frame)};
-    case cmd::kModifyCard: return {ModifyCard(work.frame)};
     case cmd::kStoreKeyTable: return {StoreKeyTable(work.frame)};
     default: return {};
   }

@@ -104,6 +104,17 @@ struct CommandRecord {
   friend bool operator==(const CommandRecord&, const CommandRecord&) = default;
 };
 
+// A program or modify frame the device took, with what it made of it.
+struct CardWrite {
+  std::int64_t atMs = 0;  // when the device acted (or refused)
+  char command = 0;       // 'P' or 'M'
+  std::uint16_t ser0 = 0;
+  std::uint16_t ser1 = 0;
+  // The card now holds the frame's words: the device wrote them, whether or not the
+  // host hears its answer.
+  bool written = false;
+};
+
 class SimulatedProgrammer {
  public:
   // One byte on the wire: start bit, 8 data bits, stop bit at 9600 baud, in
@@ -196,6 +207,13 @@ class SimulatedProgrammer {
     return commands_;
   }
 
+  // Every program and modify frame taken, oldest first (not cut to kHistoryLimit: a
+  // simulated line checks them all).
+  [[nodiscard]] const std::vector<CardWrite>& CardWrites() {
+    Update();
+    return cardWrites_;
+  }
+
   // Runs after the card, the key table, the faults or the lines changed.
   void SetObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
@@ -255,6 +273,7 @@ class SimulatedProgrammer {
   bool rtsOn_ = false;
   std::vector<LineChange> lineHistory_;
   std::vector<CommandRecord> commands_;
+  std::vector<CardWrite> cardWrites_;
 };
 
 }  // namespace kb::sim

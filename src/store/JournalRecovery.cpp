@@ -107,8 +107,9 @@ std::optional<UnfinishedAttempt> FindUnfinishedAttempt(const fs::path& dir,
       return true;
     });
     if (!last) continue;
-    if ((*last)[2] != kResultStarted) return std::nullopt;
-    return UnfinishedAttempt{name, (*last)[0], EntryOf(*last)};
+    const bool closed = (*last)[2] == kResultInterrupted;
+    if ((*last)[2] != kResultStarted && !closed) return std::nullopt;
+    return UnfinishedAttempt{name, (*last)[0], EntryOf(*last), closed};
   }
   return std::nullopt;
 }

@@ -21,6 +21,9 @@ struct UnfinishedAttempt {
   std::string fileName;   // the journal that holds the started line
   std::string startedAt;  // its time column, as written
   JournalEntry entry;     // its other columns (the time left unset)
+  // The line is "interrupted": a start before this one has said so already. The card
+  // may still hold what was sent.
+  bool closed = false;
 };
 
 // The journal files that are looked at: the newest two "Journal-YYYY-MM.csv" in `dir`
@@ -29,7 +32,9 @@ struct UnfinishedAttempt {
 inline constexpr int kJournalsSearched = 2;
 
 // The started line of `workfile`'s last action when no outcome follows it; nullopt when
-// the last line of that workfile is an outcome, or it has none in the files searched.
+// the last line of that workfile is an outcome, or it has none in the files searched. A
+// last line "interrupted" (the start that closed it was cut short too) is given as well,
+// marked closed.
 // Each file is read from its end, so the usual case reads only its last lines. Lines that
 // do not parse (a torn line, say) are passed over.
 [[nodiscard]] std::optional<UnfinishedAttempt> FindUnfinishedAttempt(

@@ -89,6 +89,7 @@ std::string StopPanelText(StopCause cause, Language language) {
     case StopCause::SerialRecorded: text = NoticeText(Notice::SerialRecorded, language); break;
     case StopCause::NoSerialAbove: text = NoticeText(Notice::NoSerialAbove, language); break;
     case StopCause::NoRegistry: text = LineTextIn(LineText::NoRegistry, language); break;
+    case StopCause::WorkfileFull: text = NoticeText(Notice::WorkfileFull, language); break;
   }
   return text + BatchTextIn(BatchText::StopKey, language);
 }

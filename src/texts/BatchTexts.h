@@ -43,6 +43,7 @@ enum class StopCause {
   SerialRecorded,  // the serial number to program is in the workfile already
   NoSerialAbove,   // no free SER_0 is left above the last one programmed
   NoRegistry,      // the line's serial registry is away: SER_0 cannot move on
+  WorkfileFull,    // the workfile holds 50 cards: the next card could not be recorded
 };
 
 // The panel text while stopped: the cause and how to go on, "CARD VERIFY ERROR, F8: GO

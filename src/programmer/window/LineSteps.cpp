@@ -5,6 +5,7 @@
 #include "card/WordText.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
+#include "line/SerialRegistry.h"
 #include "programmer/window/Station.h"
 #include "store/NextSerial.h"
 #include "texts/BatchTexts.h"
@@ -57,7 +58,7 @@ void Sent(app::TKbrn& kbrn, std::size_t count) {
   LineState& line = kbrn.Line;
   line.unsettled.clear();
   if (count == 0) return;
-  if (const store::WriteResult written = line.outbox.Sent(count); !written.Ok())
+  if (const store::WriteResult written = line.outbox.Sent(count, kbrn.WriteHook); !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
 }
 
@@ -106,7 +107,9 @@ void SettleLeftReservations(app::TKbrn& kbrn) {
       continue;
     }
     // Sent, and no outcome known ("started", "interrupted"): the card may hold it. It
-    // stays reserved, with its station and time, for someone to look at.
+    // stays reserved, with its station and time, for someone to look at, and this
+    // station never programs it again by itself.
+    programmer::NoteMayHold(kbrn, serial.ser0, serial.ser1);
   }
 }
 
@@ -160,8 +163,10 @@ void StartLine(app::TKbrn& kbrn) {
   const app::StationOptions& options = kbrn.Station.options;
   if (options.registry.empty()) return;
   LineState& line = kbrn.Line;
-  line.registry = std::make_unique<SerialRegistry>(
-      options.registry, options.stationName.empty() ? ComputerName() : options.stationName);
+  const std::string station = options.stationName.empty() ? ComputerName() : options.stationName;
+  const line::RegistryMaker& make = kbrn.GetHost().makeRegistry;
+  line.registry = make ? make(options.registry, station)
+                       : std::make_unique<SerialRegistry>(options.registry, station);
   line.outbox.Load(kbrn.GetHost().workDir);
   const texts::Language language = texts::CurrentLanguage(kbrn);
   if (!line.outbox.Problem().empty())
@@ -221,6 +226,12 @@ void SettleReservation(app::TKbrn& kbrn, const programmer::PendingAction& pendin
                       card::ParseWordText(pending.entry.ser1)};
   if (line.held != serial) return;  // not a serial this station reserved (Input from File)
   line.held.reset();
+  // The card was sent its data and nobody knows what it holds: the reservation stays,
+  // for someone to look at, as after a kill.
+  if (end != programmer::ActionEnd::Ok && programmer::OutcomeUnknown(outcome)) {
+    outcome.serialFate = "serial kept reserved";
+    return;
+  }
   if (end == programmer::ActionEnd::Ok) {
     const store::JournalEntry& e = pending.entry;
     return Settle(kbrn, {Settlement::Kind::Programmed,
@@ -259,7 +270,10 @@ RegistryAdvance MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
   const std::size_t count = line.outbox.Waiting().size();
   const auto next = line.registry->SendAndReserveNext(
       line.unsettled, line.outbox.Waiting(), from, ser1, kbrn.CBsn.Checked(),
-      [&kbrn, ser1](std::uint16_t ser0) { return store::HoldsCard(kbrn.Workfile, ser0, ser1); });
+      [&kbrn, ser1](std::uint16_t ser0) {
+        return store::HoldsCard(kbrn.Workfile, ser0, ser1) ||
+               programmer::MayHoldSerial(kbrn, ser0, ser1);
+      });
   if (line.registry->Connected()) Sent(kbrn, count);
   if (next) {
     line.advanceFrom.reset();
@@ -294,7 +308,8 @@ bool ResumeByRegistry(app::TKbrn& kbrn) {
   const Serial serial = EntrySerial(kbrn);
   const auto last = store::LastRecordedSer0(kbrn.Workfile, serial.ser1);
   if (last && *last >= serial.ser0) return MoveOnFrom(kbrn, *last);
-  if (store::HoldsCard(kbrn.Workfile, serial.ser0, serial.ser1))
+  if (store::HoldsCard(kbrn.Workfile, serial.ser0, serial.ser1) ||
+      programmer::MayHoldSerial(kbrn, serial.ser0, serial.ser1))
     return MoveOnFrom(kbrn, serial.ser0);
   if (line.held == serial) return true;
   const Reservation answer = line.registry->Reserve(serial.ser0, serial.ser1);
@@ -323,7 +338,8 @@ void SendWaiting(app::TKbrn& kbrn) {
 void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
   LineState& line = kbrn.Line;
   if (!line.On()) return;
-  if (const store::WriteResult written = line.outbox.Add(entry, line.registryLast); !written.Ok())
+  if (const store::WriteResult written = line.outbox.Add(entry, line.registryLast, kbrn.WriteHook);
+      !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
   // A card's "started" line goes with its outcome: one commit for the card instead of two.
   // The journal on the disk holds it meanwhile, and the outbox if the program dies.
@@ -338,6 +354,14 @@ void ReleaseRegistrySends(app::TKbrn& kbrn) {
   if (!line.holdSends) return;
   line.holdSends = false;
   SendWaiting(kbrn);
+}
+
+void LeaveLine(app::TKbrn& kbrn) {
+  LineState& line = kbrn.Line;
+  if (!line.On() || !line.held) return;
+  // The serial reserved for the next card goes back: no card was sent it.
+  Settle(kbrn, {Settlement::Kind::Release, *line.held, {}});
+  line.held.reset();
 }
 
 void LineIdle(app::TKbrn& kbrn) {

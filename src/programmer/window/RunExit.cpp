@@ -7,6 +7,7 @@
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/ProgrammingRun.h"
+#include "programmer/window/LineSteps.h"
 #include "programmer/window/Station.h"
 #include "texts/window/MessagePanel.h"
 
@@ -70,6 +71,7 @@ bool RunExitState(app::TKbrn& kbrn, int state) {
     case 710: JudgeStoreResult(kbrn); return true;
     case 900:
       EndStationAction(kbrn, ActionEnd::Abandoned);  // the run closes: nothing stays open
+      LeaveLine(kbrn);
       texts::ClearPanel(kbrn);
       kbrn.Link.ClosePort(true);
       Advance(kbrn, 500);

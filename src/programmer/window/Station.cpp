@@ -146,7 +146,9 @@ void MoveSer0Above(app::TKbrn& kbrn, std::uint16_t from) {
                              EntrySerial(kbrn) + ": " + kbrn.Line.registry->Reason(), false);
   }
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
-  const auto next = store::NextFreeSer0(kbrn.Workfile, from, ser1, kbrn.CBsn.Checked());
+  auto next = store::NextFreeSer0(kbrn.Workfile, from, ser1, kbrn.CBsn.Checked());
+  while (next && MayHoldSerial(kbrn, *next, ser1))
+    next = store::NextFreeSer0(kbrn.Workfile, *next, ser1, kbrn.CBsn.Checked());
   if (next) return card::ShowSer0(kbrn, card::FormatWordText(*next));
   texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
   StopAutoProgram(kbrn, texts::StopCause::NoSerialAbove, EntrySerial(kbrn), false);
@@ -159,6 +161,16 @@ void AfterProgram(app::TKbrn& kbrn, const PendingAction& pending, const ActionOu
                   Verify verify) {
   if (pending.action != StationAction::Program) return;
   const std::string serial = texts::SerialText(pending.entry.ser1, pending.entry.ser0);
+  const std::uint16_t ser0 = card::ParseWordText(pending.entry.ser0);
+  // A card sent its data without a known outcome may hold the serial: the batch goes on
+  // above it, and it is never sent again by itself.
+  const bool mayHold = pending.sent && OutcomeUnknown(outcome);
+  if (mayHold) {
+    NoteMayHold(kbrn, ser0, card::ParseWordText(pending.entry.ser1));
+    if (kbrn.Station.options.advanceSerial && InManualEntry(kbrn) &&
+        card::ReadWordField(kbrn.Ens0) == ser0)
+      MoveSer0Above(kbrn, ser0);
+  }
   if (outcome.end == ActionEnd::Failed)
     return StopAutoProgram(kbrn, texts::StopCause::ActionFailed,
                            serial + ": " + JournalResultText(outcome), false);
@@ -205,6 +217,15 @@ void VerifyReadBack(app::TKbrn& kbrn) {
 }
 
 }  // namespace
+
+bool MayHoldSerial(const app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
+  const auto& mayHold = kbrn.Station.mayHold;
+  return std::find(mayHold.begin(), mayHold.end(), std::make_pair(ser0, ser1)) != mayHold.end();
+}
+
+void NoteMayHold(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
+  if (!MayHoldSerial(kbrn, ser0, ser1)) kbrn.Station.mayHold.emplace_back(ser0, ser1);
+}
 
 void WriteStationJournal(app::TKbrn& kbrn, store::JournalEntry entry) {
   WriteJournal(kbrn, std::move(entry));
@@ -323,7 +344,8 @@ void ResumeSerial(app::TKbrn& kbrn) {
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   const auto last = store::LastRecordedSer0(kbrn.Workfile, ser1);
   if (last && *last >= ser0) return MoveSer0Above(kbrn, *last);
-  if (store::HoldsCard(kbrn.Workfile, ser0, ser1)) MoveSer0Above(kbrn, ser0);
+  if (store::HoldsCard(kbrn.Workfile, ser0, ser1) || MayHoldSerial(kbrn, ser0, ser1))
+    MoveSer0Above(kbrn, ser0);
 }
 
 void ProgramOnInsertion(app::TKbrn& kbrn) {
@@ -337,9 +359,15 @@ void ProgramOnInsertion(app::TKbrn& kbrn) {
     return texts::ShowProblem(kbrn, texts::StopPanelText(stop.cause, language),
                               texts::StopHintText(stop.detail, language));
   }
-  if (store::HoldsCard(kbrn.Workfile, card::ReadWordField(kbrn.Ens0),
-                       card::ReadWordField(kbrn.Ens1)))
+  const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
+  const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
+  const bool recorded = store::HoldsCard(kbrn.Workfile, ser0, ser1);
+  if (recorded || MayHoldSerial(kbrn, ser0, ser1))
     return StopAutoProgram(kbrn, texts::StopCause::SerialRecorded, EntrySerial(kbrn), true);
+  // A card that the workfile could not take is not programmed: it would leave the
+  // batch with a card on no record, and the next one with the same serial.
+  if (kbrn.Workfile.CardCount >= store::kMaxCards)
+    return StopAutoProgram(kbrn, texts::StopCause::WorkfileFull, EntrySerial(kbrn), true);
   kbrn.Bprg.Click();
 }
 
@@ -366,8 +394,14 @@ void ReportUnfinishedAction(app::TKbrn& kbrn) {
     return;
   auto unfinished = store::FindUnfinishedAttempt(kbrn.GetHost().workDir, *workfile.OpenName);
   if (!unfinished) return;
-  const texts::Language language = texts::CurrentLanguage(kbrn);
   store::JournalEntry& entry = unfinished->entry;
+  // Said before: the card may still hold its serial, so the batch keeps away from it.
+  if (unfinished->closed) {
+    if (entry.action != JournalActionName(StationAction::Delete))
+      NoteMayHold(kbrn, card::ParseWordText(entry.ser0), card::ParseWordText(entry.ser1));
+    return;
+  }
+  const texts::Language language = texts::CurrentLanguage(kbrn);
   const std::string serial = texts::SerialText(entry.ser1, entry.ser0);
   texts::RaiseNotice(
       kbrn, texts::BatchTextIn(texts::BatchText::UnfinishedCard, language, 0, serial),
@@ -375,6 +409,8 @@ void ReportUnfinishedAction(app::TKbrn& kbrn) {
           texts::BatchTextIn(texts::BatchText::UnfinishedAction, language, 0,
                              texts::BatchTextIn(ActionWord(entry.action), language)) +
           " " + texts::BatchTextIn(texts::BatchText::UnfinishedCheck, language));
+  if (entry.action != JournalActionName(StationAction::Delete))
+    NoteMayHold(kbrn, card::ParseWordText(entry.ser0), card::ParseWordText(entry.ser1));
   entry.result = store::kResultInterrupted;
   entry.verify.clear();
   WriteJournal(kbrn, std::move(entry));

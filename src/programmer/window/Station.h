@@ -7,6 +7,7 @@
 // operator sees unless a read-back differs from what was sent, and the journal only
 // appends its file. Its state is the window model's `Station` (app/StationState.h).
 
+#include <cstdint>
 #include <optional>
 
 #include "card/CardImage.h"
@@ -96,6 +97,11 @@ void ResumeSerial(app::TKbrn& kbrn);
 // it is said once. The card may or may not hold what was sent, and its record may or may
 // not be in the workfile. Nothing in the journal is removed or changed.
 void ReportUnfinishedAction(app::TKbrn& kbrn);
+
+// Serial numbers sent to a card whose outcome is unknown (see StationState::mayHold):
+// whether this one is among them, and noting one.
+[[nodiscard]] bool MayHoldSerial(const app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
+void NoteMayHold(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
 
 // Writes the journal lines kept from earlier failures. Returns whether none is left.
 bool WriteKeptJournalLines(app::TKbrn& kbrn);

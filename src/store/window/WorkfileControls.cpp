@@ -1,5 +1,6 @@
 #include "store/window/WorkfileControls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -192,7 +193,16 @@ void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report) {
   // What was said about the workfile open before is over once another one opens.
   if (report.outcome != OpenOutcome::AlreadyOpen)
     texts::WithdrawMessages(kbrn, WorkfileStateTexts());
-  for (const LeftoverSave& leftover : report.leftovers) ShowLeftoverSave(kbrn, leftover);
+  for (const LeftoverSave& leftover : report.leftovers) {
+    ShowLeftoverSave(kbrn, leftover);
+    // The programmer reported these cards written, and the workfile lacks them: the
+    // batch must not hand their serial numbers out again.
+    auto& mayHold = kbrn.Station.mayHold;
+    for (const SerialNumber& card : leftover.cards)
+      if (std::find(mayHold.begin(), mayHold.end(), std::make_pair(card.ser0, card.ser1)) ==
+          mayHold.end())
+        mayHold.emplace_back(card.ser0, card.ser1);
+  }
   using texts::StorageNotice;
   switch (report.outcome) {
     case OpenOutcome::AlreadyOpen:

@@ -1,0 +1,35 @@
+#pragma once
+// Runs seeded schedules on a simulated line and shrinks a failing one: a run's seed
+// gives its line (LineSetup) and its events, so a seed replays exactly; a failing
+// schedule is cut down to the fewest events that still break the same promise.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "simulation/Invariants.h"
+#include "simulation/LineWorld.h"
+
+namespace kb::simulation {
+
+[[nodiscard]] LineSetup SetupForSeed(std::uint64_t seed);
+[[nodiscard]] std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup);
+
+struct RunOutcome {
+  std::optional<Violation> violation;
+  std::size_t eventsApplied = 0;  // before the violation, or all of them
+};
+
+// Runs the events on a new line, checking after each and after the shift.
+[[nodiscard]] RunOutcome RunSchedule(const LineSetup& setup, const std::vector<Event>& events);
+
+// The events (their indices in `events`) of a shortest schedule found that still breaks
+// `invariant`, by removing chunks while it does.
+[[nodiscard]] std::vector<std::size_t> Shrink(const LineSetup& setup,
+                                              const std::vector<Event>& events,
+                                              const std::string& invariant, int maxRuns = 400);
+
+[[nodiscard]] std::string DescribeSetup(const LineSetup& setup);
+
+}  // namespace kb::simulation

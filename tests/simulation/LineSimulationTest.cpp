@@ -1,0 +1,110 @@
+// The line's promises over seeded random schedules: as many seeds as the budget allows
+// (KEYBURN_SIM_SECONDS, 60 by default), each a line of one to eight stations and a
+// schedule of what a line meets. A failing seed is shrunk and printed with the command
+// that replays it: KEYBURN_SIM_SEED=<seed> [KEYBURN_SIM_KEEP=<events>] runs that one
+// alone. KEYBURN_SIM_SURVEY=1 goes on after a failure and tells, for each promise, how
+// many schedules broke it and the first seed that did.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "simulation/LineSimulation.h"
+
+namespace kb::simulation {
+namespace {
+
+std::optional<std::uint64_t> Variable(const char* name) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  return std::strtoull(text, nullptr, 10);
+}
+
+std::vector<std::size_t> KeptEvents() {
+  std::vector<std::size_t> kept;
+  const char* text = std::getenv("KEYBURN_SIM_KEEP");
+  if (text == nullptr) return kept;
+  std::stringstream list(text);
+  std::string item;
+  while (std::getline(list, item, ','))
+    if (!item.empty()) kept.push_back(std::stoul(item));
+  return kept;
+}
+
+std::string Report(std::uint64_t seed, const LineSetup& setup, const std::vector<Event>& events,
+                   const std::vector<std::size_t>& kept, const Violation& violation) {
+  std::string text = "seed " + std::to_string(seed) + ": " + DescribeSetup(setup) + "\n" +
+                     violation.invariant + ": " + violation.detail + "\nshortest schedule (" +
+                     std::to_string(kept.size()) + " of " + std::to_string(events.size()) +
+                     " events):\n";
+  std::string keep;
+  for (const std::size_t i : kept) {
+    text += "  " + std::to_string(i) + ": " + Describe(events[i]) + "\n";
+    keep += (keep.empty() ? "" : ",") + std::to_string(i);
+  }
+  return text + "replay: KEYBURN_SIM_SEED=" + std::to_string(seed) + " KEYBURN_SIM_KEEP=" + keep +
+         " keyburn_tests --gtest_filter='LineSimulation.*'\n";
+}
+
+TEST(LineSimulation, SeededSchedulesKeepEveryPromise) {
+  if (const auto seed = Variable("KEYBURN_SIM_SEED")) {
+    const LineSetup setup = SetupForSeed(*seed);
+    const std::vector<Event> all = ScheduleForSeed(*seed, setup);
+    std::vector<std::size_t> kept = KeptEvents();
+    std::vector<Event> events;
+    if (kept.empty()) events = all;
+    for (const std::size_t i : kept) events.push_back(all.at(i));
+    for (const Event& event : events) std::cout << "  " << Describe(event) << "\n";
+    const RunOutcome outcome = RunSchedule(setup, events);
+    EXPECT_FALSE(outcome.violation) << "seed " << *seed << ": " << DescribeSetup(setup) << "\n"
+                                    << outcome.violation->invariant << ": "
+                                    << outcome.violation->detail;
+    return;
+  }
+  const auto budget = std::chrono::seconds(Variable("KEYBURN_SIM_SECONDS").value_or(60));
+  const bool survey = Variable("KEYBURN_SIM_SURVEY").value_or(0) != 0;
+  const std::uint64_t first = Variable("KEYBURN_SIM_FIRST_SEED").value_or(1);
+  const auto start = std::chrono::steady_clock::now();
+  struct Found {
+    std::uint64_t firstSeed = 0;
+    int schedulesBefore = 0;
+    double secondsBefore = 0;
+    int count = 0;
+    std::string report;
+  };
+  std::map<std::string, Found> found;
+  int schedules = 0;
+  std::size_t events = 0;
+  for (std::uint64_t seed = first; std::chrono::steady_clock::now() - start < budget; ++seed) {
+    const LineSetup setup = SetupForSeed(seed);
+    const std::vector<Event> schedule = ScheduleForSeed(seed, setup);
+    const RunOutcome outcome = RunSchedule(setup, schedule);
+    ++schedules;
+    events += outcome.eventsApplied;
+    if (!outcome.violation) continue;
+    Found& f = found[outcome.violation->invariant];
+    if (f.count++ == 0) {
+      f.firstSeed = seed;
+      f.schedulesBefore = schedules;
+      f.secondsBefore =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      f.report = Report(seed, setup, schedule,
+                        Shrink(setup, schedule, outcome.violation->invariant), *outcome.violation);
+    }
+    if (!survey) break;
+  }
+  std::cout << schedules << " schedules, " << events << " events, seeds " << first << " to "
+            << first + static_cast<std::uint64_t>(schedules) - 1 << "\n";
+  for (const auto& [invariant, f] : found) {
+    std::cout << invariant << ": broken by " << f.count << " schedule(s), first by seed "
+              << f.firstSeed << " (schedule " << f.schedulesBefore << ", after " << f.secondsBefore
+              << " s)\n";
+    ADD_FAILURE() << f.report;
+  }
+}
+
+}  // namespace
+}  // namespace kb::simulation

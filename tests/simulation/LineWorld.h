@@ -1,0 +1,146 @@
+#pragma once
+// A simulated line: one to eight stations, each the real window model with its own
+// simulated programmer and working folder on the real file system, on one virtual
+// clock, optionally sharing an in-process serial registry. A schedule of events (card
+// swaps, operator keys, programmer faults, a full disk, the registry away, kills between
+// ticks and inside file writes, restarts) is applied one event at a time, and what the
+// line did stays visible to the invariants: every card that was ever in a slot, every
+// frame each programmer took, each station's files.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/HcsMain.h"
+#include "controls/Beeper.h"
+#include "controls/VirtualClock.h"
+#include "sim/SimulatedProgrammer.h"
+#include "sim/SimulatedSerialDevice.h"
+#include "simulation/MemoryRegistry.h"
+#include "support/TempDir.h"
+
+namespace kb::simulation {
+
+// How a line is made up; drawn from a run's seed.
+struct LineSetup {
+  int stations = 1;
+  bool registry = false;
+  // Every station is given the same name (two PCs with one computer name).
+  bool oneName = false;
+  bool autoProgram = true;
+  bool refuseRecordedSerial = false;
+  bool discardFailedSerial = false;
+  // Cards already in each workfile when the line starts (a batch near a full workfile).
+  int prefilledCards = 0;
+};
+
+enum class EventKind {
+  Wait,            // value: virtual milliseconds
+  InsertBlank,     // the card in the slot (if any) is taken out, a blank one put in
+  InsertForeign,   // ... a programmed card of another product put in
+  TakeOut,         // the card is taken out and the slot stays empty
+  Program,         // PROGRAM
+  GoOn,            // F8
+  Exit,            // EXIT (Escape)
+  Kill,            // the process is killed between two ticks
+  KillInWrite,     // ... just before file step `value` from now (1 = the next one)
+  ProgrammerFault, // value: which fault (see the table in LineWorld.cpp)
+  DiskFull,        // the next `value` file steps fail with ENOSPC
+  RegistryAway,    // the registry's server stops answering
+  RegistryBack,    // ... and answers again
+  InputFromFile,   // the entry mode: Input from File
+  ManualEntry,     // ... Manual Entry
+  EditWord,        // a word of DATA TO PROGRAM typed into; value picks the word and text
+  Restart,         // a station that ended is started again
+};
+
+struct Event {
+  EventKind kind = EventKind::Wait;
+  int station = 0;
+  int value = 0;
+};
+
+[[nodiscard]] std::string Describe(const Event& event);
+
+// One station of the line.
+class SimStation {
+ public:
+  SimStation(int index, std::string name, std::uint16_t ser1, std::filesystem::path dir,
+             controls::VirtualClock& clock);
+  ~SimStation();
+  SimStation(const SimStation&) = delete;
+  SimStation& operator=(const SimStation&) = delete;
+
+  int index;
+  std::string name;
+  std::uint16_t ser1;
+  std::filesystem::path dir;
+  controls::VirtualClock& clock;
+  controls::CountingBeeper beeper;
+  sim::SimulatedProgrammer programmer{clock};
+  sim::SimulatedSerialDevice port{programmer};
+  std::unique_ptr<programmer::SerialDevice> device;  // the port as the process sees it
+  std::unique_ptr<app::TKbrn> kbrn;                  // none while the station is down
+  MemoryRegistry* client = nullptr;                  // the running process's registry client
+
+  // File steps: when the process is killed (steps from now), how many more fail as on
+  // a full disk.
+  std::optional<int> killInSteps;
+  int failingSteps = 0;
+  bool killed = false;      // the process died; it is gone at the end of the step
+  bool terminated = false;  // the process left by itself (EXIT)
+  int starts = 0;
+  // Which card of the line's card box is in the slot.
+  std::optional<std::size_t> cardInSlot;
+
+  [[nodiscard]] bool Up() const { return kbrn != nullptr; }
+  void Kill();
+};
+
+class LineWorld {
+ public:
+  explicit LineWorld(const LineSetup& setup);
+  ~LineWorld();
+
+  // Applies one event; the stations whose processes ended are taken down afterwards.
+  void Apply(const Event& event);
+  // The line winds down as a shift ends: faults cleared, disks and the registry back,
+  // every station started, left idle for a while and then left by EXIT.
+  void WindDown();
+
+  [[nodiscard]] const LineSetup& Setup() const { return setup_; }
+  [[nodiscard]] std::vector<std::unique_ptr<SimStation>>& Stations() { return stations_; }
+  [[nodiscard]] RegistryServer& Server() { return server_; }
+  // Every card that was ever in a slot: its words now (the ones in slots read from
+  // their programmers).
+  [[nodiscard]] std::vector<sim::ChipWords> Cards();
+  // Cards put in as another product's: never counted as this line's.
+  [[nodiscard]] bool Foreign(std::size_t card) const { return foreign_[card]; }
+  [[nodiscard]] std::int64_t NowMs() const { return clock_.NowMs(); }
+
+  // The disk has refused what the station holds in memory (or is about to).
+  [[nodiscard]] static bool OnlyInMemory(const SimStation& station);
+
+  // Serials the operator typed in: the operator's choice, not the line's.
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> typedSerials;
+
+ private:
+  void Start(SimStation& station);
+  void TakeDown(SimStation& station);
+  void SwapCard(SimStation& station, std::optional<sim::ChipWords> next);
+  void WriteOptions(const SimStation& station) const;
+  void Prefill(const SimStation& station) const;
+  LineSetup setup_;
+  testing::TempDir root_;
+  controls::VirtualClock clock_;
+  RegistryServer server_;
+  std::vector<std::unique_ptr<SimStation>> stations_;
+  std::vector<sim::ChipWords> box_;  // cards taken out of a slot, as they were then
+  std::vector<bool> foreign_;
+  int typed_ = 0;
+};
+
+}  // namespace kb::simulation

@@ -1,0 +1,84 @@
+#pragma once
+// An in-process serial registry for a simulated line: the rules of the line's
+// PostgreSQL registry (a serial reserved by one station or not at all, outcomes only for
+// the station's own reservations, attempts unique by station and number, each call one
+// transaction) over plain maps, so that thousands of schedules run in seconds. The
+// server can be taken away and brought back; a station's client can be cut off as a
+// killed process's connection is.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "line/Registry.h"
+
+namespace kb::simulation {
+
+// A row of the serial table.
+struct RegistrySerial {
+  line::SerialState state = line::SerialState::Reserved;
+  std::string station;
+  std::int64_t reservedAt = 0;  // the server's own counter, for "since"
+};
+
+// The server: what every station's client reads and writes.
+struct RegistryServer {
+  bool up = true;
+  std::map<std::pair<std::uint16_t, std::uint16_t>, RegistrySerial> serials;  // (ser1, ser0)
+  std::map<std::pair<std::string, std::int64_t>, line::Attempt> attempts;     // (station, seq)
+  std::int64_t clock = 0;  // counts transactions
+  // The connected stations by name, each the client that holds it: one name, one live
+  // station (the registry's lock on a station's name).
+  std::map<std::string, const void*> live;
+};
+
+// One station's connection to the server.
+class MemoryRegistry final : public line::Registry {
+ public:
+  MemoryRegistry(RegistryServer& server, std::string station)
+      : server_(server), station_(std::move(station)) {}
+  ~MemoryRegistry() override { Drop(); }
+  MemoryRegistry(const MemoryRegistry&) = delete;
+  MemoryRegistry& operator=(const MemoryRegistry&) = delete;
+
+  // The process this client belongs to was killed: it never reaches the server again.
+  void Cut() {
+    cut_ = true;
+    Drop();
+  }
+
+  bool Connect() override;
+  [[nodiscard]] bool Connected() const override { return connected_; }
+  [[nodiscard]] const std::string& Reason() const override { return reason_; }
+  [[nodiscard]] const std::string& Station() const override { return station_; }
+  [[nodiscard]] std::string ShownConnection() const override { return "simulated registry"; }
+  line::Reservation Reserve(std::uint16_t ser0, std::uint16_t ser1) override;
+  std::optional<std::uint16_t> SendAndReserveNext(
+      const std::vector<line::Settlement>& settlements,
+      const std::vector<line::Attempt>& attempts, std::uint16_t ser0, std::uint16_t ser1,
+      bool withCheckDigit, const std::function<bool(std::uint16_t)>& skip) override;
+  bool Send(const std::vector<line::Settlement>& settlements,
+            const std::vector<line::Attempt>& attempts) override;
+  std::optional<std::int64_t> LastAttemptNumber() override;
+  std::optional<std::string> LastProgramResult(std::uint16_t ser0, std::uint16_t ser1) override;
+  std::optional<std::vector<line::OpenReservation>> OpenReservations(bool allStations) override;
+
+ private:
+  // Whether the server can be reached now; when not, the connection is lost.
+  bool Reach();
+  // The connection is gone, and with it the name's lock.
+  void Drop();
+  void Apply(const line::Settlement& settlement);
+  void Insert(const line::Attempt& attempt);
+
+  RegistryServer& server_;
+  std::string station_;
+  bool connected_ = false;
+  bool cut_ = false;
+  std::string reason_;
+};
+
+}  // namespace kb::simulation
