@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct StationState {
   // Serial numbers (SER_0, SER_1) sent to a card whose outcome is unknown: a program
   // that a kill cut short, one the programmer never answered, one left as it went out.
   // The card may hold them, so the batch never sends them again.
-  std::vector<std::pair<std::uint16_t, std::uint16_t>> mayHold;
+  std::set<std::pair<std::uint16_t, std::uint16_t>> mayHold;
 };
 
 }  // namespace kb::app

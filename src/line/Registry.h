@@ -92,7 +92,8 @@ class Registry {
   [[nodiscard]] virtual std::string ShownConnection() const = 0;
 
   // Reserves this serial number for this station, unless it is reserved, programmed or
-  // discarded already (a reservation this station holds counts as its own).
+  // discarded already (a reservation this station holds counts as its own: the same name
+  // and identity).
   virtual Reservation Reserve(std::uint16_t ser0, std::uint16_t ser1) = 0;
 
   // Settles outcomes and records attempts, then reserves the first free SER_0 above
@@ -120,23 +121,17 @@ class Registry {
 
   // The highest attempt number the registry holds for this station (0 for none).
   virtual std::optional<std::int64_t> LastAttemptNumber() = 0;
-  // The result of this station's last program attempt recorded for the serial, nullopt
-  // when none (or away: see Connected()).
-  virtual std::optional<std::string> LastProgramResult(std::uint16_t ser0, std::uint16_t ser1) = 0;
+  // Whether this station's recorded attempts show the serial sent to a card (a program's
+  // "started" line); nullopt when the registry is away. A PROGRAM refused before anything
+  // was sent leaves no such line.
+  virtual std::optional<bool> SentToCard(std::uint16_t ser0, std::uint16_t ser1) = 0;
   // Reservations without a result: this station's, or every station's.
   virtual std::optional<std::vector<OpenReservation>> OpenReservations(bool allStations) = 0;
 };
 
-// Whether two attempts are one line sent twice (the same time and columns), rather
-// than two lines that one number was given to by two processes under one name.
-[[nodiscard]] bool SameAttempt(const Attempt& a, const Attempt& b);
-
-// Why a registry refuses a station whose name another live station holds.
-[[nodiscard]] std::string StationNameTakenReason(const std::string& station);
-
 // Makes the registry a station uses: `connection` is [line] registry, `station` the
-// station's name.
-using RegistryMaker =
-    std::function<std::unique_ptr<Registry>(const std::string& connection, const std::string& station)>;
+// station's name, `stationId` what tells it from any other station of that name.
+using RegistryMaker = std::function<std::unique_ptr<Registry>(
+    const std::string& connection, const std::string& station, const std::string& stationId)>;
 
 }  // namespace kb::line

@@ -15,9 +15,6 @@ namespace {
 // Taken by every station that sets the schema up, so that stations started together on
 // an empty database do not create the tables twice.
 constexpr std::int64_t kSchemaLock = 0x4B42'5245'4731;  // "KBREG1"
-// Held by a station for as long as its connection lasts, one for each station name, so
-// that two live stations never share one name (the server drops it with the session).
-constexpr std::int64_t kStationLocks = 0x4B42'5354'0000'0000;  // "KBST" and a name's hash
 
 constexpr const char* kCreateStatements[] = {
     "CREATE TABLE keyburn_serials ("
@@ -25,6 +22,7 @@ constexpr const char* kCreateStatements[] = {
     " ser0 integer NOT NULL CHECK (ser0 BETWEEN 0 AND 65535),"
     " state text NOT NULL CHECK (state IN ('reserved', 'programmed', 'discarded')),"
     " station text NOT NULL,"
+    " station_id text NOT NULL DEFAULT '',"
     " reserved_at timestamptz NOT NULL DEFAULT now(),"
     " finished_at timestamptz,"
     " config text, key1_method text, key2_method text, key1_check text, key2_check text,"
@@ -32,6 +30,7 @@ constexpr const char* kCreateStatements[] = {
     "CREATE INDEX keyburn_serials_open ON keyburn_serials (station) WHERE state = 'reserved'",
     "CREATE TABLE keyburn_attempts ("
     " station text NOT NULL,"
+    " station_id text NOT NULL DEFAULT '',"
     " seq bigint NOT NULL,"
     " time text NOT NULL,"
     " action text NOT NULL,"
@@ -42,8 +41,17 @@ constexpr const char* kCreateStatements[] = {
     " key1_check text NOT NULL, key2_check text NOT NULL,"
     " workfile text NOT NULL, port text NOT NULL,"
     " received_at timestamptz NOT NULL DEFAULT now(),"
-    " PRIMARY KEY (station, seq))",
+    " PRIMARY KEY (station, station_id, seq))",
     "CREATE INDEX keyburn_attempts_serial ON keyburn_attempts (ser1, ser0)",
+};
+
+// From version 1, whose stations were told apart by their names alone: every row made
+// then belongs to the station of its name with the empty identity.
+constexpr const char* kUpgradeFrom1[] = {
+    "ALTER TABLE keyburn_serials ADD COLUMN station_id text NOT NULL DEFAULT ''",
+    "ALTER TABLE keyburn_attempts ADD COLUMN station_id text NOT NULL DEFAULT ''",
+    "ALTER TABLE keyburn_attempts DROP CONSTRAINT keyburn_attempts_pkey",
+    "ALTER TABLE keyburn_attempts ADD PRIMARY KEY (station, station_id, seq)",
 };
 
 std::int64_t Int(std::uint16_t value) { return static_cast<std::int64_t>(value); }
@@ -69,8 +77,11 @@ bool HasPasswordKey(const std::string& connection) {
 
 }  // namespace
 
-SerialRegistry::SerialRegistry(std::string connection, std::string station)
-    : connection_(std::move(connection)), station_(std::move(station)) {
+SerialRegistry::SerialRegistry(std::string connection, std::string station,
+                               std::string stationId)
+    : connection_(std::move(connection)),
+      station_(std::move(station)),
+      stationId_(std::move(stationId)) {
   if (const char* password = std::getenv(kRegistryPasswordVariable);
       password != nullptr && *password != '\0' && !HasPasswordKey(connection_))
     password_ = password;
@@ -109,6 +120,9 @@ bool SerialRegistry::Connect() {
       for (const char* statement : kCreateStatements) db->Run(statement);
       db->Run("INSERT INTO keyburn_schema (version) VALUES (?)",
               {std::int64_t{kRegistrySchemaVersion}});
+    } else if (std::atoi(found->c_str()) == 1) {
+      for (const char* statement : kUpgradeFrom1) db->Run(statement);
+      db->Run("UPDATE keyburn_schema SET version = ?", {std::int64_t{kRegistrySchemaVersion}});
     } else if (std::atoi(found->c_str()) > kRegistrySchemaVersion) {
       db->Rollback();
       reason_ = "the registry's schema is version " + *found + ", newer than this Keyburn knows (" +
@@ -116,13 +130,6 @@ bool SerialRegistry::Connect() {
       return false;
     }
     db->Commit();
-    const auto held = db->Run("SELECT pg_try_advisory_lock(? + hashtext(?))",
-                              {kStationLocks, station_});
-    const std::string answer = held.empty() ? "" : Text(held[0][0]);
-    if (answer != "1" && answer != "t" && answer != "true") {
-      reason_ = StationNameTakenReason(station_);
-      return false;
-    }
     db_ = std::move(db);
     reason_.clear();
     return true;
@@ -138,16 +145,16 @@ Reservation SerialRegistry::Reserve(std::uint16_t ser0, std::uint16_t ser1) {
     // Twice at most: a reservation given back between the two statements frees it.
     for (int round = 0; round < 2; ++round) {
       db.Run(
-          "INSERT INTO keyburn_serials (ser1, ser0, state, station) VALUES (?, ?, 'reserved', ?)"
-          " ON CONFLICT DO NOTHING",
-          {Int(ser1), Int(ser0), station_});
+          "INSERT INTO keyburn_serials (ser1, ser0, state, station, station_id)"
+          " VALUES (?, ?, 'reserved', ?, ?) ON CONFLICT DO NOTHING",
+          {Int(ser1), Int(ser0), station_, stationId_});
       if (db.RowsChanged() == 1) {
         answer.outcome = Reservation::Outcome::Reserved;
         answer.station = station_;
         return;
       }
       const auto rows = db.Run(
-          "SELECT state, station, to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS')"
+          "SELECT state, station, to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS'), station_id"
           " FROM keyburn_serials WHERE ser1 = ? AND ser0 = ?",
           {Int(ser1), Int(ser0)});
       if (rows.empty()) continue;
@@ -156,7 +163,7 @@ Reservation SerialRegistry::Reserve(std::uint16_t ser0, std::uint16_t ser1) {
       answer.since = Text(rows[0][2]);
       if (state != "reserved")
         answer.outcome = Reservation::Outcome::Recorded;
-      else if (answer.station == station_)
+      else if (answer.station == station_ && Text(rows[0][3]) == stationId_)
         answer.outcome = Reservation::Outcome::Reserved;
       else
         answer.outcome = Reservation::Outcome::HeldElsewhere;
@@ -189,9 +196,9 @@ std::optional<std::uint16_t> SerialRegistry::TakeNextAbove(
     // (inside a transaction too: a second insert of the same key waits for the first's
     // commit, then does nothing).
     db.Run(
-        "INSERT INTO keyburn_serials (ser1, ser0, state, station) VALUES (?, ?, 'reserved', ?)"
-        " ON CONFLICT DO NOTHING",
-        {Int(ser1), Int(*candidate), station_});
+        "INSERT INTO keyburn_serials (ser1, ser0, state, station, station_id)"
+        " VALUES (?, ?, 'reserved', ?, ?) ON CONFLICT DO NOTHING",
+        {Int(ser1), Int(*candidate), station_, stationId_});
     if (db.RowsChanged() == 1) return candidate;
     candidate = NextCandidate(*candidate, withCheckDigit);
   }
@@ -223,21 +230,21 @@ void SerialRegistry::Apply(OdbcConnection& db, const Settlement& settlement) {
       db.Run(
           "UPDATE keyburn_serials SET state = 'programmed', finished_at = now(), config = ?,"
           " key1_method = ?, key2_method = ?, key1_check = ?, key2_check = ?"
-          " WHERE ser1 = ? AND ser0 = ? AND station = ? AND state = 'reserved'",
+          " WHERE ser1 = ? AND ser0 = ? AND station = ? AND station_id = ? AND state = 'reserved'",
           {f.config, f.key1Method, f.key2Method, f.key1Check, f.key2Check, Int(s.ser1), Int(s.ser0),
-           station_});
+           station_, stationId_});
       break;
     case Settlement::Kind::Release:
       db.Run(
           "DELETE FROM keyburn_serials"
-          " WHERE ser1 = ? AND ser0 = ? AND station = ? AND state = 'reserved'",
-          {Int(s.ser1), Int(s.ser0), station_});
+          " WHERE ser1 = ? AND ser0 = ? AND station = ? AND station_id = ? AND state = 'reserved'",
+          {Int(s.ser1), Int(s.ser0), station_, stationId_});
       break;
     case Settlement::Kind::Discard:
       db.Run(
           "UPDATE keyburn_serials SET state = 'discarded', finished_at = now()"
-          " WHERE ser1 = ? AND ser0 = ? AND station = ? AND state = 'reserved'",
-          {Int(s.ser1), Int(s.ser0), station_});
+          " WHERE ser1 = ? AND ser0 = ? AND station = ? AND station_id = ? AND state = 'reserved'",
+          {Int(s.ser1), Int(s.ser0), station_, stationId_});
       break;
   }
 }
@@ -245,45 +252,12 @@ void SerialRegistry::Apply(OdbcConnection& db, const Settlement& settlement) {
 void SerialRegistry::Insert(OdbcConnection& db, const Attempt& attempt) {
   const store::JournalEntry& e = attempt.entry;
   db.Run(
-      "INSERT INTO keyburn_attempts (station, seq, time, action, result, verify, ser0, ser1,"
-      " config, key1_method, key2_method, key1_check, key2_check, workfile, port)"
-      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
-      {station_, attempt.seq, attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1, e.config,
-       e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile, e.port});
-  if (db.RowsChanged() == 1) return;
-  // The number is taken: by this line sent before, or by another process's line under
-  // this station's name (one that ran while this one was away), which must not cost
-  // this line its place.
-  const auto rows = db.Run(
-      "SELECT time, action, result, verify, ser0, ser1, config, key1_method, key2_method,"
-      " key1_check, key2_check, workfile, port FROM keyburn_attempts WHERE station = ? AND seq = ?",
-      {station_, attempt.seq});
-  if (!rows.empty()) {
-    const auto& r = rows[0];
-    Attempt held;
-    held.time = Text(r[0]);
-    store::JournalEntry& h = held.entry;
-    h.action = Text(r[1]);
-    h.result = Text(r[2]);
-    h.verify = Text(r[3]);
-    h.ser0 = Text(r[4]);
-    h.ser1 = Text(r[5]);
-    h.config = Text(r[6]);
-    h.key1Method = Text(r[7]);
-    h.key2Method = Text(r[8]);
-    h.key1Check = Text(r[9]);
-    h.key2Check = Text(r[10]);
-    h.workfile = Text(r[11]);
-    h.port = Text(r[12]);
-    if (SameAttempt(held, attempt)) return;
-  }
-  db.Run(
-      "INSERT INTO keyburn_attempts (station, seq, time, action, result, verify, ser0, ser1,"
-      " config, key1_method, key2_method, key1_check, key2_check, workfile, port)"
-      " SELECT ?, coalesce(max(seq), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"
-      " FROM keyburn_attempts WHERE station = ?",
-      {station_, attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1, e.config,
-       e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile, e.port, station_});
+      "INSERT INTO keyburn_attempts (station, station_id, seq, time, action, result, verify,"
+      " ser0, ser1, config, key1_method, key2_method, key1_check, key2_check, workfile, port)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+      {station_, stationId_, attempt.seq, attempt.time, e.action, e.result, e.verify, e.ser0,
+       e.ser1, e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile,
+       e.port});
 }
 
 bool SerialRegistry::MarkProgrammed(std::uint16_t ser0, std::uint16_t ser1,
@@ -317,23 +291,25 @@ std::optional<std::int64_t> SerialRegistry::LastAttemptNumber() {
   std::optional<std::int64_t> last;
   Try([&](OdbcConnection& db) {
     const auto rows =
-        db.Run("SELECT coalesce(max(seq), 0) FROM keyburn_attempts WHERE station = ?", {station_});
+        db.Run("SELECT coalesce(max(seq), 0) FROM keyburn_attempts"
+               " WHERE station = ? AND station_id = ?",
+               {station_, stationId_});
     last = rows.empty() ? 0 : std::stoll(Text(rows[0][0]));
   });
   return last;
 }
 
-std::optional<std::string> SerialRegistry::LastProgramResult(std::uint16_t ser0,
-                                                             std::uint16_t ser1) {
-  std::optional<std::string> result;
+std::optional<bool> SerialRegistry::SentToCard(std::uint16_t ser0, std::uint16_t ser1) {
+  std::optional<bool> sent;
   Try([&](OdbcConnection& db) {
     const auto rows = db.Run(
-        "SELECT result FROM keyburn_attempts WHERE station = ? AND action = 'program'"
-        " AND ser0 = ? AND ser1 = ? ORDER BY seq DESC LIMIT 1",
-        {station_, card::FormatWordText(ser0), card::FormatWordText(ser1)});
-    if (!rows.empty()) result = Text(rows[0][0]);
+        "SELECT 1 FROM keyburn_attempts WHERE station = ? AND action = 'program'"
+        " AND result = ? AND ser0 = ? AND ser1 = ? LIMIT 1",
+        {station_, std::string(store::kResultStarted), card::FormatWordText(ser0),
+         card::FormatWordText(ser1)});
+    sent = !rows.empty();
   });
-  return result;
+  return sent;
 }
 
 std::optional<std::vector<OpenReservation>> SerialRegistry::OpenReservations(bool allStations) {
@@ -342,8 +318,9 @@ std::optional<std::vector<OpenReservation>> SerialRegistry::OpenReservations(boo
     const std::string sql =
         "SELECT ser0, ser1, station, to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS')"
         " FROM keyburn_serials WHERE state = 'reserved'" +
-        std::string(allStations ? "" : " AND station = ?") + " ORDER BY station, ser1, ser0";
-    const auto rows = allStations ? db.Run(sql) : db.Run(sql, {station_});
+        std::string(allStations ? "" : " AND station = ? AND station_id = ?") +
+        " ORDER BY station, ser1, ser0";
+    const auto rows = allStations ? db.Run(sql) : db.Run(sql, {station_, stationId_});
     for (const auto& row : rows)
       open.push_back({static_cast<std::uint16_t>(std::stoi(Text(row[0]))),
                       static_cast<std::uint16_t>(std::stoi(Text(row[1]))), Text(row[2]),

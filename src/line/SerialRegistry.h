@@ -9,9 +9,10 @@
 // refused. Tables:
 //   keyburn_schema   (version)
 //   keyburn_serials  (ser1, ser0) unique; state reserved / programmed / discarded; the
-//                    station; reserved_at, finished_at; the configuration word, the two
-//                    key methods and key check values. Never a key.
-//   keyburn_attempts (station, seq) unique; the journal's columns.
+//                    station and its identity; reserved_at, finished_at; the
+//                    configuration word, the two key methods and key check values.
+//                    Never a key.
+//   keyburn_attempts (station, station_id, seq) unique; the journal's columns.
 // All statements carry their values as bound parameters.
 //
 // Reservations are atomic by the table's key: a serial number is inserted as reserved
@@ -37,7 +38,9 @@ namespace kb::line {
 class OdbcConnection;
 
 // The schema version this program creates and knows.
-inline constexpr int kRegistrySchemaVersion = 1;
+// Version 2 tells stations apart by their names and their identities (station_id):
+// two computers given one name never take each other's reservations or attempt numbers.
+inline constexpr int kRegistrySchemaVersion = 2;
 // Seconds for logging in and for each statement.
 inline constexpr int kRegistryTimeoutSeconds = 3;
 // The environment variable that may hold the registry's password, so that it need not
@@ -47,7 +50,9 @@ inline constexpr const char* kRegistryPasswordVariable = "KEYBURN_REGISTRY_PASSW
 class SerialRegistry final : public Registry {
  public:
   // `connection`: an ODBC connection string or a DSN name. `station`: this station's name.
-  SerialRegistry(std::string connection, std::string station);
+  // `stationId`: what tells this station from any other of the same name (the identity
+  // its working folder keeps); empty for a caller that only reads, as the report does.
+  SerialRegistry(std::string connection, std::string station, std::string stationId = {});
   ~SerialRegistry() override;
   SerialRegistry(const SerialRegistry&) = delete;
   SerialRegistry& operator=(const SerialRegistry&) = delete;
@@ -67,7 +72,7 @@ class SerialRegistry final : public Registry {
   bool Send(const std::vector<Settlement>& settlements,
             const std::vector<Attempt>& attempts) override;
   std::optional<std::int64_t> LastAttemptNumber() override;
-  std::optional<std::string> LastProgramResult(std::uint16_t ser0, std::uint16_t ser1) override;
+  std::optional<bool> SentToCard(std::uint16_t ser0, std::uint16_t ser1) override;
   std::optional<std::vector<OpenReservation>> OpenReservations(bool allStations) override;
 
   // Single outcomes, each its own transaction.
@@ -98,6 +103,7 @@ class SerialRegistry final : public Registry {
 
   std::string connection_;
   std::string station_;
+  std::string stationId_;
   std::string password_;  // from the environment, when the connection gives none
   std::unique_ptr<OdbcConnection> db_;
   std::string reason_;

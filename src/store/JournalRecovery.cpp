@@ -1,11 +1,18 @@
 #include "store/JournalRecovery.h"
 
+#include <set>
+
+#include "card/WordText.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <system_error>
 #include <vector>
 
+#include "card/WordText.h"
 #include "store/CsvField.h"
 #include "store/CsvRecords.h"
 #include "store/DiskName.h"
@@ -91,6 +98,49 @@ JournalEntry EntryOf(const CsvRecord& record) {
 }
 
 }  // namespace
+
+bool ResultMayLeaveSerialOnCard(std::string_view result) {
+  for (const std::string_view known : {"ok", "started", "interrupted", "abandoned"})
+    if (result.starts_with(known)) return true;
+  int code = 0;
+  const auto [end, error] = std::from_chars(result.data(), result.data() + result.size(), code);
+  if (error != std::errc() || end == result.data() || (end != result.data() + result.size() && *end != ' '))
+    return false;  // a refusal's text, or the programmer's "I"
+  return code != 12 && code != 19 && (code < 128 || code > 149);
+}
+
+std::vector<std::pair<std::uint16_t, std::uint16_t>> SerialsCardsMayHold(
+    const fs::path& dir, std::string_view workfile) {
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> unknown;
+  const auto written = ParseCsvRecord(CsvField(workfile));
+  if (!written || written->size() != 1) return unknown;
+  std::set<std::pair<std::uint16_t, std::uint16_t>> seen;  // their last line was visited
+  for (const std::string& name : NewestJournals(dir))
+    VisitLinesBackwards(dir / name, [&](std::string_view line) {
+      const auto record = ParseCsvRecord(line);
+      if (!record || record->size() != kColumns || (*record)[kWorkfileColumn] != written->front())
+        return false;
+      const std::string& action = (*record)[1];
+      const std::string& result = (*record)[2];
+      const bool deleted = action == "delete" && result == "ok";
+      if (action != "program" && action != "modify" && !deleted) return false;
+      const std::pair<std::uint16_t, std::uint16_t> serial{card::ParseWordText((*record)[4]),
+                                                           card::ParseWordText((*record)[5])};
+      if (!seen.insert(serial).second) return false;
+      if (!deleted && ResultMayLeaveSerialOnCard(result)) unknown.push_back(serial);
+      return false;
+    });
+  return unknown;
+}
+
+std::optional<std::string> LastJournalLine(const fs::path& dir, const std::string& fileName) {
+  std::optional<std::string> last;
+  VisitLinesBackwards(dir / fileName, [&last](std::string_view line) {
+    last = std::string(line);
+    return true;
+  });
+  return last;
+}
 
 std::optional<UnfinishedAttempt> FindUnfinishedAttempt(const fs::path& dir,
                                                        std::string_view workfile) {

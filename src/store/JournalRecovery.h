@@ -9,6 +9,9 @@
 // may not be in the workfile.
 
 #include <filesystem>
+#include <vector>
+#include <utility>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,5 +42,24 @@ inline constexpr int kJournalsSearched = 2;
 // do not parse (a torn line, say) are passed over.
 [[nodiscard]] std::optional<UnfinishedAttempt> FindUnfinishedAttempt(
     const std::filesystem::path& dir, std::string_view workfile);
+
+// Whether a program's or modify's journal result leaves its card holding the serial sent,
+// or maybe holding it: done ("ok"), or no outcome known ("started", "interrupted",
+// "abandoned", a run error such as "45 SERIAL COMMUNICATION ERROR": the programmer may
+// have written the card). Refusals before anything was sent, and the programmer's own
+// refusals ('E' 12, 'T' 19, 'I', card error numbers 128 to 149), leave it as it was.
+[[nodiscard]] bool ResultMayLeaveSerialOnCard(std::string_view result);
+
+// The serial numbers (SER_0, SER_1) that the workfile's journal lines say a card may
+// carry: those whose last program or modify line has a result as above, unless a delete
+// of that serial came after it. However many lines came after, so that a station
+// started again never hands them out by itself.
+[[nodiscard]] std::vector<std::pair<std::uint16_t, std::uint16_t>> SerialsCardsMayHold(
+    const std::filesystem::path& dir, std::string_view workfile);
+
+// The last whole line (ending in CR LF) of the journal `fileName` in `dir`, without its
+// line end; nullopt when the file has none or cannot be read.
+[[nodiscard]] std::optional<std::string> LastJournalLine(const std::filesystem::path& dir,
+                                                         const std::string& fileName);
 
 }  // namespace kb::store

@@ -32,6 +32,10 @@ constexpr auto kTable = std::to_array<Row>({
      {"Serial number %s was used by station %t: nothing was sent to the card.",
       "A(z) %s sorozatszámot a(z) %t állomás már felhasználta: a kártyára nem ment adat.",
       "Die Seriennummer %s wurde von Station %t verwendet: an die Karte wurde nichts gesendet."}},
+    {LineText::MayHoldDetail,
+     {"Serial number %s was sent to a card whose outcome is unknown (UNFINISHED CARD): that card may hold it. Nothing was sent; read that card, or choose another serial number.",
+      "A(z) %s sorozatszám egy olyan kártyára ment, amelynek eredménye ismeretlen (BEFEJEZETLEN KÁRTYA): az a kártya hordozhatja. Nem ment adat; olvassa be azt a kártyát, vagy válasszon másik sorozatszámot.",
+      "Die Seriennummer %s ging an eine Karte mit unbekanntem Ausgang (UNVOLLENDETE KARTE): diese Karte kann sie tragen. Nichts wurde gesendet; lesen Sie jene Karte, oder wählen Sie eine andere Seriennummer."}},
 });
 // clang-format on
 

@@ -19,6 +19,7 @@ enum class LineText {
   NoRegistryDetail,  // "%s": the driver's reason
   ReservedDetail,    // "%s": serial number, "%t": station, "%d": since when
   RecordedDetail,    // "%s": serial number, "%t": station
+  MayHoldDetail,     // "%s": serial number
 };
 
 // The widest station name the panel shows; a longer one is cut, the hint has it whole.

@@ -6,6 +6,7 @@
 
 #include "card/CardImage.h"
 #include "card/WordText.h"
+#include "line/Outbox.h"
 #include "store/AtomicFile.h"
 #include "store/CsvRecords.h"
 #include "store/Workfile.h"
@@ -235,7 +236,7 @@ std::optional<Violation> AttemptsExactlyOnce(LineWorld& world) {
   std::multiset<Line> registered;
   for (const auto& [id, attempt] : world.Server().attempts) {
     const store::JournalEntry& e = attempt.entry;
-    registered.insert({id.first, attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1,
+    registered.insert({std::get<0>(id), attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1,
                        e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check,
                        e.workfile});
   }
@@ -256,11 +257,26 @@ std::optional<Violation> AttemptsExactlyOnce(LineWorld& world) {
 
 std::optional<Violation> NoReservationLeft(LineWorld& world) {
   std::set<SerialKey> sent;
-  for (auto& station : world.Stations())
+  std::set<int> killed;
+  // Reservations the stations' folders know they made, each with its station's identity.
+  std::set<std::pair<std::string, SerialKey>> noted;
+  for (auto& station : world.Stations()) {
     for (const sim::CardWrite& write : station->programmer.CardWrites())
       sent.insert({write.ser0, write.ser1});
+    killed.insert(station->killedProcesses.begin(), station->killedProcesses.end());
+    line::Outbox outbox;
+    outbox.Load(station->dir);
+    for (const line::Serial& serial : outbox.Reserved())
+      noted.insert({outbox.Id(), {serial.ser0, serial.ser1}});
+  }
+  // A process killed between the registry's reservation and its folder's note of it
+  // leaves a reservation nobody can tell from one whose card may hold the serial: it
+  // stays. Every other one goes back once its station has left by EXIT.
   for (const auto& [serial, row] : world.Server().serials)
-    if (row.state == line::SerialState::Reserved && !sent.contains({serial.second, serial.first}))
+    if (row.state == line::SerialState::Reserved &&
+        (!killed.contains(row.process) ||
+         noted.contains({row.stationId, {serial.second, serial.first}})) &&
+        !sent.contains({serial.second, serial.first}))
       return Violation{"NoReservationLeft", SerialText({serial.second, serial.first}) +
                                                 " is still reserved by " + row.station +
                                                 " after EXIT, and no card was sent it"};

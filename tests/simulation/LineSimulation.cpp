@@ -84,15 +84,18 @@ std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
   return events;
 }
 
-RunOutcome RunSchedule(const LineSetup& setup, const std::vector<Event>& events) {
+RunOutcome RunSchedule(const LineSetup& setup, const std::vector<Event>& events,
+                       const std::function<void(LineWorld&)>& trace) {
   LineWorld world(setup);
   RunOutcome outcome;
   for (const Event& event : events) {
     world.Apply(event);
     ++outcome.eventsApplied;
+    if (trace) trace(world);
     if ((outcome.violation = CheckAfterEvent(world))) return outcome;
   }
   world.WindDown();
+  if (trace) trace(world);
   outcome.violation = CheckAfterShift(world);
   return outcome;
 }
@@ -136,6 +139,33 @@ std::vector<std::size_t> Shrink(const LineSetup& setup, const std::vector<Event>
     if (chunk == 1) break;
   }
   return kept;
+}
+
+std::string DescribeStations(LineWorld& world) {
+  std::string text = "    at " + std::to_string(world.NowMs()) + " ms";
+  if (world.Setup().registry) {
+    text += world.Server().up ? ", registry up" : ", registry away";
+    std::string reserved;
+    for (const auto& [serial, row] : world.Server().serials)
+      if (row.state == line::SerialState::Reserved)
+        reserved += " " + std::to_string(serial.second) + " (" + row.station + ")";
+    if (!reserved.empty()) text += ", reserved:" + reserved;
+  }
+  text += "\n";
+  for (auto& station : world.Stations()) {
+    text += "    station " + std::to_string(station->index) + ": ";
+    if (!station->Up()) {
+      text += "down\n";
+      continue;
+    }
+    const app::TKbrn& kbrn = *station->kbrn;
+    text += "state " + std::to_string(kbrn.Run.State) + ", SER_0 " + kbrn.Ens0.Text() + ", \"" +
+            kbrn.Pmsg.Caption() + "\", " + std::to_string(kbrn.Workfile.CardCount) + " cards";
+    if (kbrn.Line.held)
+      text += ", holds " + std::to_string(kbrn.Line.held->ser0);
+    text += "\n";
+  }
+  return text;
 }
 
 std::string DescribeSetup(const LineSetup& setup) {

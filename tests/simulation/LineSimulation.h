@@ -4,6 +4,7 @@
 // schedule is cut down to the fewest events that still break the same promise.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,13 @@ struct RunOutcome {
   std::size_t eventsApplied = 0;  // before the violation, or all of them
 };
 
-// Runs the events on a new line, checking after each and after the shift.
-[[nodiscard]] RunOutcome RunSchedule(const LineSetup& setup, const std::vector<Event>& events);
+// Runs the events on a new line, checking after each and after the shift. `trace`, when
+// given, is called after each event and once after the shift.
+[[nodiscard]] RunOutcome RunSchedule(const LineSetup& setup, const std::vector<Event>& events,
+                                     const std::function<void(LineWorld&)>& trace = {});
+
+// What each station shows: for a replay's trace.
+[[nodiscard]] std::string DescribeStations(LineWorld& world);
 
 // The events (their indices in `events`) of a shortest schedule found that still breaks
 // `invariant`, by removing chunks while it does.

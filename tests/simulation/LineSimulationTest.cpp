@@ -57,8 +57,12 @@ TEST(LineSimulation, SeededSchedulesKeepEveryPromise) {
     std::vector<Event> events;
     if (kept.empty()) events = all;
     for (const std::size_t i : kept) events.push_back(all.at(i));
-    for (const Event& event : events) std::cout << "  " << Describe(event) << "\n";
-    const RunOutcome outcome = RunSchedule(setup, events);
+    std::size_t next = 0;
+    const RunOutcome outcome = RunSchedule(setup, events, [&](LineWorld& world) {
+      std::cout << "  " << (next < events.size() ? Describe(events[next++]) : "the shift ends")
+                << "\n"
+                << DescribeStations(world);
+    });
     EXPECT_FALSE(outcome.violation) << "seed " << *seed << ": " << DescribeSetup(setup) << "\n"
                                     << outcome.violation->invariant << ": "
                                     << outcome.violation->detail;

@@ -130,8 +130,11 @@ SimStation::~SimStation() { kbrn.reset(); }
 void SimStation::Kill() {
   if (killed || !kbrn) return;
   killed = true;
+  killedProcesses.push_back(ProcessNumber(*this));
   if (client != nullptr) client->Cut();
 }
+
+int ProcessNumber(const SimStation& station) { return station.index * 100000 + station.starts; }
 
 LineWorld::LineWorld(const LineSetup& setup) : setup_(setup) {
   for (int i = 0; i < setup.stations; ++i) {
@@ -191,8 +194,9 @@ void LineWorld::Start(SimStation& station) {
   app::Host host{clock_, station.beeper, *station.device, station.dir,
                  [&station] { station.terminated = true; }};
   if (setup_.registry)
-    host.makeRegistry = [this, &station](const std::string&, const std::string& name) {
-      auto client = std::make_unique<MemoryRegistry>(server_, name);
+    host.makeRegistry = [this, &station](const std::string&, const std::string& name,
+                                         const std::string& id) {
+      auto client = std::make_unique<MemoryRegistry>(server_, name, id, ProcessNumber(station));
       station.client = client.get();
       return std::unique_ptr<line::Registry>(std::move(client));
     };
@@ -343,7 +347,7 @@ void LineWorld::WindDown() {
 bool LineWorld::OnlyInMemory(const SimStation& station) {
   return station.Up() &&
          (station.kbrn->Station.journal.Kept() > 0 || station.kbrn->Workfile.UnsavedCards > 0 ||
-          station.failingSteps > 0);
+          !station.kbrn->Line.outbox.Persisted() || station.failingSteps > 0);
 }
 
 }  // namespace kb::simulation

@@ -98,7 +98,12 @@ class SimStation {
 
   [[nodiscard]] bool Up() const { return kbrn != nullptr; }
   void Kill();
+  // The processes of this station that were killed (see ProcessNumber).
+  std::vector<int> killedProcesses;
 };
+
+// A number for the station's current process, unique on the line.
+[[nodiscard]] int ProcessNumber(const SimStation& station);
 
 class LineWorld {
  public:

@@ -24,30 +24,15 @@ std::optional<std::uint16_t> NextCandidate(std::uint16_t ser0, bool withCheckDig
 
 }  // namespace
 
-void MemoryRegistry::Drop() {
-  if (const auto held = server_.live.find(station_);
-      held != server_.live.end() && held->second == this)
-    server_.live.erase(held);
-  connected_ = false;
-}
-
 bool MemoryRegistry::Reach() {
   if (!cut_ && server_.up) return true;
-  // A server that went away lost every session, and their locks with them.
-  if (!server_.up) server_.live.clear();
-  Drop();
+  connected_ = false;
   reason_ = cut_ ? "the process has ended" : "server closed the connection unexpectedly";
   return false;
 }
 
 bool MemoryRegistry::Connect() {
   if (!Reach()) return false;
-  if (connected_) return true;
-  const auto [held, taken] = server_.live.try_emplace(station_, this);
-  if (!taken && held->second != this) {
-    reason_ = line::StationNameTakenReason(station_);
-    return false;
-  }
   connected_ = true;
   reason_.clear();
   return true;
@@ -58,12 +43,11 @@ line::Reservation MemoryRegistry::Reserve(std::uint16_t ser0, std::uint16_t ser1
   if (!Connect()) return answer;
   ++server_.clock;
   auto [row, inserted] =
-      server_.serials.try_emplace({ser1, ser0}, RegistrySerial{line::SerialState::Reserved,
-                                                               station_, server_.clock});
+      server_.serials.try_emplace({ser1, ser0}, RegistrySerial{line::SerialState::Reserved, station_,
+                                                               stationId_, server_.clock, process_});
   answer.station = row->second.station;
   answer.since = std::to_string(row->second.reservedAt);
-  if (inserted || (row->second.state == line::SerialState::Reserved &&
-                   row->second.station == station_))
+  if (inserted || (row->second.state == line::SerialState::Reserved && Own(row->second)))
     answer.outcome = line::Reservation::Outcome::Reserved;
   else if (row->second.state == line::SerialState::Reserved)
     answer.outcome = line::Reservation::Outcome::HeldElsewhere;
@@ -75,7 +59,7 @@ line::Reservation MemoryRegistry::Reserve(std::uint16_t ser0, std::uint16_t ser1
 void MemoryRegistry::Apply(const line::Settlement& settlement) {
   const auto row = server_.serials.find({settlement.serial.ser1, settlement.serial.ser0});
   // Only this station's own open reservation takes an outcome.
-  if (row == server_.serials.end() || row->second.station != station_ ||
+  if (row == server_.serials.end() || !Own(row->second) ||
       row->second.state != line::SerialState::Reserved)
     return;
   switch (settlement.kind) {
@@ -86,14 +70,7 @@ void MemoryRegistry::Apply(const line::Settlement& settlement) {
 }
 
 void MemoryRegistry::Insert(const line::Attempt& attempt) {
-  const auto [row, inserted] = server_.attempts.try_emplace({station_, attempt.seq}, attempt);
-  if (inserted || line::SameAttempt(row->second, attempt)) return;
-  // Another process's line under this station's name had the number: this one takes
-  // the station's next.
-  std::int64_t last = 0;
-  for (const auto& [key, held] : server_.attempts)
-    if (key.first == station_) last = std::max(last, key.second);
-  server_.attempts.emplace(std::make_pair(station_, last + 1), attempt);
+  server_.attempts.try_emplace({station_, stationId_, attempt.seq}, attempt);
 }
 
 std::optional<std::uint16_t> MemoryRegistry::SendAndReserveNext(
@@ -109,7 +86,8 @@ std::optional<std::uint16_t> MemoryRegistry::SendAndReserveNext(
     if (skip && skip(*candidate)) continue;
     if (server_.serials
             .try_emplace({ser1, *candidate},
-                         RegistrySerial{line::SerialState::Reserved, station_, server_.clock})
+                         RegistrySerial{line::SerialState::Reserved, station_, stationId_,
+                                        server_.clock, process_})
             .second)
       return candidate;
   }
@@ -130,21 +108,21 @@ std::optional<std::int64_t> MemoryRegistry::LastAttemptNumber() {
   if (!Connect()) return std::nullopt;
   std::int64_t last = 0;
   for (const auto& [key, attempt] : server_.attempts)
-    if (key.first == station_) last = std::max(last, key.second);
+    if (std::get<0>(key) == station_ && std::get<1>(key) == stationId_)
+      last = std::max(last, std::get<2>(key));
   return last;
 }
 
-std::optional<std::string> MemoryRegistry::LastProgramResult(std::uint16_t ser0,
-                                                             std::uint16_t ser1) {
+std::optional<bool> MemoryRegistry::SentToCard(std::uint16_t ser0, std::uint16_t ser1) {
   if (!Connect()) return std::nullopt;
-  std::optional<std::string> result;
   const std::string s0 = card::FormatWordText(ser0);
   const std::string s1 = card::FormatWordText(ser1);
   for (const auto& [key, attempt] : server_.attempts)
-    if (key.first == station_ && attempt.entry.action == "program" && attempt.entry.ser0 == s0 &&
+    if (std::get<0>(key) == station_ && attempt.entry.action == "program" &&
+        attempt.entry.result == store::kResultStarted && attempt.entry.ser0 == s0 &&
         attempt.entry.ser1 == s1)
-      result = attempt.entry.result;  // the map is ordered by number: the last one wins
-  return result;
+      return true;
+  return false;
 }
 
 std::optional<std::vector<line::OpenReservation>> MemoryRegistry::OpenReservations(
@@ -152,7 +130,7 @@ std::optional<std::vector<line::OpenReservation>> MemoryRegistry::OpenReservatio
   if (!Connect()) return std::nullopt;
   std::vector<line::OpenReservation> open;
   for (const auto& [serial, row] : server_.serials)
-    if (row.state == line::SerialState::Reserved && (allStations || row.station == station_))
+    if (row.state == line::SerialState::Reserved && (allStations || Own(row)))
       open.push_back({serial.second, serial.first, row.station, std::to_string(row.reservedAt)});
   return open;
 }

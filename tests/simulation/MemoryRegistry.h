@@ -1,8 +1,8 @@
 #pragma once
 // An in-process serial registry for a simulated line: the rules of the line's
 // PostgreSQL registry (a serial reserved by one station or not at all, outcomes only for
-// the station's own reservations, attempts unique by station and number, each call one
-// transaction) over plain maps, so that thousands of schedules run in seconds. The
+// the station's own reservations, a station being its name with its identity, attempts
+// unique by station, identity and number, each call one transaction) over plain maps, so that thousands of schedules run in seconds. The
 // server can be taken away and brought back; a station's client can be cut off as a
 // killed process's connection is.
 
@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,33 +22,35 @@ namespace kb::simulation {
 struct RegistrySerial {
   line::SerialState state = line::SerialState::Reserved;
   std::string station;
+  std::string stationId;
   std::int64_t reservedAt = 0;  // the server's own counter, for "since"
+  int process = 0;              // which client made it (not a column: for the checks)
 };
 
 // The server: what every station's client reads and writes.
 struct RegistryServer {
   bool up = true;
   std::map<std::pair<std::uint16_t, std::uint16_t>, RegistrySerial> serials;  // (ser1, ser0)
-  std::map<std::pair<std::string, std::int64_t>, line::Attempt> attempts;     // (station, seq)
+  // (station, identity, seq)
+  std::map<std::tuple<std::string, std::string, std::int64_t>, line::Attempt> attempts;
   std::int64_t clock = 0;  // counts transactions
-  // The connected stations by name, each the client that holds it: one name, one live
-  // station (the registry's lock on a station's name).
-  std::map<std::string, const void*> live;
 };
 
 // One station's connection to the server.
 class MemoryRegistry final : public line::Registry {
  public:
-  MemoryRegistry(RegistryServer& server, std::string station)
-      : server_(server), station_(std::move(station)) {}
-  ~MemoryRegistry() override { Drop(); }
-  MemoryRegistry(const MemoryRegistry&) = delete;
-  MemoryRegistry& operator=(const MemoryRegistry&) = delete;
+  // `process` tells the simulation which process the client belongs to.
+  MemoryRegistry(RegistryServer& server, std::string station, std::string stationId,
+                 int process)
+      : server_(server),
+        station_(std::move(station)),
+        stationId_(std::move(stationId)),
+        process_(process) {}
 
   // The process this client belongs to was killed: it never reaches the server again.
   void Cut() {
     cut_ = true;
-    Drop();
+    connected_ = false;
   }
 
   bool Connect() override;
@@ -63,19 +66,23 @@ class MemoryRegistry final : public line::Registry {
   bool Send(const std::vector<line::Settlement>& settlements,
             const std::vector<line::Attempt>& attempts) override;
   std::optional<std::int64_t> LastAttemptNumber() override;
-  std::optional<std::string> LastProgramResult(std::uint16_t ser0, std::uint16_t ser1) override;
+  std::optional<bool> SentToCard(std::uint16_t ser0, std::uint16_t ser1) override;
   std::optional<std::vector<line::OpenReservation>> OpenReservations(bool allStations) override;
 
  private:
   // Whether the server can be reached now; when not, the connection is lost.
   bool Reach();
-  // The connection is gone, and with it the name's lock.
-  void Drop();
+  // Whether a row of the serial table is this station's own.
+  [[nodiscard]] bool Own(const RegistrySerial& row) const {
+    return row.station == station_ && row.stationId == stationId_;
+  }
   void Apply(const line::Settlement& settlement);
   void Insert(const line::Attempt& attempt);
 
   RegistryServer& server_;
   std::string station_;
+  std::string stationId_;
+  int process_ = 0;
   bool connected_ = false;
   bool cut_ = false;
   std::string reason_;

@@ -42,6 +42,7 @@ TEST(JournalRecovery, OnlyAStartedLineWithNoOutcomeAfterItIsUnfinished) {
     const char* name;
     std::string journal;
     const char* unfinishedSer0;  // nullptr: nothing unfinished
+    bool closed = false;         // said before: the last line is "interrupted"
   };
   const Case cases[] = {
       {"started, then its outcome", header + Line("W", "started") + Line("W", "ok"), nullptr},
@@ -52,7 +53,7 @@ TEST(JournalRecovery, OnlyAStartedLineWithNoOutcomeAfterItIsUnfinished) {
       {"its outcome torn by a crash",
        header + Line("W", "started") + "2026-12-14T09:05:09+01:00,pro", "1234"},
       {"already closed as interrupted", header + Line("W", "started") + Line("W", "interrupted"),
-       nullptr},
+       "1234", true},
       {"no line of this workfile", header + Line("Other", "started"), nullptr},
       {"a name that needs quoting", header + Line("a,b", "started"), nullptr},
   };
@@ -68,6 +69,7 @@ TEST(JournalRecovery, OnlyAStartedLineWithNoOutcomeAfterItIsUnfinished) {
     EXPECT_EQ(unfinished->entry.ser0, c.unfinishedSer0);
     EXPECT_EQ(unfinished->entry.ser1, "0042");
     EXPECT_EQ(unfinished->entry.action, "program");
+    EXPECT_EQ(unfinished->closed, c.closed);
     EXPECT_EQ(unfinished->entry.workfile, "W");
   }
   // Names that CSV quotes are matched as the journal wrote them.

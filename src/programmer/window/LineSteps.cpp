@@ -1,5 +1,7 @@
 #include "programmer/window/LineSteps.h"
 
+#include <algorithm>
+
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/WordText.h"
@@ -7,6 +9,8 @@
 #include "card/window/WordField.h"
 #include "line/SerialRegistry.h"
 #include "programmer/window/Station.h"
+#include "store/CsvField.h"
+#include "store/JournalRecovery.h"
 #include "store/NextSerial.h"
 #include "texts/BatchTexts.h"
 #include "texts/LineTexts.h"
@@ -56,7 +60,12 @@ void ShowAway(app::TKbrn& kbrn) {
 // outbox: they are waiting no more.
 void Sent(app::TKbrn& kbrn, std::size_t count) {
   LineState& line = kbrn.Line;
+  std::vector<Serial> settled;
+  for (const Settlement& settlement : line.unsettled) settled.push_back(settlement.serial);
   line.unsettled.clear();
+  if (const store::WriteResult written = line.outbox.ForgetReserved(settled, kbrn.WriteHook);
+      !written.Ok())
+    texts::AddToPanelDetail(kbrn, written.error);
   if (count == 0) return;
   if (const store::WriteResult written = line.outbox.Sent(count, kbrn.WriteHook); !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
@@ -85,24 +94,42 @@ void Settle(app::TKbrn& kbrn, Settlement settlement) {
 }
 
 // A reservation of this station left without a result by a program that ended: settled
-// from the workfile and the attempts the station recorded.
-void SettleLeftReservations(app::TKbrn& kbrn) {
+// from the workfile and the attempts the station recorded. False when the registry went
+// away before all were looked at.
+bool SettleLeftReservations(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   const auto open = line.registry->OpenReservations(false);
-  if (!open) return;
+  if (!open) return false;
+  // Notes of reservations the registry no longer holds open (settled before a kill let
+  // the note go) are dropped.
+  std::vector<Serial> settled;
+  for (const Serial& noted : line.outbox.Reserved())
+    if (std::none_of(open->begin(), open->end(), [&noted](const OpenReservation& left) {
+          return left.ser0 == noted.ser0 && left.ser1 == noted.ser1;
+        }))
+      settled.push_back(noted);
+  (void)line.outbox.ForgetReserved(settled, kbrn.WriteHook);
   for (const OpenReservation& left : *open) {
     const Serial serial{left.ser0, left.ser1};
     if (line.held == serial) continue;
+    const auto& ours = line.outbox.Reserved();
+    // Not made from this folder: another process under this station's name holds it, or
+    // made it and died with the card's journal out of sight. Its card may hold the
+    // serial; it is left as it is.
+    if (std::find(ours.begin(), ours.end(), serial) == ours.end()) {
+      programmer::NoteMayHold(kbrn, serial.ser0, serial.ser1);
+      continue;
+    }
     if (const int slot = store::PositionOf(kbrn.Workfile, serial.ser0, serial.ser1); slot != 0) {
       Settlement programmed{Settlement::Kind::Programmed, serial, {}};
       programmed.facts.config = card::FormatWordText(kbrn.Workfile.Slot(slot)[card::word::Config]);
       Settle(kbrn, std::move(programmed));
       continue;
     }
-    const auto last = line.registry->LastProgramResult(serial.ser0, serial.ser1);
-    if (!line.registry->Connected()) return;
+    const auto sent = line.registry->SentToCard(serial.ser0, serial.ser1);
+    if (!sent) return false;  // away: settled when it is back
     // Never sent to a card: the serial is free again.
-    if (!last) {
+    if (!*sent) {
       Settle(kbrn, {Settlement::Kind::Release, serial, {}});
       continue;
     }
@@ -110,7 +137,9 @@ void SettleLeftReservations(app::TKbrn& kbrn) {
     // stays reserved, with its station and time, for someone to look at, and this
     // station never programs it again by itself.
     programmer::NoteMayHold(kbrn, serial.ser0, serial.ser1);
+    (void)line.outbox.ForgetReserved({serial}, kbrn.WriteHook);
   }
+  return true;
 }
 
 // The registry answers again: what waited is sent, and the standing message goes.
@@ -119,8 +148,12 @@ void BackOnline(app::TKbrn& kbrn) {
   if (const auto last = line.registry->LastAttemptNumber()) line.registryLast = *last;
   if (!Flush(kbrn)) return;
   if (!line.leftSettled && line.registry->Connected()) {
-    line.leftSettled = true;
-    SettleLeftReservations(kbrn);
+    line.leftSettled = SettleLeftReservations(kbrn);
+    // A serial the settling found a card may hold is not the batch's next one.
+    const Serial shown = EntrySerial(kbrn);
+    if (line.leftSettled && kbrn.Run.FirstCard && kbrn.Station.options.advanceSerial &&
+        InManualEntry(kbrn) && programmer::MayHoldSerial(kbrn, shown.ser0, shown.ser1))
+      (void)MoveSer0ByRegistry(kbrn, shown.ser0);
   }
   if (line.advanceFrom && line.registry->Connected()) {
     const std::uint16_t from = *line.advanceFrom;
@@ -137,10 +170,11 @@ void BackOnline(app::TKbrn& kbrn) {
   }
 }
 
-// The journal line of a PROGRAM refused before anything was sent.
-void JournalRefusal(app::TKbrn& kbrn, Serial serial, std::string result) {
+// The journal line of a PROGRAM (or MODIFY) refused before anything was sent.
+void JournalRefusal(app::TKbrn& kbrn, Serial serial, std::string result, bool modify = false) {
   store::JournalEntry entry;
-  entry.action = programmer::JournalActionName(programmer::StationAction::Program);
+  entry.action = programmer::JournalActionName(modify ? programmer::StationAction::Modify
+                                                      : programmer::StationAction::Program);
   entry.result = std::move(result);
   entry.ser0 = card::FormatWordText(serial.ser0);
   entry.ser1 = card::FormatWordText(serial.ser1);
@@ -155,6 +189,25 @@ void Hold(app::TKbrn& kbrn, Serial serial) {
   LineState& line = kbrn.Line;
   if (line.held && *line.held != serial) Settle(kbrn, {Settlement::Kind::Release, *line.held, {}});
   line.held = serial;
+  if (const store::WriteResult written = line.outbox.NoteReserved(serial, kbrn.WriteHook);
+      !written.Ok())
+    texts::AddToPanelDetail(kbrn, written.error);
+}
+
+// A line goes to the outbox first, then to the journal: a program killed between the two
+// left it in the outbox alone. It is the outbox's last, and the journal's last line is
+// another: the journal gets it now, as it was made.
+void CompleteJournal(app::TKbrn& kbrn) {
+  const auto& waiting = kbrn.Line.outbox.Waiting();
+  if (waiting.empty()) return;
+  const line::Attempt& last = waiting.back();
+  if (last.time.size() < 7) return;
+  std::string text = store::FormatJournalLine(last.entry);
+  text = store::CsvField(last.time) + text.substr(text.find(','));
+  const std::string fileName = "Journal-" + last.time.substr(0, 7) + ".csv";
+  const auto inJournal = store::LastJournalLine(kbrn.GetHost().workDir, fileName);
+  if (inJournal && *inJournal + "\r\n" == text) return;
+  (void)store::AppendJournalLine(kbrn.GetHost().workDir, fileName, text, kbrn.WriteHook);
 }
 
 }  // namespace
@@ -164,10 +217,12 @@ void StartLine(app::TKbrn& kbrn) {
   if (options.registry.empty()) return;
   LineState& line = kbrn.Line;
   const std::string station = options.stationName.empty() ? ComputerName() : options.stationName;
+  line.outbox.Load(kbrn.GetHost().workDir, kbrn.WriteHook);
   const line::RegistryMaker& make = kbrn.GetHost().makeRegistry;
-  line.registry = make ? make(options.registry, station)
-                       : std::make_unique<SerialRegistry>(options.registry, station);
-  line.outbox.Load(kbrn.GetHost().workDir);
+  line.registry = make ? make(options.registry, station, line.outbox.Id())
+                       : std::make_unique<SerialRegistry>(options.registry, station,
+                                                          line.outbox.Id());
+  if (options.journal) CompleteJournal(kbrn);
   const texts::Language language = texts::CurrentLanguage(kbrn);
   if (!line.outbox.Problem().empty())
     texts::RaiseNotice(kbrn, texts::LineTextIn(texts::LineText::NoRegistry, language),
@@ -184,24 +239,48 @@ void StartLine(app::TKbrn& kbrn) {
 
 bool RefuseUnreserved(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
-  if (!line.On() || !InManualEntry(kbrn)) return false;
+  if (!line.On()) return false;
+  const bool modify = kbrn.Run.PendingRequest == programmer::Request::Modify;
   const Serial serial = EntrySerial(kbrn);
+  if (modify) {
+    // A modify that keeps the card's serial number changes nothing the line keeps.
+    const store::SerialNumber& card = kbrn.Workfile.RememberedSerial;
+    if (kbrn.RGem.ItemIndex() != app::kModeModifyCard ||
+        (card.ser0 == serial.ser0 && card.ser1 == serial.ser1))
+      return false;
+  } else if (!InManualEntry(kbrn)) {
+    return false;
+  }
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  // The card of an action whose outcome nobody knows may hold this serial.
+  if (programmer::MayHoldSerial(kbrn, serial.ser0, serial.ser1)) {
+    texts::ShowProblem(kbrn,
+                       std::string(texts::NoticeText(texts::Notice::SerialRecorded, language)),
+                       texts::LineTextIn(texts::LineText::MayHoldDetail, language,
+                                         SerialText(serial)));
+    JournalRefusal(
+        kbrn, serial,
+        std::string(texts::NoticeText(texts::Notice::SerialRecorded, texts::Language::English)),
+        modify);
+    kbrn.Run.PendingRequest = programmer::Request::None;
+    return true;
+  }
   if (line.held == serial) return false;
   const Reservation answer = line.registry->Reserve(serial.ser0, serial.ser1);
-  const texts::Language language = texts::CurrentLanguage(kbrn);
   switch (answer.outcome) {
     case Reservation::Outcome::Reserved: Hold(kbrn, serial); return false;
     case Reservation::Outcome::Away:
       ShowAway(kbrn);
       JournalRefusal(kbrn, serial,
-                     texts::LineTextIn(texts::LineText::NoRegistry, texts::Language::English));
+                     texts::LineTextIn(texts::LineText::NoRegistry, texts::Language::English),
+                     modify);
       break;
     case Reservation::Outcome::HeldElsewhere:
       texts::ShowProblem(
           kbrn, texts::LineTextIn(texts::LineText::ReservedElsewhere, language, answer.station),
           texts::LineTextIn(texts::LineText::ReservedDetail, language, SerialText(serial),
                             answer.station, answer.since));
-      JournalRefusal(kbrn, serial, "RESERVED BY " + answer.station);
+      JournalRefusal(kbrn, serial, "RESERVED BY " + answer.station, modify);
       break;
     case Reservation::Outcome::Recorded:
       texts::ShowProblem(kbrn,
@@ -210,7 +289,8 @@ bool RefuseUnreserved(app::TKbrn& kbrn) {
                                            SerialText(serial), answer.station));
       JournalRefusal(
           kbrn, serial,
-          std::string(texts::NoticeText(texts::Notice::SerialRecorded, texts::Language::English)));
+          std::string(texts::NoticeText(texts::Notice::SerialRecorded, texts::Language::English)),
+          modify);
       break;
   }
   kbrn.Run.PendingRequest = programmer::Request::None;
@@ -221,7 +301,10 @@ void SettleReservation(app::TKbrn& kbrn, const programmer::PendingAction& pendin
                        programmer::ActionOutcome& outcome) {
   const programmer::ActionEnd end = outcome.end;
   LineState& line = kbrn.Line;
-  if (!line.On() || pending.action != programmer::StationAction::Program || !pending.sent) return;
+  if (!line.On() || !pending.sent ||
+      (pending.action != programmer::StationAction::Program &&
+       pending.action != programmer::StationAction::Modify))
+    return;
   const Serial serial{card::ParseWordText(pending.entry.ser0),
                       card::ParseWordText(pending.entry.ser1)};
   if (line.held != serial) return;  // not a serial this station reserved (Input from File)
@@ -230,6 +313,7 @@ void SettleReservation(app::TKbrn& kbrn, const programmer::PendingAction& pendin
   // for someone to look at, as after a kill.
   if (end != programmer::ActionEnd::Ok && programmer::OutcomeUnknown(outcome)) {
     outcome.serialFate = "serial kept reserved";
+    (void)line.outbox.ForgetReserved({serial}, kbrn.WriteHook);
     return;
   }
   if (end == programmer::ActionEnd::Ok) {
@@ -335,12 +419,17 @@ void SendWaiting(app::TKbrn& kbrn) {
 
 }  // namespace
 
-void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
+void QueueAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
   LineState& line = kbrn.Line;
   if (!line.On()) return;
   if (const store::WriteResult written = line.outbox.Add(entry, line.registryLast, kbrn.WriteHook);
       !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
+}
+
+void SendAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
+  LineState& line = kbrn.Line;
+  if (!line.On()) return;
   // A card's "started" line goes with its outcome: one commit for the card instead of two.
   // The journal on the disk holds it meanwhile, and the outbox if the program dies.
   if (entry.result == store::kResultStarted || line.holdSends) return;
@@ -358,15 +447,24 @@ void ReleaseRegistrySends(app::TKbrn& kbrn) {
 
 void LeaveLine(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
-  if (!line.On() || !line.held) return;
+  if (!line.On()) return;
   // The serial reserved for the next card goes back: no card was sent it.
-  Settle(kbrn, {Settlement::Kind::Release, *line.held, {}});
-  line.held.reset();
+  if (line.held) {
+    line.unsettled.push_back({Settlement::Kind::Release, *line.held, {}});
+    line.held.reset();
+  }
+  // What waits goes now; what the registry cannot take stays in the outbox for the next
+  // start (the outcomes follow again from the workfile and the attempts then).
+  (void)line.outbox.Retry(kbrn.WriteHook);
+  Flush(kbrn);
 }
 
 void LineIdle(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   if (!line.On() || Now(kbrn) < line.retryAtMs) return;
+  // An outbox the disk refused is written again, as kept journal lines are.
+  if (!line.outbox.Persisted() && !line.outbox.Retry(kbrn.WriteHook).Ok())
+    line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
   if (!line.Away() && line.unsettled.empty() && line.outbox.Waiting().empty() && !line.advanceFrom)
     return;
   if (!line.registry->Connect()) {

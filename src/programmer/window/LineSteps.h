@@ -69,8 +69,12 @@ enum class RegistryAdvance {
 // True when the registry took the step.
 [[nodiscard]] bool ResumeByRegistry(app::TKbrn& kbrn);
 
-// A journal line was made: it goes to the registry (now, or from the outbox later).
-void RecordAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry);
+// A journal line is made: it goes into the outbox before the journal has it, and to the
+// registry once the journal does (now, or from the outbox later). A program killed
+// between outbox and journal finds the line in the outbox and gives it to the journal at
+// its next start.
+void QueueAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry);
+void SendAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry);
 
 // An action's end is written between these two: what it tells the registry (its serial's
 // fate, its journal line, with advance_serial the next serial's reservation) is held back

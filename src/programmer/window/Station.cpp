@@ -85,10 +85,11 @@ store::JournalEntry NewEntry(app::TKbrn& kbrn, StationAction action) {
 void WriteJournal(app::TKbrn& kbrn, store::JournalEntry entry) {
   entry.time = kbrn.GetClock().LocalNow();
   entry.utcOffsetMinutes = kbrn.GetClock().UtcOffsetMinutes();
+  // The line's registry records every attempt, journal or not.
+  QueueAttempt(kbrn, entry);
   if (kbrn.Station.options.journal)
     ReportJournal(kbrn, kbrn.Station.journal.Append(kbrn.GetHost().workDir, entry, kbrn.WriteHook));
-  // The line's registry records every attempt, journal or not.
-  RecordAttempt(kbrn, entry);
+  SendAttempt(kbrn, entry);
 }
 
 // Writes the entry as the line of an action's outcome: the one place where an outcome
@@ -176,9 +177,12 @@ void AfterProgram(app::TKbrn& kbrn, const PendingAction& pending, const ActionOu
                            serial + ": " + JournalResultText(outcome), false);
   if (verify == Verify::Mismatch)
     return StopAutoProgram(kbrn, texts::StopCause::VerifyMismatch, serial, false);
-  if (outcome.end == ActionEnd::Ok && pending.recorded && kbrn.Station.options.advanceSerial &&
-      InManualEntry(kbrn))
-    MoveSer0Above(kbrn, card::ParseWordText(pending.entry.ser0));
+  if (outcome.end != ActionEnd::Ok || !kbrn.Station.options.advanceSerial || !InManualEntry(kbrn))
+    return;
+  // Programmed but not recorded (the workfile refused it): the card holds the serial all
+  // the same, so the batch goes on above it.
+  if (!pending.recorded) NoteMayHold(kbrn, ser0, card::ParseWordText(pending.entry.ser1));
+  if (pending.recorded || card::ReadWordField(kbrn.Ens0) == ser0) MoveSer0Above(kbrn, ser0);
 }
 
 // --- the action ---
@@ -219,12 +223,11 @@ void VerifyReadBack(app::TKbrn& kbrn) {
 }  // namespace
 
 bool MayHoldSerial(const app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
-  const auto& mayHold = kbrn.Station.mayHold;
-  return std::find(mayHold.begin(), mayHold.end(), std::make_pair(ser0, ser1)) != mayHold.end();
+  return kbrn.Station.mayHold.contains({ser0, ser1});
 }
 
 void NoteMayHold(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1) {
-  if (!MayHoldSerial(kbrn, ser0, ser1)) kbrn.Station.mayHold.emplace_back(ser0, ser1);
+  kbrn.Station.mayHold.emplace(ser0, ser1);
 }
 
 void WriteStationJournal(app::TKbrn& kbrn, store::JournalEntry entry) {
@@ -337,6 +340,23 @@ bool RefuseRecordedSerial(app::TKbrn& kbrn) {
   return true;
 }
 
+bool RefuseUnrecordable(app::TKbrn& kbrn) {
+  if (!kbrn.Station.options.advanceSerial || !InManualEntry(kbrn)) return false;
+  const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
+  const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
+  if (kbrn.Workfile.CardCount < store::kMaxCards || store::HoldsCard(kbrn.Workfile, ser0, ser1))
+    return false;
+  kbrn.Run.PendingRequest = Request::None;
+  texts::ShowNotice(kbrn, texts::Notice::WorkfileFull);
+  store::JournalEntry entry = NewEntry(kbrn, StationAction::Program);
+  entry.ser0 = card::FormatWordText(ser0);
+  entry.ser1 = card::FormatWordText(ser1);
+  entry.config = WordOf(kbrn.Encw);
+  WriteOutcomeLine(kbrn, std::move(entry), RefusedWith(texts::Notice::WorkfileFull),
+                   Verify::None);
+  return true;
+}
+
 void ResumeSerial(app::TKbrn& kbrn) {
   if (!kbrn.Station.options.advanceSerial || !InManualEntry(kbrn)) return;
   if (ResumeByRegistry(kbrn)) return;
@@ -392,15 +412,16 @@ void ReportUnfinishedAction(app::TKbrn& kbrn) {
   if (!kbrn.Station.options.journal || kbrn.Station.pending || !workfile.OpenName ||
       workfile.Blocked != store::RecordBlock::None)
     return;
+  // Every serial a card was given, or may have been given, is never handed out again by
+  // a batch or a line (which alone hand serials out).
+  if (kbrn.Station.options.advanceSerial || kbrn.Line.On())
+    for (const auto& [ser0, ser1] :
+         store::SerialsCardsMayHold(kbrn.GetHost().workDir, *workfile.OpenName))
+      NoteMayHold(kbrn, ser0, ser1);
   auto unfinished = store::FindUnfinishedAttempt(kbrn.GetHost().workDir, *workfile.OpenName);
   if (!unfinished) return;
   store::JournalEntry& entry = unfinished->entry;
-  // Said before: the card may still hold its serial, so the batch keeps away from it.
-  if (unfinished->closed) {
-    if (entry.action != JournalActionName(StationAction::Delete))
-      NoteMayHold(kbrn, card::ParseWordText(entry.ser0), card::ParseWordText(entry.ser1));
-    return;
-  }
+  if (unfinished->closed) return;  // said before
   const texts::Language language = texts::CurrentLanguage(kbrn);
   const std::string serial = texts::SerialText(entry.ser1, entry.ser0);
   texts::RaiseNotice(
@@ -409,8 +430,6 @@ void ReportUnfinishedAction(app::TKbrn& kbrn) {
           texts::BatchTextIn(texts::BatchText::UnfinishedAction, language, 0,
                              texts::BatchTextIn(ActionWord(entry.action), language)) +
           " " + texts::BatchTextIn(texts::BatchText::UnfinishedCheck, language));
-  if (entry.action != JournalActionName(StationAction::Delete))
-    NoteMayHold(kbrn, card::ParseWordText(entry.ser0), card::ParseWordText(entry.ser1));
   entry.result = store::kResultInterrupted;
   entry.verify.clear();
   WriteJournal(kbrn, std::move(entry));

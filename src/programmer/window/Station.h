@@ -75,6 +75,12 @@ void StationCardRead(app::TKbrn& kbrn);
 // is dropped, a journal line is written, and the result is true (nothing to send).
 [[nodiscard]] bool RefuseRecordedSerial(app::TKbrn& kbrn);
 
+// The idle tick takes PROGRAM. With advance_serial, in Manual Entry, a serial number the
+// full workfile could not take is refused before anything is sent (WORKING FILE IS
+// FULL), so that no card is programmed that no workfile records; a card the workfile
+// holds may be programmed again (its record is replaced).
+[[nodiscard]] bool RefuseUnrecordable(app::TKbrn& kbrn);
+
 // A card appeared in the slot (absent before) and has been read: with advance_serial
 // and auto_program, in Manual Entry with PROGRAM ready, a blank card is programmed as
 // if PROGRAM had been pressed; any other card gets the blank-card notice. A serial

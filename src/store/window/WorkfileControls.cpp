@@ -1,6 +1,5 @@
 #include "store/window/WorkfileControls.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -197,11 +196,8 @@ void ShowOpenReport(app::TKbrn& kbrn, const OpenReport& report) {
     ShowLeftoverSave(kbrn, leftover);
     // The programmer reported these cards written, and the workfile lacks them: the
     // batch must not hand their serial numbers out again.
-    auto& mayHold = kbrn.Station.mayHold;
     for (const SerialNumber& card : leftover.cards)
-      if (std::find(mayHold.begin(), mayHold.end(), std::make_pair(card.ser0, card.ser1)) ==
-          mayHold.end())
-        mayHold.emplace_back(card.ser0, card.ser1);
+      kbrn.Station.mayHold.emplace(card.ser0, card.ser1);
   }
   using texts::StorageNotice;
   switch (report.outcome) {

@@ -285,7 +285,12 @@ TEST(LineOfStations, TheRegistryAwayMidBatchRefusesProgramAndTakesTheBacklogOnce
             std::to_string(s.Journal().size()) + "\n");
   const auto outbox = store::ReadFileUpTo(s.dir.Path() / "LineOutbox.csv", 1 << 20);
   EXPECT_THAT(outbox.bytes, StartsWith("last_seq="));
-  EXPECT_EQ(Lines(outbox.bytes).size(), 1u) << "nothing left to send";
+  // Nothing left to send: the station's identity, and the reservation held for the next
+  // card.
+  const auto kept = Lines(outbox.bytes);
+  ASSERT_EQ(kept.size(), 3u) << outbox.bytes;
+  EXPECT_THAT(kept[1], StartsWith("id="));
+  EXPECT_THAT(kept[2], StartsWith("reserved=0042:"));
 }
 
 // The program ends (killed) at a point of a PROGRAM; its next start settles the

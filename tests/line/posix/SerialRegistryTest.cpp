@@ -29,7 +29,7 @@ TEST(SerialRegistry, TheSchemaIsMadeOnceAndANewerOneIsRefused) {
     SerialRegistry registry(server.Connection(), station);
     ASSERT_TRUE(registry.Connect()) << registry.Reason();
   }
-  EXPECT_EQ(server.Query("postgres", "SELECT version FROM keyburn_schema"), "1\n");
+  EXPECT_EQ(server.Query("postgres", "SELECT version FROM keyburn_schema"), "2\n");
   EXPECT_EQ(server.Query("postgres",
                          "SELECT count(*) FROM information_schema.columns WHERE table_name ="
                          " 'keyburn_serials' AND column_name LIKE '%key%' AND column_name NOT"
@@ -37,11 +37,75 @@ TEST(SerialRegistry, TheSchemaIsMadeOnceAndANewerOneIsRefused) {
             "0\n")
       << "no column for a key";
 
-  ASSERT_TRUE(server.Psql("postgres", "UPDATE keyburn_schema SET version = 2"));
+  ASSERT_TRUE(server.Psql("postgres", "UPDATE keyburn_schema SET version = 3"));
   SerialRegistry newer(server.Connection() + "Pwd=s3cret;", "A");
   EXPECT_FALSE(newer.Connect());
-  EXPECT_THAT(newer.Reason(), HasSubstr("version 2, newer than this Keyburn knows (1)"));
+  EXPECT_THAT(newer.Reason(), HasSubstr("version 3, newer than this Keyburn knows (2)"));
   EXPECT_EQ(newer.Reserve(1, 2).outcome, Reservation::Outcome::Away);
+}
+
+// A registry an earlier Keyburn made, whose stations were told apart by name alone, takes
+// the stations' identities; its rows stay theirs.
+TEST(SerialRegistry, ARegistryOfTheFirstSchemaIsUpgradedWithItsRows) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  ASSERT_TRUE(server.Psql(
+      "postgres",
+      "CREATE TABLE keyburn_schema (version integer NOT NULL);"
+      " INSERT INTO keyburn_schema VALUES (1);"
+      " CREATE TABLE keyburn_serials (ser1 integer NOT NULL, ser0 integer NOT NULL,"
+      " state text NOT NULL, station text NOT NULL, reserved_at timestamptz NOT NULL DEFAULT"
+      " now(), finished_at timestamptz, config text, key1_method text, key2_method text,"
+      " key1_check text, key2_check text, PRIMARY KEY (ser1, ser0));"
+      " CREATE TABLE keyburn_attempts (station text NOT NULL, seq bigint NOT NULL, time text NOT"
+      " NULL, action text NOT NULL, result text NOT NULL, verify text NOT NULL, ser0 text NOT"
+      " NULL, ser1 text NOT NULL, config text NOT NULL, key1_method text NOT NULL, key2_method"
+      " text NOT NULL, key1_check text NOT NULL, key2_check text NOT NULL, workfile text NOT"
+      " NULL, port text NOT NULL, received_at timestamptz NOT NULL DEFAULT now(),"
+      " PRIMARY KEY (station, seq));"
+      " INSERT INTO keyburn_serials (ser1, ser0, state, station) VALUES (66, 4096, 'reserved',"
+      " 'A');"
+      " INSERT INTO keyburn_attempts VALUES ('A', 7, 't', 'program', 'started', '', '1000',"
+      " '0042', '', '', '', '', '', 'W', 'COM2');"));
+  SerialRegistry old(server.Connection(), "A");  // the empty identity: the rows of before
+  ASSERT_TRUE(old.Connect()) << old.Reason();
+  EXPECT_EQ(server.Query("postgres", "SELECT version FROM keyburn_schema"), "2\n");
+  EXPECT_EQ(old.LastAttemptNumber(), 7);
+  EXPECT_EQ(old.Reserve(0x1000, 0x42).outcome, Reservation::Outcome::Reserved);
+  SerialRegistry upgraded(server.Connection(), "A", "0123456789abcdef");
+  EXPECT_EQ(upgraded.Reserve(0x1000, 0x42).outcome, Reservation::Outcome::HeldElsewhere);
+  EXPECT_EQ(upgraded.LastAttemptNumber(), 0);
+}
+
+// Two computers given one name: each keeps its own reservations and attempt numbers.
+TEST(SerialRegistry, TwoStationsOfOneNameNeverShareAReservationOrAnAttemptNumber) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  SerialRegistry first(server.Connection(), "Line", "aaaaaaaaaaaaaaaa");
+  SerialRegistry second(server.Connection(), "Line", "bbbbbbbbbbbbbbbb");
+  ASSERT_EQ(first.Reserve(0x1000, 0x42).outcome, Reservation::Outcome::Reserved);
+  const Reservation other = second.Reserve(0x1000, 0x42);
+  EXPECT_EQ(other.outcome, Reservation::Outcome::HeldElsewhere);
+  EXPECT_EQ(other.station, "Line");
+  EXPECT_EQ(second.ReserveNextAbove(0x1000, 0x42, false, {}), 0x1001);
+  // Neither settles nor sees the other's reservation.
+  ASSERT_TRUE(second.Send({{line::Settlement::Kind::Release, {0x1000, 0x42}, {}}}, {}));
+  EXPECT_EQ(first.Reserve(0x1000, 0x42).outcome, Reservation::Outcome::Reserved);
+  const auto open = second.OpenReservations(false);
+  ASSERT_TRUE(open);
+  ASSERT_EQ(open->size(), 1u);
+  EXPECT_EQ(open->front().ser0, 0x1001);
+  // The same number from each is two lines; the same line sent again is one.
+  line::Attempt attempt;
+  attempt.seq = 1;
+  attempt.time = "2026-12-14T10:20:15+01:00";
+  attempt.entry.action = "program";
+  attempt.entry.result = "started";
+  ASSERT_TRUE(first.Send({}, {attempt, attempt}));
+  ASSERT_TRUE(second.Send({}, {attempt}));
+  EXPECT_EQ(server.Query("postgres", "SELECT count(*) FROM keyburn_attempts"), "2\n");
+  EXPECT_EQ(first.LastAttemptNumber(), 1);
+  EXPECT_EQ(second.SentToCard(0, 0), false);  // a line with no serial
 }
 
 TEST(SerialRegistry, ASerialIsReservedByOneStationAndUsedOnce) {
@@ -106,7 +170,7 @@ TEST(SerialRegistry, AnAttemptSentTwiceIsRecordedOnceAndReported) {
   ASSERT_TRUE(registry.Record(attempts));
   EXPECT_EQ(server.Query("postgres", "SELECT count(*) FROM keyburn_attempts"), "3\n");
   EXPECT_EQ(registry.LastAttemptNumber(), 3);
-  EXPECT_EQ(registry.LastProgramResult(0x1001, 0x42), "12 CARD PROGRAM ERROR");
+  EXPECT_EQ(registry.SentToCard(0x1001, 0x42), false);
   ASSERT_EQ(registry.Reserve(0x2000, 0x42).outcome, Reservation::Outcome::Reserved);
 
   std::ostringstream report;
