@@ -62,6 +62,8 @@ std::string StationFileDetail(const StationFileRead& read, texts::Language langu
     return texts::StationFileSentence(StationFileText::TooLarge, language);
   if (read.status == store::ReadStatus::Unreadable)
     return texts::StationFileSentence(StationFileText::Unreadable, language);
+  if (read.status == store::ReadStatus::NotAFile)
+    return texts::StationFileSentence(StationFileText::NotAFile, language);
   // Keys and values as they stand, cut where a damaged file makes them long.
   const auto quoted = [](const std::string& text) {
     constexpr std::size_t kShown = 32;

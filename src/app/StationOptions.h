@@ -77,7 +77,8 @@ struct StationFileProblem {
 };
 
 struct StationFileRead {
-  store::ReadStatus status = store::ReadStatus::Missing;  // TooLarge, Unreadable: all defaults
+  // TooLarge, Unreadable, NotAFile: every option has its default.
+  store::ReadStatus status = store::ReadStatus::Missing;
   StationOptions options;
   std::vector<StationFileProblem> problems;
 };

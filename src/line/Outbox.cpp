@@ -29,6 +29,10 @@ void Outbox::Load(const std::filesystem::path& workDir) {
   problem_.clear();
   const store::ReadResult read = store::ReadFileUpTo(file_, kMaxOutboxBytes);
   if (read.status == store::ReadStatus::Missing) return;
+  if (read.status == store::ReadStatus::NotAFile) {
+    problem_ = store::PathText(file_) + ": not a regular file; it is left as it is";
+    return;
+  }
   const auto bad = [this]() {
     problem_ = store::PathText(file_) + ": not an outbox of this program; it is left as it is";
     waiting_.clear();

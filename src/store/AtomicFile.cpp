@@ -54,10 +54,11 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t maxBy
 }
 
 ReadResult ReadFileUpTo(const fs::path& path, std::size_t maxBytes) {
-  const int fd = OpenForReading(path);
+  std::error_code error;
+  const int fd = OpenForReading(path, error);
   if (fd < 0) {
-    const bool missing = LastError() == std::errc::no_such_file_or_directory;
-    return {missing ? ReadStatus::Missing : ReadStatus::Unreadable, {}};
+    if (error == std::errc::no_such_file_or_directory) return {ReadStatus::Missing, {}};
+    return {error == NotRegularFile() ? ReadStatus::NotAFile : ReadStatus::Unreadable, {}};
   }
   std::string content;
   char buffer[8192];

@@ -45,15 +45,17 @@ enum class WriteStep {
 using WriteStepHook = std::function<int(WriteStep step, const std::filesystem::path& target)>;
 
 // The whole content of a file, byte for byte; nullopt when it cannot be opened or read
-// (missing, a directory, no permission, a read error, or more than `maxBytes`).
+// (missing, not a regular file, no permission, a read error, or more than `maxBytes`).
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                                        std::size_t maxBytes = kDefaultReadLimit);
 
 enum class ReadStatus {
   Read,        // `bytes` holds the whole file
   Missing,     // there is no such file
-  Unreadable,  // it exists but cannot be opened or read (permissions, a directory, I/O)
+  Unreadable,  // it exists but cannot be opened or read (permissions, I/O)
   TooLarge,    // it holds more than the limit: it is not read into memory at all
+  NotAFile,    // it is no regular file (a folder, a FIFO, a device): it is not read, and
+               // never waited on
 };
 
 struct ReadResult {

@@ -61,11 +61,8 @@ std::string_view TornLineEnd(int fd, long long size) {
 // line is not the header is kept aside (`keptAs`) and a new one opened in its place.
 int OpenJournal(const fs::path& path, std::string& before, fs::path& keptAs,
                 std::error_code& error) {
-  int fd = OpenForAppending(path);
-  if (fd < 0) {
-    error = LastError();
-    return -1;
-  }
+  int fd = OpenForAppending(path, error);
+  if (fd < 0) return -1;
   long long size = SeekTo(fd, 0, SEEK_END);
   FileStart start = InspectStart(fd, size);
   if (start == FileStart::NotHeader) {
@@ -75,11 +72,8 @@ int OpenJournal(const fs::path& path, std::string& before, fs::path& keptAs,
       error = std::make_error_code(std::errc::file_exists);
       return -1;
     }
-    fd = OpenForAppending(path);
-    if (fd < 0) {
-      error = LastError();
-      return -1;
-    }
+    fd = OpenForAppending(path, error);
+    if (fd < 0) return -1;
     size = SeekTo(fd, 0, SEEK_END);
     start = InspectStart(fd, size);
   }

@@ -47,7 +47,9 @@ std::vector<LeftoverSave> KeepLeftoverSaves(const fs::path& dir, std::string_vie
     fs::path temporary = WorkfilePath(dir, name, extension);
     temporary += ".tmp";
     const ReadResult read = ReadFileUpTo(temporary, kMaxWorkfileBytes);
-    if (read.status == ReadStatus::Missing) continue;
+    // Something that is no regular file (a folder, a FIFO) was never written by a save
+    // and holds no card: it is left as it is, and not reported as one.
+    if (read.status == ReadStatus::Missing || read.status == ReadStatus::NotAFile) continue;
     LeftoverSave leftover{temporary, {}, {}};
     if (read.status == ReadStatus::Read) {
       leftover.cards = CardsNotInTable(read.bytes, table);

@@ -29,6 +29,8 @@ Row StartFileRow(StartFileText text) {
   switch (text) {
     case StartFileText::Missing: return {"missing", "hiányzik", "fehlt"};
     case StartFileText::Unreadable: return {"cannot be read", "nem olvasható", "nicht lesbar"};
+    case StartFileText::NotAFile:
+      return {"not a regular file", "nem közönséges fájl", "keine reguläre Datei"};
     case StartFileText::TooLarge:
       return {"larger than 4 KiB, not a settings file", "nagyobb 4 KiB-nál, nem beállításfájl",
               "größer als 4 KiB, keine Einstellungsdatei"};
@@ -73,6 +75,10 @@ Row StationFileRow(StationFileText text) {
       return {"Keyburn.ini cannot be read: every option has its default.",
               "A Keyburn.ini nem olvasható: minden opció az alapértékét kapja.",
               "Keyburn.ini ist nicht lesbar: jede Option hat ihren Standardwert."};
+    case StationFileText::NotAFile:
+      return {"Keyburn.ini is not a regular file: every option has its default.",
+              "A Keyburn.ini nem közönséges fájl: minden opció az alapértékét kapja.",
+              "Keyburn.ini ist keine reguläre Datei: jede Option hat ihren Standardwert."};
     case StationFileText::BadValue:
       return {"Keyburn.ini line %d: %k=%v is neither true nor false; %k stays %s.",
               "Keyburn.ini %d. sor: %k=%v nem true és nem false; %k értéke %s marad.",

@@ -15,7 +15,8 @@ namespace kb::texts {
 enum class OptionFileNotice {
   StartFileBackupUsed,    // HcsStart.txt refused, HcsStart.bak read
   StartFileDefaultsUsed,  // no start file taken, a start file refused: built-in settings
-  StationFileNotRead,     // Keyburn.ini too large or unreadable: every option its default
+  StationFileNotRead,     // Keyburn.ini too large, unreadable or no regular file: every
+                          // option its default
   StationFileChecked,     // Keyburn.ini read, some of its lines not taken
 };
 
@@ -26,6 +27,7 @@ enum class OptionFileNotice {
 enum class StartFileText {
   Missing,
   Unreadable,
+  NotAFile,
   TooLarge,
   Cut,              // `number`: the lines the file has
   Header,           // line 1
@@ -48,6 +50,7 @@ enum class StartFileText {
 enum class StationFileText {
   TooLarge,
   Unreadable,
+  NotAFile,
   BadValue,    // line, key, value, and the value the option keeps
   UnknownKey,  // line, key
   BadLine,     // line

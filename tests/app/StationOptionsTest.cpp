@@ -117,7 +117,7 @@ TEST(StationOptions, AFileTooLargeOrUnreadableIsNotReadAtAll) {
   fs::remove(file);
   fs::create_directory(file);
   read = ReadStationOptions(file);
-  EXPECT_EQ(read.status, ReadStatus::Unreadable);
+  EXPECT_EQ(read.status, ReadStatus::NotAFile);
   EXPECT_EQ(read.options, StationOptions{});
 }
 

@@ -69,7 +69,8 @@ TEST(WorkfileFiles, AMainFileThatCannotBeReadIsDamagedNotMissing) {
   ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(2), "w")).Ok());
   std::filesystem::remove(dir / "w.bak");
   // Unreadable by its permissions, or (for root, who reads everything) by its kind.
-  if (::geteuid() == 0) {
+  const bool root = ::geteuid() == 0;
+  if (root) {
     std::filesystem::rename(dir / "w.kbw", dir / "kept");
     std::filesystem::create_directory(dir / "w.kbw");
   } else {
@@ -81,7 +82,7 @@ TEST(WorkfileFiles, AMainFileThatCannotBeReadIsDamagedNotMissing) {
   const OpenReport report =
       OpenWorkfileFiles(dir.Path(), workfile, lock, [] { return StampWords{}; });
   EXPECT_EQ(report.outcome, OpenOutcome::Damaged);
-  EXPECT_EQ(report.load.main.damage, WorkfileDamage::Unreadable);
+  EXPECT_EQ(report.load.main.damage, root ? WorkfileDamage::NotAFile : WorkfileDamage::Unreadable);
   EXPECT_EQ(workfile.Blocked, RecordBlock::Damaged);
   EXPECT_FALSE(std::filesystem::exists(dir / "w.bak"));
 }
