@@ -14,20 +14,28 @@ using namespace file_calls;
 namespace {
 
 // Runs the four steps; on failure returns the error with the temporary file removed.
-std::error_code ReplaceFile(const fs::path& path, std::string_view bytes,
-                            const WriteStepHook& hook) {
+// `inTheWay`: the temporary file's name is taken by something that is no regular file
+// and could not be removed (a folder that holds files), which is left as it is.
+std::error_code ReplaceFile(const fs::path& path, std::string_view bytes, const WriteStepHook& hook,
+                            bool& inTheWay) {
   fs::path temporary = path;
   temporary += ".tmp";
 
   // A temporary file left behind by a process that was killed is stale: remove it so
-  // that the exclusive creation below can succeed.
+  // that the exclusive creation below can succeed. A folder that holds files is not
+  // removed: it is nobody's save.
   std::error_code ignored;
   fs::remove(temporary, ignored);
 
   std::error_code error = InjectedFailure(hook, WriteStep::CreateTemporary, path);
   if (error) return error;
   const int fd = CreateNew(temporary, path);
-  if (fd < 0) return LastError();
+  if (fd < 0) {
+    error = LastError();
+    const fs::file_status status = fs::symlink_status(temporary, ignored);
+    inTheWay = fs::exists(status) && !fs::is_regular_file(status);
+    return error;
+  }
 
   error = InjectedFailure(hook, WriteStep::WriteBytes, path);
   if (!error) error = WriteAll(fd, bytes);
@@ -81,8 +89,15 @@ ReadResult ReadFileUpTo(const fs::path& path, std::size_t maxBytes) {
 
 WriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes,
                                 const WriteStepHook& hook) {
-  const std::error_code error = ReplaceFile(path, bytes, hook);
+  bool inTheWay = false;
+  const std::error_code error = ReplaceFile(path, bytes, hook, inTheWay);
   if (!error) return {};
+  if (inTheWay) {
+    fs::path temporary = path.filename();
+    temporary += ".tmp";
+    return {WriteErrorText(
+        path, "\"" + DiskNameText(temporary) + "\" is in the way and is not a regular file")};
+  }
   return {WriteErrorText(path, error.message())};
 }
 
