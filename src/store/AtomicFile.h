@@ -8,6 +8,10 @@
 // content or its new content, never a mixture and never missing (if it existed). When
 // any step fails the temporary file is removed and the target is left as it was.
 //
+// Symbolic links: when the path names a link, the target is the file the link leads to
+// (through every link on the way), and the temporary file is made beside that file, so
+// that the link stays a link and the file it leads to gets the new content.
+//
 // Permissions: a file the write creates is its owner's alone (0600 on POSIX systems),
 // like every file the program creates; a file it replaces keeps the permissions it had.
 
@@ -68,7 +72,15 @@ struct ReadResult {
 // read whole into memory.
 [[nodiscard]] ReadResult ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes);
 
-// Replaces the file at `path` with `bytes` as described above.
+// The file that a write of `path` replaces: `path`, or the file its links lead to.
+[[nodiscard]] std::filesystem::path ReplacedFile(const std::filesystem::path& path);
+
+// Where a write of `path` makes its temporary file: beside ReplacedFile(path), its name
+// followed by ".tmp". A write that was cut short leaves it there.
+[[nodiscard]] std::filesystem::path TemporaryFileOf(const std::filesystem::path& path);
+
+// Replaces the file at `path` with `bytes` as described above. The hook and the error
+// text name `path`, as the caller gave it.
 [[nodiscard]] WriteResult WriteFileAtomically(const std::filesystem::path& path,
                                               std::string_view bytes,
                                               const WriteStepHook& hook = {});

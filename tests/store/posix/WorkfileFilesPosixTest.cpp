@@ -87,6 +87,31 @@ TEST(WorkfileFiles, AMainFileThatCannotBeReadIsDamagedNotMissing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "w.bak"));
 }
 
+// Workfiles kept elsewhere and linked into the working directory stay links; a save cut
+// short leaves its temporary file beside the file linked to, and the open finds it there.
+TEST(WorkfileFiles, LinkedWorkfilesStayLinksAndTheirCutSavesAreFound) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "store");
+  std::filesystem::create_symlink("store/Batch.kbw", dir / "w.kbw");
+  std::filesystem::create_symlink("store/Batch.bak", dir / "w.bak");
+  const Workfile saved = OpenAs(TableOf(2), "w");
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), saved).Ok());
+  for (const char* link : {"w.kbw", "w.bak"})
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir / link))) << link;
+  EXPECT_EQ(ReadWholeFile(dir / "store" / "Batch.kbw"), SerializeWorkfile(saved));
+  EXPECT_EQ(ReadWholeFile(dir / "store" / "Batch.bak"), SerializeWorkfile(saved));
+
+  WriteRawFile(dir / "store" / "Batch.kbw.tmp", SerializeWorkfile(TableOf(3)));
+  Workfile workfile;
+  WorkfileLock lock;
+  workfile.SelectedName = "w";
+  const OpenReport report =
+      OpenWorkfileFiles(dir.Path(), workfile, lock, [] { return StampWords{}; });
+  ASSERT_EQ(report.leftovers.size(), 1u);
+  EXPECT_EQ(report.leftovers[0].cards, (std::vector<SerialNumber>{{6, 1}}));
+  EXPECT_EQ(report.leftovers[0].keptAs, dir / "store" / "Batch.kbw.tmp.unsaved");
+}
+
 TEST(WorkfileLock, AnotherProcessHoldsTheLockUntilItDies) {
   TempDir dir;
   const auto lockFile = dir / "w.lck";
