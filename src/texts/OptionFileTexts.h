@@ -18,6 +18,7 @@ enum class OptionFileNotice {
   StationFileNotRead,     // Keyburn.ini too large, unreadable or no regular file: every
                           // option its default
   StationFileChecked,     // Keyburn.ini read, some of its lines not taken
+  StationFileKept,        // Keyburn.ini not read at start, kept aside before a new one
 };
 
 [[nodiscard]] std::string OptionFileNoticeText(OptionFileNotice notice, Language language);
@@ -51,10 +52,13 @@ enum class StationFileText {
   TooLarge,
   Unreadable,
   NotAFile,
-  BadValue,    // line, key, value, and the value the option keeps
-  UnknownKey,  // line, key
-  BadLine,     // line
-  BadChoice,   // line, key, value: failed_serial is neither reuse nor discard
+  BadValue,        // line, key, value, and the value the option keeps
+  UnknownKey,      // line, key
+  BadLine,         // line
+  BadChoice,       // line, key, value: failed_serial is neither reuse nor discard
+  KeptAtChange,    // after TooLarge, Unreadable, NotAFile: what the Station window will do
+  KeptAs,          // `keeps`: where the Station window kept the file it had not read
+  NewFileWritten,  // and then wrote its own
 };
 
 // A sentence for the hint: "Keyburn.ini line 3: auto_program=yes is neither true nor

@@ -134,7 +134,9 @@ TEST(NotRegularFiles, AStartAmongFifosOpensItsWindowAndSaysWhy) {
       {"START FILE DAMAGED, DEFAULTS USED",
        "HcsStart.txt: not a regular file. HcsStart.bak: not a regular file. The built-in "
        "settings are used."},
-      {"Keyburn.ini NOT READ", "Keyburn.ini is not a regular file: every option has its default."},
+      {"Keyburn.ini NOT READ",
+       "Keyburn.ini is not a regular file: every option has its default. A change in the "
+       "Station window keeps it aside as Keyburn.ini.damaged first."},
   };
   EXPECT_EQ(said, expected);
   EXPECT_TRUE(fs::is_fifo(w.dir.Path() / "Newfile.kbw.tmp"));
