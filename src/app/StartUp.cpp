@@ -58,10 +58,14 @@ texts::PortMapText ReadText(programmer::PortMapReadError error) {
 // everything was. A long list ends after a few: the rest are of the same kind.
 std::string StationFileDetail(const StationFileRead& read, texts::Language language) {
   using texts::StationFileText;
-  if (read.status == store::ReadStatus::TooLarge)
-    return texts::StationFileSentence(StationFileText::TooLarge, language);
-  if (read.status == store::ReadStatus::Unreadable)
-    return texts::StationFileSentence(StationFileText::Unreadable, language);
+  if (StationFileNotRead(read.status)) {
+    const StationFileText why =
+        read.status == store::ReadStatus::TooLarge   ? StationFileText::TooLarge
+        : read.status == store::ReadStatus::NotAFile ? StationFileText::NotAFile
+                                                     : StationFileText::Unreadable;
+    return texts::StationFileSentence(why, language) + ' ' +
+           texts::StationFileSentence(StationFileText::KeptAtChange, language);
+  }
   // Keys and values as they stand, cut where a damaged file makes them long.
   const auto quoted = [](const std::string& text) {
     constexpr std::size_t kShown = 32;
@@ -95,10 +99,11 @@ std::string StationFileDetail(const StationFileRead& read, texts::Language langu
 bool LoadStationOptions(TKbrn& kbrn) {
   const StationFileRead read = ReadStationOptions(StationOptionsFile(kbrn.GetHost().workDir));
   kbrn.Station.options = read.options;
+  kbrn.Station.optionsFileNotRead = StationFileNotRead(read.status);
   const texts::Language language = texts::CurrentLanguage(kbrn);
   const std::string detail = StationFileDetail(read, language);
   if (detail.empty()) return false;
-  const bool wholeFile = read.status != store::ReadStatus::Read;
+  const bool wholeFile = StationFileNotRead(read.status);
   texts::RaiseNotice(
       kbrn,
       texts::OptionFileNoticeText(wholeFile ? texts::OptionFileNotice::StationFileNotRead

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/IniFile.h"
+#include "store/KeptFile.h"
 
 namespace kb::app {
 namespace {
@@ -101,6 +102,29 @@ store::WriteResult WriteStationOptions(const std::filesystem::path& file,
          std::string(options.discardFailedSerial ? kFailedSerialDiscard : kFailedSerialReuse)});
   }
   return store::WriteFileAtomically(file, WriteIni(std::move(entries)), hook);
+}
+
+bool StationFileNotRead(store::ReadStatus status) {
+  return status == store::ReadStatus::TooLarge || status == store::ReadStatus::Unreadable ||
+         status == store::ReadStatus::NotAFile;
+}
+
+StationFileWrite ReplaceStationOptions(const std::filesystem::path& file,
+                                       const StationOptions& options, bool keepFirst,
+                                       const store::WriteStepHook& hook) {
+  StationFileWrite write;
+  std::error_code error;
+  if (keepFirst && std::filesystem::symlink_status(file, error).type() !=
+                       std::filesystem::file_type::not_found) {
+    write.keptAs = store::KeepFileAside(file, ".damaged");
+    if (write.keptAs.empty()) {
+      write.written.error =
+          store::WriteErrorText(file, "it was not read at start and could not be kept aside");
+      return write;
+    }
+  }
+  write.written = WriteStationOptions(file, options, hook);
+  return write;
 }
 
 }  // namespace kb::app

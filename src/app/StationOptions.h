@@ -77,7 +77,8 @@ struct StationFileProblem {
 };
 
 struct StationFileRead {
-  store::ReadStatus status = store::ReadStatus::Missing;  // TooLarge, Unreadable: all defaults
+  // TooLarge, Unreadable, NotAFile: every option has its default.
+  store::ReadStatus status = store::ReadStatus::Missing;
   StationOptions options;
   std::vector<StationFileProblem> problems;
 };
@@ -93,6 +94,24 @@ struct StationFileRead {
 // before there were lines of stations.
 [[nodiscard]] store::WriteResult WriteStationOptions(const std::filesystem::path& file,
                                                      const StationOptions& options,
+                                                     const store::WriteStepHook& hook = {});
+
+// Whether a file of options read so was not read at all (too large, unreadable, no
+// regular file): what it holds is not known, so it is never written over.
+[[nodiscard]] bool StationFileNotRead(store::ReadStatus status);
+
+struct StationFileWrite {
+  store::WriteResult written;
+  // Where the file that had not been read is kept; empty when none was kept.
+  std::filesystem::path keptAs;
+};
+
+// Writes the options as WriteStationOptions does. With `keepFirst` (the file was not
+// read), the file is first kept aside byte for byte, as a damaged workfile is:
+// "Keyburn.ini.damaged" (".damaged2", ...); when it cannot be kept nothing is written.
+// A file that is gone by then is simply written.
+[[nodiscard]] StationFileWrite ReplaceStationOptions(const std::filesystem::path& file,
+                                                     const StationOptions& options, bool keepFirst,
                                                      const store::WriteStepHook& hook = {});
 
 }  // namespace kb::app

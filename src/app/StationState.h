@@ -22,6 +22,9 @@ namespace kb::app {
 struct StationState {
   // The station's options; start-up reads them from Keyburn.ini.
   StationOptions options;
+  // Keyburn.ini was there but not read at start: the Station window keeps it aside
+  // before it writes its own.
+  bool optionsFileNotRead = false;
   // This session's counts of good and failed card actions and verify mismatches.
   programmer::SessionCounters counters;
   // The card action or key store in progress, until its journal line is written.

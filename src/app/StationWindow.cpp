@@ -2,7 +2,10 @@
 
 #include "app/HcsMain.h"
 #include "app/StationOptions.h"
+#include "store/DiskName.h"
+#include "texts/OptionFileTexts.h"
 #include "texts/StationTexts.h"
+#include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
 
 namespace kb::app {
@@ -84,12 +87,27 @@ void StationWindow::OptionClicked() {
   options.autoProgram = AutoProgram.Checked();
   options.refuseRecordedSerial = RefuseRecordedSerial.Checked();
   options.journal = Journal.Checked();
-  // A file that cannot be written is reported as any other file of the program; the
-  // option is in force for this session either way.
-  if (const store::WriteResult written =
-          WriteStationOptions(StationOptionsFile(main_.GetHost().workDir), options);
-      !written.Ok())
-    texts::ShowFileNotWritten(main_, written.error);
+  // A file that was not read at start is never written over: it is kept aside first,
+  // and the panel says where. A file that cannot be written is reported as any other
+  // file of the program; the option is in force for this session either way.
+  const StationFileWrite write = ReplaceStationOptions(StationOptionsFile(main_.GetHost().workDir),
+                                                       options, main_.Station.optionsFileNotRead);
+  const texts::Language language = texts::CurrentLanguage(main_);
+  const std::string kept =
+      write.keptAs.empty() ? std::string()
+                           : texts::StationFileSentence(texts::StationFileText::KeptAs, language, 0,
+                                                        {}, {}, store::DiskNameText(write.keptAs));
+  // Kept aside, the file is out of the way even when the write then fails.
+  if (!write.keptAs.empty()) main_.Station.optionsFileNotRead = false;
+  if (!write.written.Ok()) {
+    texts::ShowFileNotWritten(main_, texts::JoinSentences(write.written.error, kept));
+    return;
+  }
+  main_.Station.optionsFileNotRead = false;
+  if (kept.empty()) return;
+  texts::ShowProblem(
+      main_, texts::OptionFileNoticeText(texts::OptionFileNotice::StationFileKept, language),
+      kept + ' ' + texts::StationFileSentence(texts::StationFileText::NewFileWritten, language));
 }
 
 }  // namespace kb::app

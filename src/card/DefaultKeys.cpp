@@ -1,8 +1,8 @@
 #include "card/DefaultKeys.h"
 
-#include <fstream>
 #include <iterator>
-#include <system_error>
+
+#include "store/AtomicFile.h"
 
 namespace kb::card {
 
@@ -76,20 +76,15 @@ DefaultKeysResult ParseDefaultKeys(std::string_view content, std::string_view fi
 DefaultKeysResult LoadDefaultKeys(const std::filesystem::path& file) {
   // Messages name the file, not the folder: the panel shows them to the operator.
   const std::string name = file.filename().string();
-  std::error_code error;
-  const auto status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found)
-    return Failure(name + ": file not found");
-  if (error || !std::filesystem::is_regular_file(status)) return Failure(name + ": cannot be read");
-
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) return Failure(name + ": cannot be read");
-  std::string content(kMaxDefaultKeysBytes + 1, '\0');
-  in.read(content.data(), static_cast<std::streamsize>(content.size()));
-  if (in.bad()) return Failure(name + ": cannot be read");
-  content.resize(static_cast<std::size_t>(in.gcount()));
-  if (content.size() > kMaxDefaultKeysBytes) return Failure(name + ": too large for a key file");
-  return ParseDefaultKeys(content, name);
+  const store::ReadResult read = store::ReadFileUpTo(file, kMaxDefaultKeysBytes);
+  switch (read.status) {
+    case store::ReadStatus::Read: return ParseDefaultKeys(read.bytes, name);
+    case store::ReadStatus::Missing: return Failure(name + ": file not found");
+    case store::ReadStatus::Unreadable: break;
+    case store::ReadStatus::TooLarge: return Failure(name + ": too large for a key file");
+    case store::ReadStatus::NotAFile: return Failure(name + ": not a regular file");
+  }
+  return Failure(name + ": cannot be read");
 }
 
 }  // namespace kb::card

@@ -43,7 +43,8 @@ inline constexpr std::size_t kMaxDefaultKeysBytes = std::size_t{64} * 1024;
 
 // Reads and parses `file` (normally kDefaultKeysFile in the working directory). A
 // missing file gives "<file>: file not found", one that cannot be read
-// "<file>: cannot be read", one larger than kMaxDefaultKeysBytes
+// "<file>: cannot be read", one that is no regular file (a folder, a FIFO)
+// "<file>: not a regular file", one larger than kMaxDefaultKeysBytes
 // "<file>: too large for a key file". Messages name the file without its folder.
 [[nodiscard]] DefaultKeysResult LoadDefaultKeys(const std::filesystem::path& file);
 

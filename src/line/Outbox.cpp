@@ -81,6 +81,10 @@ void Outbox::Read(const std::filesystem::path& workDir) {
   persisted_ = true;
   const store::ReadResult read = store::ReadFileUpTo(file_, kMaxOutboxBytes);
   if (read.status == store::ReadStatus::Missing) return;
+  if (read.status == store::ReadStatus::NotAFile) {
+    problem_ = store::PathText(file_) + ": not a regular file; it is left as it is";
+    return;
+  }
   const auto bad = [this]() {
     problem_ = store::PathText(file_) + ": not an outbox of this program; it is left as it is";
     waiting_.clear();

@@ -86,6 +86,7 @@ PortMapFile ReadPortMapFile(const std::filesystem::path& dir) {
     case store::ReadStatus::Missing: return {};
     case store::ReadStatus::Unreadable: failed.readError = PortMapReadError::Unreadable; break;
     case store::ReadStatus::TooLarge: failed.readError = PortMapReadError::TooLarge; break;
+    case store::ReadStatus::NotAFile: failed.readError = PortMapReadError::NotAFile; break;
   }
   return failed;
 }

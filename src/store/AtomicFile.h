@@ -8,6 +8,10 @@
 // content or its new content, never a mixture and never missing (if it existed). When
 // any step fails the temporary file is removed and the target is left as it was.
 //
+// Symbolic links: when the path names a link, the target is the file the link leads to
+// (through every link on the way), and the temporary file is made beside that file, so
+// that the link stays a link and the file it leads to gets the new content.
+//
 // Permissions: a file the write creates is its owner's alone (0600 on POSIX systems),
 // like every file the program creates; a file it replaces keeps the permissions it had.
 
@@ -45,15 +49,17 @@ enum class WriteStep {
 using WriteStepHook = std::function<int(WriteStep step, const std::filesystem::path& target)>;
 
 // The whole content of a file, byte for byte; nullopt when it cannot be opened or read
-// (missing, a directory, no permission, a read error, or more than `maxBytes`).
+// (missing, not a regular file, no permission, a read error, or more than `maxBytes`).
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                                        std::size_t maxBytes = kDefaultReadLimit);
 
 enum class ReadStatus {
   Read,        // `bytes` holds the whole file
   Missing,     // there is no such file
-  Unreadable,  // it exists but cannot be opened or read (permissions, a directory, I/O)
+  Unreadable,  // it exists but cannot be opened or read (permissions, I/O)
   TooLarge,    // it holds more than the limit: it is not read into memory at all
+  NotAFile,    // it is no regular file (a folder, a FIFO, a device): it is not read, and
+               // never waited on
 };
 
 struct ReadResult {
@@ -66,7 +72,15 @@ struct ReadResult {
 // read whole into memory.
 [[nodiscard]] ReadResult ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes);
 
-// Replaces the file at `path` with `bytes` as described above.
+// The file that a write of `path` replaces: `path`, or the file its links lead to.
+[[nodiscard]] std::filesystem::path ReplacedFile(const std::filesystem::path& path);
+
+// Where a write of `path` makes its temporary file: beside ReplacedFile(path), its name
+// followed by ".tmp". A write that was cut short leaves it there.
+[[nodiscard]] std::filesystem::path TemporaryFileOf(const std::filesystem::path& path);
+
+// Replaces the file at `path` with `bytes` as described above. The hook and the error
+// text name `path`, as the caller gave it.
 [[nodiscard]] WriteResult WriteFileAtomically(const std::filesystem::path& path,
                                               std::string_view bytes,
                                               const WriteStepHook& hook = {});

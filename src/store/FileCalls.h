@@ -18,8 +18,13 @@
 
 namespace kb::store::file_calls {
 
-// Opens an existing file for reading.
-[[nodiscard]] int OpenForReading(const std::filesystem::path& path);
+// Opens an existing file for reading. Only a regular file is opened: anything else (a
+// folder, a FIFO, a device, a socket) is refused with NotRegularFile() and never waited
+// on, as the open of a FIFO that no program writes would be, forever. The type is taken
+// from the file once it is open, so nothing can take its place between a check and the
+// open. Unlike the other calls, these two give their failure in `error`: a refusal is the
+// program's own, which errno cannot carry.
+[[nodiscard]] int OpenForReading(const std::filesystem::path& path, std::error_code& error);
 
 // Creates `path`, which must not exist yet, for writing, its owner's alone. When
 // `target` exists the new file takes its permission bits instead, so that replacing a
@@ -30,8 +35,9 @@ namespace kb::store::file_calls {
 [[nodiscard]] int MakeFolder(const std::filesystem::path& path);
 
 // Opens for appending, creating the file (its owner's alone) when it is missing: reads
-// are allowed, and every write goes to the end.
-[[nodiscard]] int OpenForAppending(const std::filesystem::path& path);
+// are allowed, and every write goes to the end. Anything but a regular file is refused
+// as by OpenForReading.
+[[nodiscard]] int OpenForAppending(const std::filesystem::path& path, std::error_code& error);
 
 [[nodiscard]] long long SeekTo(int fd, long long offset, int whence);
 [[nodiscard]] long ReadSome(int fd, char* buffer, std::size_t size);
@@ -48,6 +54,14 @@ void SyncDirectory(const std::filesystem::path& dir);
 
 // errno as an error_code.
 [[nodiscard]] std::error_code LastError();
+
+// The refusal of a file that is not a regular file: "not a regular file".
+[[nodiscard]] std::error_code NotRegularFile();
+
+// Why an open of `path` failed, just after it did: errno, or NotRegularFile() when the
+// system refused something that is no regular file (a folder opened for writing, a
+// socket, a folder on Windows).
+[[nodiscard]] std::error_code OpenFailure(const std::filesystem::path& path);
 
 // Writes all of `bytes`, going on after a short write or an interrupted call.
 [[nodiscard]] std::error_code WriteAll(int fd, std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "store/Journal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -47,12 +48,37 @@ FileStart InspectStart(int fd, long long size) {
   return FileStart::NotHeader;
 }
 
-// What closes a line left torn at the end of the file: nothing after a whole line, LF
-// after a line that has its CR already, else CR LF.
+// Whether the file's last line, from its last LF on, holds an odd number of quotes: it
+// was cut inside a quoted field. No field the journal writes holds an LF, so every line
+// begins after one; the file is read backwards only as far as that LF.
+bool EndsInsideQuotes(int fd, long long size) {
+  constexpr long long kBlock = 4096;
+  bool inside = false;
+  for (long long end = size; end > 0;) {
+    const long long start = end > kBlock ? end - kBlock : 0;
+    std::string block(static_cast<std::size_t>(end - start), '\0');
+    if (SeekTo(fd, start, SEEK_SET) != start ||
+        ReadSome(fd, block.data(), block.size()) != static_cast<long>(block.size()))
+      return inside;
+    const std::size_t newline = block.rfind('\n');
+    const std::size_t from = newline == std::string::npos ? 0 : newline + 1;
+    if (std::count(block.begin() + static_cast<std::ptrdiff_t>(from), block.end(), '"') % 2 == 1)
+      inside = !inside;
+    if (newline != std::string::npos) break;
+    end = start;
+  }
+  return inside;
+}
+
+// What closes a line left torn at the end of the file: nothing after a whole line; a
+// quote and CR LF after a line cut inside a quoted field, which would otherwise take
+// every later line of the file into that field; LF after a line that has its CR
+// already; else CR LF.
 std::string_view TornLineEnd(int fd, long long size) {
   char last = '\n';
   if (SeekTo(fd, size - 1, SEEK_SET) != size - 1 || ReadSome(fd, &last, 1) != 1) return "\r\n";
   if (last == '\n') return "";
+  if (EndsInsideQuotes(fd, size)) return "\"\r\n";
   if (last == '\r') return "\n";
   return "\r\n";
 }
@@ -61,11 +87,8 @@ std::string_view TornLineEnd(int fd, long long size) {
 // line is not the header is kept aside (`keptAs`) and a new one opened in its place.
 int OpenJournal(const fs::path& path, std::string& before, fs::path& keptAs,
                 std::error_code& error) {
-  int fd = OpenForAppending(path);
-  if (fd < 0) {
-    error = LastError();
-    return -1;
-  }
+  int fd = OpenForAppending(path, error);
+  if (fd < 0) return -1;
   long long size = SeekTo(fd, 0, SEEK_END);
   FileStart start = InspectStart(fd, size);
   if (start == FileStart::NotHeader) {
@@ -75,11 +98,8 @@ int OpenJournal(const fs::path& path, std::string& before, fs::path& keptAs,
       error = std::make_error_code(std::errc::file_exists);
       return -1;
     }
-    fd = OpenForAppending(path);
-    if (fd < 0) {
-      error = LastError();
-      return -1;
-    }
+    fd = OpenForAppending(path, error);
+    if (fd < 0) return -1;
     size = SeekTo(fd, 0, SEEK_END);
     start = InspectStart(fd, size);
   }

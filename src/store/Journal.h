@@ -17,8 +17,9 @@
 // Appending: the file is opened for appending only, the line (with the header when
 // the file was empty) is written with one call and flushed to the disk before the
 // call returns. Lines already in the file are never rewritten or removed. A line
-// left torn by a crash is closed before the next one: with LF when it ends in its CR
-// already, else with CR LF, so that it cannot swallow the next line and no bare CR is
+// left torn by a crash is closed before the next one: with a quote and CR LF when it was
+// cut inside a quoted field (a workfile name with a comma), with LF when it ends in its
+// CR already, else with CR LF, so that it cannot swallow the next line and no bare CR is
 // left. A file whose first line is not the whole header (a crash inside the header of
 // a new file) is kept aside as "Journal-YYYY-MM.csv.damaged" and a new file is begun,
 // so that every file's first line names its columns. The journal never holds a key:

@@ -52,7 +52,8 @@ std::vector<std::string> NewestJournals(const fs::path& dir) {
 // Calls `visit` with each line of the file, last line first, without its line end,
 // until `visit` returns true. Reads the file backwards a block at a time.
 void VisitLinesBackwards(const fs::path& path, const std::function<bool(std::string_view)>& visit) {
-  const int fd = OpenForReading(path);
+  std::error_code error;
+  const int fd = OpenForReading(path, error);
   if (fd < 0) return;
   long long end = SeekTo(fd, 0, SEEK_END);
   std::string tail;  // the start of the last line not yet visited, up to the block read

@@ -44,10 +44,12 @@ std::vector<LeftoverSave> KeepLeftoverSaves(const fs::path& dir, std::string_vie
   std::vector<LeftoverSave> found;
   if (!IsValidWorkfileName(name)) return found;
   for (const std::string_view extension : {".kbw", ".bak"}) {
-    fs::path temporary = WorkfilePath(dir, name, extension);
-    temporary += ".tmp";
+    // Beside the file a save replaces: a workfile may be a link to a file elsewhere.
+    const fs::path temporary = TemporaryFileOf(WorkfilePath(dir, name, extension));
     const ReadResult read = ReadFileUpTo(temporary, kMaxWorkfileBytes);
-    if (read.status == ReadStatus::Missing) continue;
+    // Something that is no regular file (a folder, a FIFO) was never written by a save
+    // and holds no card: it is left as it is, and not reported as one.
+    if (read.status == ReadStatus::Missing || read.status == ReadStatus::NotAFile) continue;
     LeftoverSave leftover{temporary, {}, {}};
     if (read.status == ReadStatus::Read) {
       leftover.cards = CardsNotInTable(read.bytes, table);

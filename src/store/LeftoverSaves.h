@@ -30,7 +30,9 @@ struct LeftoverSave {
 // Looks for the temporary files of workfile `name`'s main file and backup in `dir`. One
 // that holds cards `table` lacks, or that cannot be read, is kept aside as
 // "<file>.unsaved" (".unsaved2", ...) and reported; one that holds nothing new is removed,
-// as the next save would. Only the program that holds the workfile's lock may call it.
+// as the next save would. Something of that name that is no regular file (a folder, a
+// FIFO) is no save's and is left alone. Only the program that holds the workfile's lock
+// may call it.
 [[nodiscard]] std::vector<LeftoverSave> KeepLeftoverSaves(const std::filesystem::path& dir,
                                                           std::string_view name,
                                                           const Workfile& table);

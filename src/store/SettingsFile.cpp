@@ -158,6 +158,7 @@ StartSettings LoadStartSettings(const std::filesystem::path& dir) {
       case ReadStatus::Missing: check.fault = StartFileFault::Missing; break;
       case ReadStatus::Unreadable: check.fault = StartFileFault::Unreadable; break;
       case ReadStatus::TooLarge: check.fault = StartFileFault::TooLarge; break;
+      case ReadStatus::NotAFile: check.fault = StartFileFault::NotAFile; break;
     }
     if (check.fault == StartFileFault::None) {
       settings.content = ReadStartFile(read.bytes);

@@ -90,6 +90,7 @@ enum class StartFileFault {
   None,             // it is taken
   Missing,          // there is no such file
   Unreadable,       // it exists but cannot be opened or read
+  NotAFile,         // it is no regular file (a folder, a FIFO, a device)
   TooLarge,         // larger than kMaxSettingsFileBytes
   Cut,              // fewer than 13 lines; `line` is the number of lines it has
   Header,           // line 1 is not 30 characters

@@ -62,6 +62,7 @@ std::string CheckText(const FileCheck& check) {
   switch (check.damage) {
     case WorkfileDamage::None: return "whole";
     case WorkfileDamage::Unreadable: return "cannot be read";
+    case WorkfileDamage::NotAFile: return "not a regular file";
     case WorkfileDamage::TooLarge: return "too large for a workfile";
     case WorkfileDamage::Cut: return "cut off in line " + line;
     case WorkfileDamage::BadLineEnd: return "line " + line + " is not a card record";

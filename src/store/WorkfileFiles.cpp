@@ -102,6 +102,7 @@ FileCheck ReadWorkfileFile(const fs::path& path, Workfile& workfile) {
   switch (read.status) {
     case ReadStatus::Missing: return {true, WorkfileDamage::None, 0};
     case ReadStatus::Unreadable: return {false, WorkfileDamage::Unreadable, 0};
+    case ReadStatus::NotAFile: return {false, WorkfileDamage::NotAFile, 0};
     case ReadStatus::TooLarge: return {false, WorkfileDamage::TooLarge, 0};
     case ReadStatus::Read: break;
   }

@@ -36,6 +36,7 @@ namespace kb::store {
 enum class WorkfileDamage {
   None,          // read whole
   Unreadable,    // it exists but cannot be opened or read (permissions, say)
+  NotAFile,      // it is no regular file (a folder, a FIFO, a device)
   TooLarge,      // larger than 50 cards and the end line can be
   Cut,           // it ends inside a line, or before the end line
   BadLineEnd,    // a record's 44 bytes are not followed by CR LF

@@ -21,6 +21,8 @@ Row NoticeRow(OptionFileNotice notice) {
       return {"Keyburn.ini NOT READ", "Keyburn.ini NEM OLVASHATÓ", "Keyburn.ini NICHT GELESEN"};
     case OptionFileNotice::StationFileChecked:
       return {"CHECK Keyburn.ini", "ELLENŐRIZZE: Keyburn.ini", "Keyburn.ini PRÜFEN"};
+    case OptionFileNotice::StationFileKept:
+      return {"OLD Keyburn.ini KEPT", "RÉGI Keyburn.ini MEGŐRIZVE", "ALTE Keyburn.ini BEHALTEN"};
   }
   return {};
 }
@@ -29,6 +31,8 @@ Row StartFileRow(StartFileText text) {
   switch (text) {
     case StartFileText::Missing: return {"missing", "hiányzik", "fehlt"};
     case StartFileText::Unreadable: return {"cannot be read", "nem olvasható", "nicht lesbar"};
+    case StartFileText::NotAFile:
+      return {"not a regular file", "nem közönséges fájl", "keine reguläre Datei"};
     case StartFileText::TooLarge:
       return {"larger than 4 KiB, not a settings file", "nagyobb 4 KiB-nál, nem beállításfájl",
               "größer als 4 KiB, keine Einstellungsdatei"};
@@ -73,6 +77,24 @@ Row StationFileRow(StationFileText text) {
       return {"Keyburn.ini cannot be read: every option has its default.",
               "A Keyburn.ini nem olvasható: minden opció az alapértékét kapja.",
               "Keyburn.ini ist nicht lesbar: jede Option hat ihren Standardwert."};
+    case StationFileText::NotAFile:
+      return {"Keyburn.ini is not a regular file: every option has its default.",
+              "A Keyburn.ini nem közönséges fájl: minden opció az alapértékét kapja.",
+              "Keyburn.ini ist keine reguläre Datei: jede Option hat ihren Standardwert."};
+    case StationFileText::KeptAtChange:
+      return {"A change in the Station window keeps it aside as Keyburn.ini.damaged first.",
+              "Az Állomás ablakban tett változtatás előbb félreteszi Keyburn.ini.damaged "
+              "néven.",
+              "Eine Änderung im Stationsfenster legt sie zuerst als Keyburn.ini.damaged "
+              "beiseite."};
+    case StationFileText::KeptAs:
+      return {"Keyburn.ini was not read at start: it is kept as %s.",
+              "A Keyburn.ini induláskor nem volt beolvasva: megmaradt %s néven.",
+              "Keyburn.ini wurde beim Start nicht gelesen: sie bleibt als %s erhalten."};
+    case StationFileText::NewFileWritten:
+      return {"A new Keyburn.ini holds the options of the Station window.",
+              "Egy új Keyburn.ini tartalmazza az Állomás ablak opcióit.",
+              "Eine neue Keyburn.ini enthält die Optionen des Stationsfensters."};
     case StationFileText::BadValue:
       return {"Keyburn.ini line %d: %k=%v is neither true nor false; %k stays %s.",
               "Keyburn.ini %d. sor: %k=%v nem true és nem false; %k értéke %s marad.",

@@ -15,8 +15,10 @@ namespace kb::texts {
 enum class OptionFileNotice {
   StartFileBackupUsed,    // HcsStart.txt refused, HcsStart.bak read
   StartFileDefaultsUsed,  // no start file taken, a start file refused: built-in settings
-  StationFileNotRead,     // Keyburn.ini too large or unreadable: every option its default
+  StationFileNotRead,     // Keyburn.ini too large, unreadable or no regular file: every
+                          // option its default
   StationFileChecked,     // Keyburn.ini read, some of its lines not taken
+  StationFileKept,        // Keyburn.ini not read at start, kept aside before a new one
 };
 
 [[nodiscard]] std::string OptionFileNoticeText(OptionFileNotice notice, Language language);
@@ -26,6 +28,7 @@ enum class OptionFileNotice {
 enum class StartFileText {
   Missing,
   Unreadable,
+  NotAFile,
   TooLarge,
   Cut,              // `number`: the lines the file has
   Header,           // line 1
@@ -48,10 +51,14 @@ enum class StartFileText {
 enum class StationFileText {
   TooLarge,
   Unreadable,
-  BadValue,    // line, key, value, and the value the option keeps
-  UnknownKey,  // line, key
-  BadLine,     // line
-  BadChoice,   // line, key, value: failed_serial is neither reuse nor discard
+  NotAFile,
+  BadValue,        // line, key, value, and the value the option keeps
+  UnknownKey,      // line, key
+  BadLine,         // line
+  BadChoice,       // line, key, value: failed_serial is neither reuse nor discard
+  KeptAtChange,    // after TooLarge, Unreadable, NotAFile: what the Station window will do
+  KeptAs,          // `keeps`: where the Station window kept the file it had not read
+  NewFileWritten,  // and then wrote its own
 };
 
 // A sentence for the hint: "Keyburn.ini line 3: auto_program=yes is neither true nor

@@ -56,6 +56,8 @@ Row NoticeRow(StorageNotice notice, int number) {
 Row DamageRow(DamageText damage) {
   switch (damage) {
     case DamageText::Unreadable: return {"cannot be read", "nem olvasható", "nicht lesbar"};
+    case DamageText::NotAFile:
+      return {"not a regular file", "nem közönséges fájl", "keine reguläre Datei"};
     case DamageText::TooLarge:
       return {"too large for a workfile", "túl nagy egy munkafájlhoz",
               "zu groß für eine Arbeitsdatei"};

@@ -38,6 +38,7 @@ enum class StorageNotice {
 // "%d". Kinds follow store::WorkfileDamage, by name, so texts/ needs no store/ header.
 enum class DamageText {
   Unreadable,
+  NotAFile,
   TooLarge,
   Cut,
   BadLineEnd,

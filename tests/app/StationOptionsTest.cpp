@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "app/StationOptions.h"
+#include "app/StationWindow.h"
 #include "store/TestFiles.h"
 #include "support/TestWindow.h"
 
@@ -117,7 +118,7 @@ TEST(StationOptions, AFileTooLargeOrUnreadableIsNotReadAtAll) {
   fs::remove(file);
   fs::create_directory(file);
   read = ReadStationOptions(file);
-  EXPECT_EQ(read.status, ReadStatus::Unreadable);
+  EXPECT_EQ(read.status, ReadStatus::NotAFile);
   EXPECT_EQ(read.options, StationOptions{});
 }
 
@@ -167,7 +168,8 @@ TEST(StationOptions, StartUpTakesTheOptionsAndNamesWhatItCouldNotTake) {
        std::string(kMaxStationFileBytes + 1, ';'),
        {},
        "Keyburn.ini NOT READ",
-       "Keyburn.ini is larger than 64 KiB and no options file: every option has its default."},
+       "Keyburn.ini is larger than 64 KiB and no options file: every option has its default. A "
+       "change in the Station window keeps it aside as Keyburn.ini.damaged first."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -184,6 +186,71 @@ TEST(StationOptions, StartUpTakesTheOptionsAndNamesWhatItCouldNotTake) {
     EXPECT_EQ(w->Pmsg.Hint(), c.hint);
     EXPECT_EQ(w->Messages.PendingNotices.size(), 1u) << "said again once the run is idle";
     EXPECT_EQ(w->Tsht.Interval(), 3000) << "the run's first text waits for it to be read";
+  }
+}
+
+// A Keyburn.ini that was not read is never written over: the Station window's first change
+// keeps it aside, byte for byte, as a damaged workfile is kept, and says where; only then
+// is the new file written. When it cannot be kept, nothing is written.
+TEST(StationOptions, AFileThatWasNotReadIsKeptAsideBeforeTheStationWindowWrites) {
+  std::string large = "[line]\nregistry=DSN=line\n";
+  large.resize(kMaxStationFileBytes + 1, ';');
+  const struct {
+    const char* what;
+    bool folder;         // Keyburn.ini is a folder with a file in it, else too large
+    int damagedBefore;   // Keyburn.ini.damaged, .damaged2, ... there already
+    const char* keptAs;  // empty: it cannot be kept
+  } kCases[] = {
+      {"too large", false, 1, "Keyburn.ini.damaged2"},
+      {"a folder", true, 0, "Keyburn.ini.damaged"},
+      {"no free name to keep it under", false, 99, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    testing::TestWindow w;
+    const fs::path file = StationOptionsFile(w.dir.Path());
+    if (c.folder) {
+      fs::create_directory(file);
+      WriteRawFile(file / "inside", "mine");
+    } else {
+      WriteRawFile(file, large);
+    }
+    for (int n = 1; n <= c.damagedBefore; ++n)
+      WriteRawFile(w.dir.Path() / ("Keyburn.ini.damaged" + (n == 1 ? "" : std::to_string(n))),
+                   "older");
+    w.Start();
+
+    w->StationForm().Open();
+    w->StationForm().AdvanceSerial.Click();
+    EXPECT_TRUE(w->Station.options.advanceSerial) << "in force either way";
+    if (*c.keptAs == '\0') {
+      EXPECT_EQ(w->Pmsg.Caption(), "CANNOT SAVE FILE");
+      EXPECT_EQ(w->Pmsg.Hint(),
+                "Cannot write \"Keyburn.ini\": it was not read at start and could not be kept "
+                "aside");
+      EXPECT_EQ(store::ReadWholeFile(file, 2 * kMaxStationFileBytes), large);
+      continue;
+    }
+    EXPECT_EQ(w->Pmsg.Caption(), "OLD Keyburn.ini KEPT");
+    EXPECT_EQ(w->Pmsg.Hint(), "Keyburn.ini was not read at start: it is kept as " +
+                                  std::string(c.keptAs) +
+                                  ". A new Keyburn.ini holds the options of the Station window.");
+    const fs::path keptAs = w.dir.Path() / c.keptAs;
+    if (c.folder) {
+      EXPECT_EQ(store::ReadWholeFile(keptAs / "inside"), "mine");
+    } else {
+      EXPECT_EQ(store::ReadWholeFile(keptAs, 2 * kMaxStationFileBytes), large);
+      EXPECT_EQ(store::ReadWholeFile(w.dir.Path() / "Keyburn.ini.damaged"), "older");
+    }
+    EXPECT_EQ(ReadStationOptions(file).options, (StationOptions{.advanceSerial = true}));
+
+    // The file is the window's own now: the next change writes it again, keeping nothing.
+    w->StationForm().AdvanceSerial.Click();
+    EXPECT_EQ(ReadStationOptions(file).options, StationOptions{});
+    EXPECT_FALSE(fs::exists(w.dir.Path() / "Keyburn.ini.damaged3"));
+    if (c.folder) {
+      EXPECT_FALSE(fs::exists(w.dir.Path() / "Keyburn.ini.damaged2"));
+    }
   }
 }
 

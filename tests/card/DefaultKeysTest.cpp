@@ -112,7 +112,7 @@ TEST_F(DefaultKeysFile, NamesTheFileWithoutItsFolderInErrors) {
 
   const DefaultKeysResult directory = LoadDefaultKeys(dir_);
   EXPECT_FALSE(directory.table.has_value());
-  EXPECT_EQ(directory.error, dir_.filename().string() + ": cannot be read");
+  EXPECT_EQ(directory.error, dir_.filename().string() + ": not a regular file");
 }
 
 TEST_F(DefaultKeysFile, AFileLargerThanAnyKeyFileIsRefusedUnread) {

@@ -225,7 +225,8 @@ std::vector<std::string> MessageTexts(texts::Language language) {
   using texts::OptionFileNotice;
   for (const OptionFileNotice notice :
        {OptionFileNotice::StartFileBackupUsed, OptionFileNotice::StartFileDefaultsUsed,
-        OptionFileNotice::StationFileNotRead, OptionFileNotice::StationFileChecked})
+        OptionFileNotice::StationFileNotRead, OptionFileNotice::StationFileChecked,
+        OptionFileNotice::StationFileKept})
     all.push_back(texts::OptionFileNoticeText(notice, language));
   return all;
 }

@@ -86,6 +86,18 @@ TEST(Journal, AfterATornWriteTheNextAppendLeavesAWholeFileWithItsHeader) {
   const std::string header(kJournalHeader);
   const std::string line1 = FormatJournalLine(Entry("ok"));
   const std::string line2 = FormatJournalLine(Entry("12 CARD PROGRAM ERROR"));
+  // Lines with quoted fields: a workfile name with a comma, a text with quotes in it, a
+  // text with a CR in it.
+  JournalEntry quoting = Entry("started");
+  quoting.workfile = "=1+2 Győr, Hall 2";
+  const std::string quoted = FormatJournalLine(quoting);
+  quoting.workfile = "say \"hi\"";
+  const std::string doubled = FormatJournalLine(quoting);
+  quoting.workfile = "two\rlines";
+  const std::string withCr = FormatJournalLine(quoting);
+  const auto upTo = [](const std::string& line, std::string_view through) {
+    return line.substr(0, line.find(through) + through.size());
+  };
   struct Cut {
     const char* name;
     std::string bytes;  // the file as the cut left it
@@ -96,6 +108,11 @@ TEST(Journal, AfterATornWriteTheNextAppendLeavesAWholeFileWithItsHeader) {
       {"inside a line", header + line1 + line2.substr(0, 30), 1, false},
       {"right after a line's CR", header + line1 + line2.substr(0, line2.size() - 1), 1, false},
       {"after a whole line", header + line1, 1, false},
+      {"inside a quoted field", header + line1 + upTo(quoted, "Győr,"), 1, false},
+      {"between the quotes of a doubled quote", header + line1 + upTo(doubled, "say \""), 1, false},
+      {"after a doubled quote", header + line1 + upTo(doubled, "say \"\""), 1, false},
+      {"right after a CR inside quotes", header + line1 + upTo(withCr, "two\r"), 1, false},
+      {"right after a closing quote", header + line1 + upTo(quoted, "Hall 2\""), 1, false},
       {"inside the header", header.substr(0, 5), 0, false},
       {"right after the header's CR", header.substr(0, header.size() - 1), 0, false},
       {"inside the header, lines after it", header.substr(0, 5) + "\r\n" + line1, 0, true},

@@ -80,5 +80,31 @@ TEST(LeftoverSaves, OpeningAWorkfileKeepsItsLeftoverBeforeAnythingIsWritten) {
   EXPECT_EQ(ReadWholeFile(dir / "W.kbw"), SerializeWorkfile(saved));
 }
 
+// A folder of a temporary file's name was never written by a save: it holds no card, is
+// not reported as one, and is left with what it holds. A save cannot make its temporary
+// file there and says what is in the way.
+TEST(LeftoverSaves, AFolderOfATemporaryFilesNameIsNoCardAndIsLeftAlone) {
+  TempDir dir;
+  const Workfile saved = TableOf(2);
+  WriteRawFile(dir / "W.kbw", SerializeWorkfile(saved));
+  std::filesystem::create_directory(dir / "W.kbw.tmp");
+  WriteRawFile(dir / "W.kbw.tmp" / "notes.txt", "mine");
+  std::filesystem::create_directory(dir / "W.bak.tmp");
+  Workfile workfile;
+  workfile.SelectedName = "W";
+  WorkfileLock lock;
+  const OpenReport report =
+      OpenWorkfileFiles(dir.Path(), workfile, lock, [] { return StampWords{}; });
+  EXPECT_EQ(report, OpenOutcome::Opened);
+  EXPECT_TRUE(report.leftovers.empty());
+  EXPECT_EQ(ReadWholeFile(dir / "W.kbw.tmp" / "notes.txt"), "mine");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "W.bak.tmp"));
+
+  EXPECT_EQ(WriteWorkfileFiles(dir.Path(), workfile).error,
+            "Cannot write \"W.kbw\": \"W.kbw.tmp\" is in the way and is not a regular file");
+  EXPECT_EQ(ReadWholeFile(dir / "W.kbw.tmp" / "notes.txt"), "mine");
+  EXPECT_EQ(ReadWholeFile(dir / "W.bak"), SerializeWorkfile(saved)) << "an empty folder goes";
+}
+
 }  // namespace
 }  // namespace kb::store

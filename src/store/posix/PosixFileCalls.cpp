@@ -8,16 +8,42 @@
 
 namespace kb::store::file_calls {
 
-int OpenForReading(const std::filesystem::path& path) {
-  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
 namespace {
 
 constexpr mode_t kOwnerOnlyFile = 0600;
 constexpr mode_t kOwnerOnlyFolder = 0700;
 
+// Opens without blocking (a FIFO's open would wait for a writer), refuses anything but a
+// regular file, then makes the descriptor blocking again as the readers and writers
+// expect.
+int OpenRegularFile(const std::filesystem::path& path, int flags, std::error_code& error) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kOwnerOnlyFile);
+  if (fd < 0) {
+    error = OpenFailure(path);
+    return -1;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    error = LastError();
+  } else if (!S_ISREG(status.st_mode)) {
+    error = NotRegularFile();
+  } else {
+    const int mode = ::fcntl(fd, F_GETFL);
+    if (mode >= 0 && ::fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) == 0) {
+      error.clear();
+      return fd;
+    }
+    error = LastError();
+  }
+  ::close(fd);
+  return -1;
+}
+
 }  // namespace
+
+int OpenForReading(const std::filesystem::path& path, std::error_code& error) {
+  return OpenRegularFile(path, O_RDONLY, error);
+}
 
 int CreateNew(const std::filesystem::path& path, const std::filesystem::path& target) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnlyFile);
@@ -36,8 +62,8 @@ int MakeFolder(const std::filesystem::path& path) {
   return ::mkdir(path.c_str(), kOwnerOnlyFolder);
 }
 
-int OpenForAppending(const std::filesystem::path& path) {
-  return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, kOwnerOnlyFile);
+int OpenForAppending(const std::filesystem::path& path, std::error_code& error) {
+  return OpenRegularFile(path, O_RDWR | O_APPEND | O_CREAT, error);
 }
 
 long long SeekTo(int fd, long long offset, int whence) { return ::lseek(fd, offset, whence); }

@@ -7,8 +7,33 @@
 
 namespace kb::store::file_calls {
 
-int OpenForReading(const std::filesystem::path& path) {
-  return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+namespace {
+
+// Refuses anything but a regular file once it is open: a device name such as NUL opens
+// as a character device. A folder does not open at all; OpenFailure names it.
+int OpenRegularFile(const std::filesystem::path& path, int flags, std::error_code& error) {
+  const int fd = ::_wopen(path.c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) {
+    error = OpenFailure(path);
+    return -1;
+  }
+  struct _stat64 status {};
+  if (::_fstat64(fd, &status) != 0) {
+    error = LastError();
+  } else if ((status.st_mode & _S_IFMT) != _S_IFREG) {
+    error = NotRegularFile();
+  } else {
+    error.clear();
+    return fd;
+  }
+  ::_close(fd);
+  return -1;
+}
+
+}  // namespace
+
+int OpenForReading(const std::filesystem::path& path, std::error_code& error) {
+  return OpenRegularFile(path, _O_RDONLY, error);
 }
 
 // Windows files carry no owner-only mode bit; the folder's access rules apply.
@@ -18,8 +43,8 @@ int CreateNew(const std::filesystem::path& path, const std::filesystem::path&) {
 
 int MakeFolder(const std::filesystem::path& path) { return ::_wmkdir(path.c_str()); }
 
-int OpenForAppending(const std::filesystem::path& path) {
-  return ::_wopen(path.c_str(), _O_RDWR | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+int OpenForAppending(const std::filesystem::path& path, std::error_code& error) {
+  return OpenRegularFile(path, _O_RDWR | _O_APPEND | _O_CREAT, error);
 }
 
 long long SeekTo(int fd, long long offset, int whence) { return ::_lseeki64(fd, offset, whence); }

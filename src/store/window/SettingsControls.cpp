@@ -38,6 +38,7 @@ texts::StartFileText TextOf(StartFileFault fault) {
     case StartFileFault::None:
     case StartFileFault::Missing: return T::Missing;
     case StartFileFault::Unreadable: return T::Unreadable;
+    case StartFileFault::NotAFile: return T::NotAFile;
     case StartFileFault::TooLarge: return T::TooLarge;
     case StartFileFault::Cut: return T::Cut;
     case StartFileFault::Header: return T::Header;

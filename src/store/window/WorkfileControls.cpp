@@ -32,6 +32,7 @@ StampWords TakeStampWords(app::TKbrn& kbrn) {
 texts::DamageText DamageTextOf(WorkfileDamage damage) {
   switch (damage) {
     case WorkfileDamage::Unreadable: return texts::DamageText::Unreadable;
+    case WorkfileDamage::NotAFile: return texts::DamageText::NotAFile;
     case WorkfileDamage::TooLarge: return texts::DamageText::TooLarge;
     case WorkfileDamage::Cut: return texts::DamageText::Cut;
     case WorkfileDamage::BadLineEnd: return texts::DamageText::BadLineEnd;

@@ -69,7 +69,8 @@ TEST(WorkfileFiles, AMainFileThatCannotBeReadIsDamagedNotMissing) {
   ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), OpenAs(TableOf(2), "w")).Ok());
   std::filesystem::remove(dir / "w.bak");
   // Unreadable by its permissions, or (for root, who reads everything) by its kind.
-  if (::geteuid() == 0) {
+  const bool root = ::geteuid() == 0;
+  if (root) {
     std::filesystem::rename(dir / "w.kbw", dir / "kept");
     std::filesystem::create_directory(dir / "w.kbw");
   } else {
@@ -81,9 +82,34 @@ TEST(WorkfileFiles, AMainFileThatCannotBeReadIsDamagedNotMissing) {
   const OpenReport report =
       OpenWorkfileFiles(dir.Path(), workfile, lock, [] { return StampWords{}; });
   EXPECT_EQ(report.outcome, OpenOutcome::Damaged);
-  EXPECT_EQ(report.load.main.damage, WorkfileDamage::Unreadable);
+  EXPECT_EQ(report.load.main.damage, root ? WorkfileDamage::NotAFile : WorkfileDamage::Unreadable);
   EXPECT_EQ(workfile.Blocked, RecordBlock::Damaged);
   EXPECT_FALSE(std::filesystem::exists(dir / "w.bak"));
+}
+
+// Workfiles kept elsewhere and linked into the working directory stay links; a save cut
+// short leaves its temporary file beside the file linked to, and the open finds it there.
+TEST(WorkfileFiles, LinkedWorkfilesStayLinksAndTheirCutSavesAreFound) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "store");
+  std::filesystem::create_symlink("store/Batch.kbw", dir / "w.kbw");
+  std::filesystem::create_symlink("store/Batch.bak", dir / "w.bak");
+  const Workfile saved = OpenAs(TableOf(2), "w");
+  ASSERT_TRUE(WriteWorkfileFiles(dir.Path(), saved).Ok());
+  for (const char* link : {"w.kbw", "w.bak"})
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir / link))) << link;
+  EXPECT_EQ(ReadWholeFile(dir / "store" / "Batch.kbw"), SerializeWorkfile(saved));
+  EXPECT_EQ(ReadWholeFile(dir / "store" / "Batch.bak"), SerializeWorkfile(saved));
+
+  WriteRawFile(dir / "store" / "Batch.kbw.tmp", SerializeWorkfile(TableOf(3)));
+  Workfile workfile;
+  WorkfileLock lock;
+  workfile.SelectedName = "w";
+  const OpenReport report =
+      OpenWorkfileFiles(dir.Path(), workfile, lock, [] { return StampWords{}; });
+  ASSERT_EQ(report.leftovers.size(), 1u);
+  EXPECT_EQ(report.leftovers[0].cards, (std::vector<SerialNumber>{{6, 1}}));
+  EXPECT_EQ(report.leftovers[0].keptAs, dir / "store" / "Batch.kbw.tmp.unsaved");
 }
 
 TEST(WorkfileLock, AnotherProcessHoldsTheLockUntilItDies) {
