@@ -227,6 +227,8 @@ std::vector<std::string> MessageTexts(texts::Language language) {
        {OptionFileNotice::StartFileBackupUsed, OptionFileNotice::StartFileDefaultsUsed,
         OptionFileNotice::StationFileNotRead, OptionFileNotice::StationFileChecked})
     all.push_back(texts::OptionFileNoticeText(notice, language));
+  all.push_back(
+      texts::OptionFileNoticeText(OptionFileNotice::StartFileChecked, language, "HcsStart.bak"));
   return all;
 }
 
