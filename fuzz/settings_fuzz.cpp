@@ -11,8 +11,11 @@
 //    accepted into its replacement and keeps every other one (the header and the spare
 //    character always), decodes to the same choices, and a second encoding changes
 //    nothing;
-//  - a file that has the form of a settings file is one Keyburn writes: saved again as
-//    read, or with its choices put through the controls, it still has the form.
+//  - the replaced choices are exactly the choice characters that encoding changes, each
+//    with the item the encoding writes;
+//  - a file that has the form of a settings file holds only digits where choices are
+//    replaced, and saved again as read, or with its choices put through the controls,
+//    it still has the form.
 
 #include <cstddef>
 #include <cstdint>
@@ -98,8 +101,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kb::store::EncodeSettings(again, choices);
   FUZZ_CHECK(again == encoded);
 
+  const auto replaced = kb::store::ReplacedChoices(content.record);
+  std::size_t next = 0;
+  for (std::size_t i = 30; i < 39; ++i) {
+    if (encoded[i] == content.record[i]) continue;
+    FUZZ_CHECK(next < replaced.size());
+    FUZZ_CHECK(replaced[next].column == i - 29);
+    FUZZ_CHECK(replaced[next].character == content.record[i]);
+    FUZZ_CHECK(replaced[next].used == encoded[i] - '0');
+    ++next;
+  }
+  FUZZ_CHECK(next == replaced.size());
+
   constexpr auto kTaken = kb::store::StartFileFault::None;
   if (CheckStartFile(bytes).fault == kTaken) {
+    for (const auto& choice : replaced)
+      FUZZ_CHECK(choice.character >= '0' && choice.character <= '9');
     FUZZ_CHECK(CheckStartFile(saved).fault == kTaken);
     SettingsFileContent applied = content;
     applied.record = encoded;

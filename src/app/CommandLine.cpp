@@ -168,6 +168,12 @@ struct Given {
   }
 };
 
+// Whether an argument is read as an option: a dash and at least one more character.
+// A lone "-" is a word like any other.
+bool LooksLikeOption(std::string_view argument) {
+  return argument.size() >= 2 && argument[0] == '-';
+}
+
 Given Read(const std::vector<std::string>& arguments) {
   Given given;
   const auto noteError = [&given](std::string message) {
@@ -176,7 +182,7 @@ Given Read(const std::vector<std::string>& arguments) {
   bool optionsEnded = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+    if (optionsEnded || !LooksLikeOption(argument)) {
       given.positional.push_back(argument);
       continue;
     }
@@ -212,9 +218,11 @@ Given Read(const std::vector<std::string>& arguments) {
     } else if (option->valueOptional) {
       // An optional value comes only with "=": a word after the option is no value.
       given.options.emplace_back(option, std::nullopt);
-    } else if (i + 1 < arguments.size()) {
+    } else if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) {
       given.options.emplace_back(option, arguments[++i]);
     } else {
+      // "--workdir --startup-probe" forgot the folder: the next word is an option, not
+      // a folder named like one. Such a value is given with "=" or as "./-x".
       noteError("missing value after '" + dashed + "'");
     }
   }

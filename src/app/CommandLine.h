@@ -10,6 +10,11 @@
 // window gets its own Action and its options here, and main() runs it before any window
 // exists.
 //
+// An option's value is the rest of its argument after "=" (--workdir=/srv/cards) or the
+// next argument (--workdir /srv/cards). A next argument that begins with "-" is an
+// option, not a value: "--workdir --startup-probe" is a missing value. A value that
+// begins with "-" is given with "=" (--workdir=-x) or written otherwise (./-x).
+//
 // Arguments are bytes, as the system gave them: a folder or a name is kept byte for
 // byte whatever the locale's encoding (UTF-8, Latin-2, ...), and the texts for the
 // terminal quote them in the same bytes.

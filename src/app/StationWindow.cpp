@@ -40,9 +40,7 @@ void StationWindow::Open() {
 
 void StationWindow::ShowTexts() {
   const texts::Language language = texts::CurrentLanguage(main_);
-  auto text = [language](StationText which) {
-    return std::string(texts::StationTextIn(which, language));
-  };
+  auto text = [language](StationText which) { return texts::StationTextIn(which, language); };
   SetCaption(text(StationText::WindowTitle));
   const auto captioned = [&text](CheckBox& box, StationText caption, StationText hint) {
     box.SetCaption(text(caption));

@@ -47,9 +47,32 @@ class StartFileReader {
   std::size_t pos_ = 0;
 };
 
-// The digit value of a choice character accepted in "0".."last", else the replacement.
-int Choice(char c, char last, int replacement) {
-  return c >= '0' && c <= last ? c - '0' : replacement;
+// A choice character of the record: accepted "0".."last", any other character stands
+// for the replacement item.
+struct ChoiceRule {
+  char last;
+  int replacement;
+};
+
+// Characters 30..38 in order: language, port, Key1 source and method, Key2 source and
+// method, entry mode, and the two ticks ("1" ticks, anything else leaves the box clear).
+constexpr std::array<ChoiceRule, kSettingsChoiceCount> kChoiceRules{{
+    {'2', 2},  // an unacceptable language is German, not the default English
+    {'7', 0},
+    {'4', 0},
+    {'4', 1},  // User1 (5) is saved but comes back as Simple
+    {'4', 0},
+    {'3', 0},  // an unacceptable Key2 method is Zero Key, not the default Simple
+    {'2', 1},
+    {'1', 0},
+    {'1', 0},
+}};
+
+bool Accepted(std::size_t choice, char c) { return c >= '0' && c <= kChoiceRules[choice].last; }
+
+// The item index that choice character `c` stands for.
+int Choice(std::size_t choice, char c) {
+  return Accepted(choice, c) ? c - '0' : kChoiceRules[choice].replacement;
 }
 
 char WordChar(char c) {
@@ -104,11 +127,11 @@ bool HasControlCharacter(std::string_view text) {
   });
 }
 
-// Whether `c` is a character that Keyburn writes at position `i` of line 2.
-bool WrittenInLine2(std::size_t i, char c) {
-  // The highest digit of each choice: the last item index of its box.
-  constexpr std::string_view kLastChoice = "274543211";
-  if (i < kLastChoice.size()) return c >= '0' && c <= kLastChoice[i];
+// Whether `c` may stand at position `i` of line 2: a digit for a choice (one outside
+// its list takes the replacement value), anything for the spare, and a word character
+// or a blank in a word.
+bool FormOfLine2(std::size_t i, char c) {
+  if (i < kSettingsChoiceCount) return c >= '0' && c <= '9';
   if (i == kSpareOffset - kChoicesOffset) return true;
   return WordChar(c) == c || c == ' ';
 }
@@ -129,7 +152,7 @@ StartFileCheck CheckStartFile(std::string_view bytes) {
       if (line.size() != kSettingsRecordSize - kChoicesOffset)
         return failed(Fault::RecordLength, 2);
       for (std::size_t i = 0; i < line.size(); ++i)
-        if (!WrittenInLine2(i, line[i])) return failed(Fault::RecordCharacter, 2, i + 1);
+        if (!FormOfLine2(i, line[i])) return failed(Fault::RecordCharacter, 2, i + 1);
     }
     if (number >= 3 && number < kSettingsFileLines && HasControlCharacter(line))
       return failed(Fault::SourceName, number);
@@ -190,21 +213,30 @@ WriteResult SaveSettingsFiles(const std::filesystem::path& dir, const SettingsFi
 SettingsChoices DecodeSettings(const SettingsRecord& record) {
   const auto at = [&record](std::size_t i) { return record[kChoicesOffset + i]; };
   SettingsChoices choices;
-  choices.language = Choice(at(0), '2', 2);
-  choices.port = Choice(at(1), '7', 0);
-  choices.source1 = Choice(at(2), '4', 0);
-  choices.method1 = Choice(at(3), '4', 1);
-  choices.source2 = Choice(at(4), '4', 0);
-  choices.method2 = Choice(at(5), '3', 0);
-  choices.entryMode = Choice(at(6), '2', 1);
-  choices.modifyAll = at(7) == '1';
-  choices.autoCheck = at(8) == '1';
+  choices.language = Choice(0, at(0));
+  choices.port = Choice(1, at(1));
+  choices.source1 = Choice(2, at(2));
+  choices.method1 = Choice(3, at(3));
+  choices.source2 = Choice(4, at(4));
+  choices.method2 = Choice(5, at(5));
+  choices.entryMode = Choice(6, at(6));
+  choices.modifyAll = Choice(7, at(7)) == 1;
+  choices.autoCheck = Choice(8, at(8)) == 1;
   for (std::size_t w = 0; w < choices.words.size(); ++w) {
     std::string& text = choices.words[w];
     text.resize(4);
     for (std::size_t i = 0; i < 4; ++i) text[i] = WordChar(record[kWordsOffset + 4 * w + i]);
   }
   return choices;
+}
+
+std::vector<ReplacedChoice> ReplacedChoices(const SettingsRecord& record) {
+  std::vector<ReplacedChoice> replaced;
+  for (std::size_t i = 0; i < kSettingsChoiceCount; ++i) {
+    const char c = record[kChoicesOffset + i];
+    if (!Accepted(i, c)) replaced.push_back({i + 1, c, kChoiceRules[i].replacement});
+  }
+  return replaced;
 }
 
 void EncodeSettings(SettingsRecord& record, const SettingsChoices& choices) {

@@ -42,6 +42,8 @@ namespace kb::store {
 
 inline constexpr std::size_t kSettingsRecordSize = 72;
 inline constexpr std::size_t kSettingsHeaderSize = 30;
+// Characters 30..38: the seven item indices and the two ticks.
+inline constexpr std::size_t kSettingsChoiceCount = 9;
 
 // 72 single-byte characters, held as they stand in the file (not converted).
 using SettingsRecord = std::array<char, kSettingsRecordSize>;
@@ -95,7 +97,7 @@ enum class StartFileFault {
   Cut,              // fewer than 13 lines; `line` is the number of lines it has
   Header,           // line 1 is not 30 characters
   RecordLength,     // line 2 is not 42 characters
-  RecordCharacter,  // line 2 holds at `column` a character that Keyburn never writes there
+  RecordCharacter,  // line 2 holds at `column` a character that has no place there
   SourceName,       // a source name line (3 to 12) holds a control character
   WorkfileName,     // line 13 is longer than 20 characters or holds a control character
   TextAfterEnd,     // a line after the 13th holds text
@@ -109,20 +111,20 @@ struct StartFileCheck {
   friend bool operator==(const StartFileCheck&, const StartFileCheck&) = default;
 };
 
-// Whether the bytes have the form of a settings file as Keyburn writes it, line by
-// line, the first line that does not failing:
+// Whether the bytes have the form of a settings file, line by line, the first line that
+// does not failing:
 //   1      30 characters (the header: any characters)
-//   2      42 characters: language "0".."2", port "0".."7", Key1 source "0".."4", Key1
-//          method "0".."5" (User1 is written as 5), Key2 source "0".."4", Key2 method
-//          "0".."3", entry mode "0".."2", the two ticks "0" or "1", the spare character
-//          (any), then eight words of "0".."9", "A".."F", "X" or a blank (a field
-//          being edited is saved with its blank)
+//   2      42 characters: nine choices (language, port, Key1 source and method, Key2
+//          source and method, entry mode, the two ticks), each a digit "0".."9"; the
+//          spare character (any); then eight words of "0".."9", "A".."F", "X" or a
+//          blank (a field being edited is saved with its blank)
 //   3..12  the source names: no control characters
 //   13     the workfile name: at most 20 characters, no control characters
 // and nothing after them but empty lines. Every settings file that Keyburn writes has
 // this form, so a copy of Settings.txt always reads; bytes that are not a settings file
-// (a few lines of anything) do not, and are not taken as choices: a damaged character
-// would otherwise quietly become a choice such as Zero Key.
+// (a few lines of anything) do not, and are not taken as choices. A choice digit outside
+// its list (a language 7) is of the form: the file is taken and the choice gets its
+// replacement value (see ReplacedChoices), which the start reports.
 [[nodiscard]] StartFileCheck CheckStartFile(std::string_view bytes);
 
 // The start settings and where they came from.
@@ -184,6 +186,32 @@ inline constexpr int Transport1 = 7;
 // The choices a record stands for, with every unacceptable character replaced by the
 // value of the table above.
 [[nodiscard]] SettingsChoices DecodeSettings(const SettingsRecord& record);
+
+// A choice character (30..38) that its list does not accept, and what is used instead.
+struct ReplacedChoice {
+  std::size_t column = 0;  // in line 2, counted from 1: 1 the language .. 9 Auto Chk SER_0
+  char character = 0;      // as the record holds it
+  int used = 0;            // the item index used; for the two ticks 0, not ticked
+
+  friend bool operator==(const ReplacedChoice&, const ReplacedChoice&) = default;
+};
+
+// The column of each choice in line 2, as ReplacedChoice counts it.
+namespace settings_column {
+inline constexpr std::size_t Language = 1;
+inline constexpr std::size_t Port = 2;
+inline constexpr std::size_t Source1 = 3;
+inline constexpr std::size_t Method1 = 4;
+inline constexpr std::size_t Source2 = 5;
+inline constexpr std::size_t Method2 = 6;
+inline constexpr std::size_t EntryMode = 7;
+inline constexpr std::size_t ModifyAll = 8;
+inline constexpr std::size_t AutoCheck = 9;
+}  // namespace settings_column
+
+// The choices of the record that DecodeSettings replaces, in order. In the record of a
+// start file that was taken each of them is a digit.
+[[nodiscard]] std::vector<ReplacedChoice> ReplacedChoices(const SettingsRecord& record);
 
 // Writes characters 30..38 and 40..71 of the record from the choices; 0..29 and 39
 // stay as they are. An item index 0..15 is written as its hexadecimal digit; any other

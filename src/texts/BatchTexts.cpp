@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "texts/InterfaceTexts.h"
 #include "texts/LineTexts.h"
 #include "texts/Notices.h"
 #include "texts/Placeholders.h"
@@ -53,9 +54,9 @@ constexpr auto kTable = std::to_array<Row>({
       "Egy félbeszakadt mentés a munkafájlból hiányzó kártyákat hagyott hátra (SER_1 SER_0): %s. A programozó ezeket megírtnak jelezte.",
       "Ein abgebrochenes Speichern hinterließ Karten, die in der Arbeitsdatei fehlen (SER_1 SER_0): %s. Der Programmierer hatte sie als geschrieben gemeldet."}, {}},
     {BatchText::UnsavedKeptAs,
-     {"The file is kept as %s; record these cards again (read each card, Modify Card).",
-      "A fájl %s néven megmaradt; rögzítse újra ezeket a kártyákat (kártya kiolvasása, Modify Card).",
-      "Die Datei bleibt als %s erhalten; speichern Sie diese Karten erneut (Karte lesen, Modify Card)."}, {}},
+     {"The file is kept as %s; record these cards again (read each card, \"%C\").",
+      "A fájl %s néven megmaradt; rögzítse újra ezeket a kártyákat (kártya kiolvasása, \"%C\").",
+      "Die Datei bleibt als %s erhalten; speichern Sie diese Karten erneut (Karte lesen, \"%C\")."}, {}},
     {BatchText::StopAcknowledge,
      {"Cards are not programmed on insertion until you press F8.",
       "Behelyezéskor nincs programozás, amíg meg nem nyomja az F8 billentyűt.",
@@ -75,7 +76,9 @@ std::string BatchTextIn(BatchText text, Language language, int number, std::stri
     if (row.text != text) continue;
     const std::string_view one = row.one[column];
     return FillPlaceholders(number == 1 && !one.empty() ? one : row.forms[column],
-                            {{'d', std::to_string(number)}, {'s', value}});
+                            {{'d', std::to_string(number)},
+                             {'s', value},
+                             {'C', EntryModeName(kModifyCardItem, language)}});
   }
   return {};
 }

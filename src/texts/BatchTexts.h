@@ -25,7 +25,7 @@ enum class BatchText {
   UnfinishedAction,  // "%s": the action; it has no result
   UnfinishedCheck,   // what to do about an unfinished card
   UnsavedCards,      // "%s": the serial numbers a save cut short held
-  UnsavedKeptAs,     // "%s": where that file was kept
+  UnsavedKeptAs,     // "%s": where that file was kept; names Modify card in the language
   StopAcknowledge,   // automatic programming waits for F8
   // --- the words the texts above fill in ---
   ActionProgram,

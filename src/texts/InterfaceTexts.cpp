@@ -71,4 +71,9 @@ const InterfaceText* FindInterfaceText(std::string_view control, TextKind kind, 
   return nullptr;
 }
 
+std::string_view EntryModeName(int mode, Language language) {
+  const InterfaceText* item = FindInterfaceText("RGem", TextKind::RadioItem, mode);
+  return item != nullptr ? item->In(language) : std::string_view{};
+}
+
 }  // namespace kb::texts

@@ -39,4 +39,15 @@ inline constexpr std::size_t kInterfaceTextCount = 51;
 [[nodiscard]] const InterfaceText* FindInterfaceText(std::string_view control, TextKind kind,
                                                      int item = 0);
 
+// The entry modes by their item of the radio group RGem.
+inline constexpr int kInputFromFileItem = 0;
+inline constexpr int kManualInputItem = 1;
+inline constexpr int kModifyCardItem = 2;
+
+// The name of an entry mode as RGem shows it in `language` ("Input from file", "Manual
+// input", "Modify card" in English): every text that speaks of a mode names it so, and
+// the tables' texts write it as a placeholder, "%M" for Manual input and "%C" for
+// Modify card. Empty for another item.
+[[nodiscard]] std::string_view EntryModeName(int mode, Language language);
+
 }  // namespace kb::texts

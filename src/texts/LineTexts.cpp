@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "texts/InterfaceTexts.h"
 #include "texts/Placeholders.h"
 
 namespace kb::texts {
@@ -21,9 +22,9 @@ constexpr auto kTable = std::to_array<Row>({
     {LineText::ReservedElsewhere,
      {"RESERVED BY %s", "FOGLALTA: %s", "RESERVIERT VON %s"}},
     {LineText::NoRegistryDetail,
-     {"The serial registry cannot be reached (%s). PROGRAM in Manual Entry waits for it; Modify, Delete and reading cards go on, and the attempts are sent when it is back.",
-      "A sorozatszám-nyilvántartás nem érhető el (%s). A Manual Entry programozás addig vár; a módosítás, a törlés és a kártyák olvasása folytatódik, a kísérletek később kerülnek át.",
-      "Die Seriennummern-Ablage ist nicht erreichbar (%s). PROGRAM in Manual Entry wartet darauf; Ändern, Löschen und Kartenlesen gehen weiter, die Versuche werden später gesendet."}},
+     {"The serial registry cannot be reached (%s). PROGRAM in \"%M\" waits for it; Modify, Delete and reading cards go on, and the attempts are sent when it is back.",
+      "A sorozatszám-nyilvántartás nem érhető el (%s). A \"%M\" módban a programozás addig vár; a módosítás, a törlés és a kártyák olvasása folytatódik, a kísérletek később kerülnek át.",
+      "Die Seriennummern-Ablage ist nicht erreichbar (%s). PROGRAM im Modus \"%M\" wartet darauf; Ändern, Löschen und Kartenlesen gehen weiter, die Versuche werden später gesendet."}},
     {LineText::ReservedDetail,
      {"Serial number %s is reserved by station %t since %d: nothing was sent to the card.",
       "A(z) %s sorozatszámot a(z) %t állomás foglalta le (%d óta): a kártyára nem ment adat.",
@@ -51,7 +52,8 @@ std::string LineTextIn(LineText text, Language language, std::string_view s, std
       while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) --cut;
       s = s.substr(0, cut);
     }
-    return FillPlaceholders(pattern, {{'s', s}, {'t', t}, {'d', d}});
+    return FillPlaceholders(
+        pattern, {{'s', s}, {'t', t}, {'d', d}, {'M', EntryModeName(kManualInputItem, language)}});
   }
   return {};
 }

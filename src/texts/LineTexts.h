@@ -16,7 +16,7 @@ enum class LineText {
   NoRegistry,         // the registry cannot be reached: PROGRAM waits for it
   ReservedElsewhere,  // "%s": the station that holds the serial number
   // --- sentences for the panel's hint ---
-  NoRegistryDetail,  // "%s": the driver's reason
+  NoRegistryDetail,  // "%s": the driver's reason; names Manual input in the language
   ReservedDetail,    // "%s": serial number, "%t": station, "%d": since when
   RecordedDetail,    // "%s": serial number, "%t": station
   MayHoldDetail,     // "%s": serial number

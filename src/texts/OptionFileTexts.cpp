@@ -17,6 +17,7 @@ Row NoticeRow(OptionFileNotice notice) {
     case OptionFileNotice::StartFileDefaultsUsed:
       return {"START FILE DAMAGED, DEFAULTS USED", "SÉRÜLT INDÍTÓFÁJL, ALAPÉRTÉKEK",
               "STARTDATEI DEFEKT, STANDARDWERTE"};
+    case OptionFileNotice::StartFileChecked: return {"CHECK %s", "ELLENŐRIZZE: %s", "%s PRÜFEN"};
     case OptionFileNotice::StationFileNotRead:
       return {"Keyburn.ini NOT READ", "Keyburn.ini NEM OLVASHATÓ", "Keyburn.ini NICHT GELESEN"};
     case OptionFileNotice::StationFileChecked:
@@ -116,10 +117,37 @@ Row StationFileRow(StationFileText text) {
   return {};
 }
 
+Row ReplacedChoiceRow(ReplacedChoiceText text) {
+  switch (text) {
+    case ReplacedChoiceText::OutsideList:
+      return {"line 2, character %c (%v) is outside its list: %u is used",
+              "a 2. sor %c. karaktere (%v) kívül esik a listán: %u érvényes",
+              "Zeile 2, Zeichen %c (%v) liegt außerhalb der Liste: %u gilt"};
+    case ReplacedChoiceText::NotTicked:
+      return {"line 2, character %c (%v) is neither 0 nor 1: \"%u\" is not ticked",
+              "a 2. sor %c. karaktere (%v) nem 0 és nem 1: \"%u\" nincs bejelölve",
+              "Zeile 2, Zeichen %c (%v) ist weder 0 noch 1: \"%u\" ist nicht angekreuzt"};
+    case ReplacedChoiceText::User1:
+      return {"line 2, character %c (%v) is User1, which a start does not take: %u is used",
+              "a 2. sor %c. karaktere (%v) a User1, amit indításkor nem vesz át: %u érvényes",
+              "Zeile 2, Zeichen %c (%v) ist User1, das beim Start nicht übernommen wird: %u gilt"};
+  }
+  return {};
+}
+
 }  // namespace
 
-std::string OptionFileNoticeText(OptionFileNotice notice, Language language) {
-  return std::string(NoticeRow(notice)[LanguageColumn(language)]);
+std::string OptionFileNoticeText(OptionFileNotice notice, Language language,
+                                 std::string_view file) {
+  return FillPlaceholders(NoticeRow(notice)[LanguageColumn(language)], {{'s', file}});
+}
+
+std::string ReplacedChoiceDescription(ReplacedChoiceText text, Language language,
+                                      std::size_t column, char digit, std::string_view used) {
+  // %c the column, %v the character, %u what is used instead.
+  return FillPlaceholders(
+      ReplacedChoiceRow(text)[LanguageColumn(language)],
+      {{'c', std::to_string(column)}, {'v', std::string_view(&digit, 1)}, {'u', used}});
 }
 
 std::string StartFileDescription(StartFileText text, Language language, std::size_t number,

@@ -1,7 +1,7 @@
 #pragma once
 // The start's messages about the files of options: a start settings file that was
-// not taken (and which file or settings were used instead), and Keyburn.ini values
-// that could not be taken. A short panel text in English, Hungarian and German, and
+// not taken (and which file or settings were used instead) or that was taken with
+// choices outside their lists, and Keyburn.ini values that could not be taken. A short panel text in English, Hungarian and German, and
 // sentences for the panel's hint that name the file, the line and why.
 
 #include <cstddef>
@@ -15,13 +15,16 @@ namespace kb::texts {
 enum class OptionFileNotice {
   StartFileBackupUsed,    // HcsStart.txt refused, HcsStart.bak read
   StartFileDefaultsUsed,  // no start file taken, a start file refused: built-in settings
+  StartFileChecked,       // a start file ("%s") taken, some of its choices replaced
   StationFileNotRead,     // Keyburn.ini too large, unreadable or no regular file: every
                           // option its default
   StationFileChecked,     // Keyburn.ini read, some of its lines not taken
   StationFileKept,        // Keyburn.ini not read at start, kept aside before a new one
 };
 
-[[nodiscard]] std::string OptionFileNoticeText(OptionFileNotice notice, Language language);
+// `file` is the start file a notice names.
+[[nodiscard]] std::string OptionFileNoticeText(OptionFileNotice notice, Language language,
+                                               std::string_view file = {});
 
 // Why a start file was not taken. Kinds follow store::StartFileFault by name, so that
 // texts/ needs no store/ header.
@@ -42,6 +45,19 @@ enum class StartFileText {
 // "line 2, character 4 is not a value Keyburn writes there", in `language`.
 [[nodiscard]] std::string StartFileDescription(StartFileText text, Language language,
                                                std::size_t number = 0, std::size_t column = 0);
+
+// A choice of a start file that was taken but whose digit is outside its list.
+enum class ReplacedChoiceText {
+  OutsideList,  // the item `used` is taken instead
+  NotTicked,    // a tick neither 0 nor 1: the box `used` stays clear
+  User1,        // Key1's method User1, which a start does not take: `used` instead
+};
+
+// "line 2, character 1 (7) is outside its list: Deutsch is used", in `language`.
+// `used` is the name of what is used, as the window shows it.
+[[nodiscard]] std::string ReplacedChoiceDescription(ReplacedChoiceText text, Language language,
+                                                    std::size_t column, char digit,
+                                                    std::string_view used);
 
 // "HcsStart.bak is used instead." or "The built-in settings are used."
 [[nodiscard]] std::string StartFileUsedSentence(bool backup, Language language);

@@ -37,7 +37,9 @@ enum class StationText {
 inline constexpr std::size_t kStationTextCount =
     static_cast<std::size_t>(StationText::SentWord) + 1;
 
-[[nodiscard]] std::string_view StationTextIn(StationText text, Language language);
+// The text in the language; a hint that speaks of an entry mode names it as the main
+// window's radio group does.
+[[nodiscard]] std::string StationTextIn(StationText text, Language language);
 
 // "Sent: 1234", "Key1 check value: 0A1B", ... in the language.
 [[nodiscard]] std::string StationTextWith(StationText text, Language language,

@@ -45,6 +45,9 @@ TEST(CommandLine, OptionsForTheWindow) {
        false,
        "/home/j\xC3\xB3zsef/M\xC5\xB1hely 1"},
       {{"--workdir=M\xFBhely 1"}, 0, false, "M\xFBhely 1"},
+      // With "=" a value may begin with dashes; a folder "-x" is also "./-x".
+      {{"--workdir=--odd", "--startup-probe"}, 0, true, "--odd"},
+      {{"--workdir", "./-x"}, 0, false, "./-x"},
       {{"--workdir", "Schl\xC3\xBCssel \xF0\x9F\x94\x91"},
        0,
        false,
@@ -135,6 +138,12 @@ TEST(CommandLine, MistakesAreNamedOnStandardErrorWithStatusTwo) {
        "keyburn: bad value 'LPT1' for --simulate: the port box offers COM1..COM8"},
       {{"--workdir"}, "keyburn: missing value after '--workdir'"},
       {{"--workdir="}, "keyburn: --workdir needs a folder"},
+      // An option after an option that needs a value is not that value.
+      {{"--workdir", "--startup-probe"}, "keyburn: missing value after '--workdir'"},
+      {{"--workdir", "-h"}, "keyburn: missing value after '--workdir'"},
+      {{"--workdir", "--", "cards"}, "keyburn: missing value after '--workdir'"},
+      {{"--export", "--with-keys"}, "keyburn: missing value after '--export'"},
+      {{"--line-report", "--since", "--export=B"}, "keyburn: missing value after '--since'"},
       {{"cards"}, "keyburn: unexpected argument 'cards'"},
       // A value of --simulate is given with "=": a word after it is no value.
       {{"--simulate", "COM3"}, "keyburn: unexpected argument 'COM3'"},

@@ -228,6 +228,8 @@ std::vector<std::string> MessageTexts(texts::Language language) {
         OptionFileNotice::StationFileNotRead, OptionFileNotice::StationFileChecked,
         OptionFileNotice::StationFileKept})
     all.push_back(texts::OptionFileNoticeText(notice, language));
+  all.push_back(
+      texts::OptionFileNoticeText(OptionFileNotice::StartFileChecked, language, "HcsStart.bak"));
   return all;
 }
 

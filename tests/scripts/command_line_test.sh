@@ -41,6 +41,12 @@ expect 0 'working directory' '' -h
 expect 0 '^Keyburn [0-9]' '' --version
 expect 2 '' "^keyburn: unknown option '--foo'" --foo
 expect 2 '' "bad value 'COM9' for --simulate" --simulate=COM9
+# An option where a value belongs is a missing value, and no folder is named after it.
+expect 2 '' "^keyburn: missing value after '--workdir'" --workdir --startup-probe
+if [ -e "$work/--startup-probe" ]; then
+  echo "FAIL: keyburn --workdir --startup-probe made a folder '--startup-probe'" >&2
+  failures=$((failures + 1))
+fi
 touch "$work/file"
 expect 2 '' "^keyburn: cannot use '$work/file/cards' as the working directory" \
   --workdir "$work/file/cards"

@@ -28,6 +28,10 @@ void PrintTo(const SettingsChoices& c, std::ostream* out) {
   *out << '}';
 }
 
+void PrintTo(const ReplacedChoice& c, std::ostream* out) {
+  *out << '{' << c.column << ",'" << c.character << "'," << c.used << '}';
+}
+
 namespace {
 
 SettingsRecord RecordWith(std::string_view header, std::string_view rest) {
@@ -128,7 +132,7 @@ TEST(SettingsFile, AStartFileWithFewerThanItsLinesCountsAsUnreadable) {
       << "then the built-in default applies";
 }
 
-TEST(SettingsFile, OnlyAFileOfTheFormKeyburnWritesIsTaken) {
+TEST(SettingsFile, OnlyAFileOfTheFormOfASettingsFileIsTaken) {
   using Fault = StartFileFault;
   const std::string good = StartFile(kDefaultLine2);
   // Line 2 with one character replaced, counted from 1.
@@ -178,16 +182,24 @@ TEST(SettingsFile, OnlyAFileOfTheFormKeyburnWritesIsTaken) {
       {"line 2 one short",
        withLine(2, std::string(kDefaultLine2.substr(1))),
        {Fault::RecordLength, 2}},
-      {"language 3", line2With(1, '3'), {Fault::RecordCharacter, 2, 1}},
-      {"port 8", line2With(2, '8'), {Fault::RecordCharacter, 2, 2}},
-      {"Key1 source 5", line2With(3, '5'), {Fault::RecordCharacter, 2, 3}},
-      {"Key1 method 6", line2With(4, '6'), {Fault::RecordCharacter, 2, 4}},
-      {"Key2 source 5", line2With(5, '5'), {Fault::RecordCharacter, 2, 5}},
-      // Once taken as Zero Key for Key2.
-      {"Key2 method 4", line2With(6, '4'), {Fault::RecordCharacter, 2, 6}},
+      // A choice digit outside its list is taken: the choice gets its replacement.
+      {"language 3", line2With(1, '3'), {}},
+      {"port 8", line2With(2, '8'), {}},
+      {"Key1 source 5", line2With(3, '5'), {}},
+      {"Key1 method 6", line2With(4, '6'), {}},
+      {"Key2 source 9", line2With(5, '9'), {}},
+      {"Key2 method 4", line2With(6, '4'), {}},
+      {"entry mode 3", line2With(7, '3'), {}},
+      {"Modify All Data 2", line2With(8, '2'), {}},
+      {"Auto Chk SER_0 9", line2With(9, '9'), {}},
+      // A choice that is no digit at all is damage, not a choice.
+      {"language a blank", line2With(1, ' '), {Fault::RecordCharacter, 2, 1}},
+      {"port a letter", line2With(2, 'A'), {Fault::RecordCharacter, 2, 2}},
+      {"Key1 source just below 0", line2With(3, '/'), {Fault::RecordCharacter, 2, 3}},
+      {"Key1 method just above 9", line2With(4, ':'), {Fault::RecordCharacter, 2, 4}},
       {"Key2 method a letter", line2With(6, 'Z'), {Fault::RecordCharacter, 2, 6}},
-      {"entry mode 3", line2With(7, '3'), {Fault::RecordCharacter, 2, 7}},
-      {"Modify All Data 2", line2With(8, '2'), {Fault::RecordCharacter, 2, 8}},
+      {"entry mode 1A", line2With(7, '\x1A'), {Fault::RecordCharacter, 2, 7}},
+      {"Modify All Data a blank", line2With(8, ' '), {Fault::RecordCharacter, 2, 8}},
       {"Auto Chk SER_0 x", line2With(9, 'x'), {Fault::RecordCharacter, 2, 9}},
       {"a lower-case word digit", line2With(11, 'a'), {Fault::RecordCharacter, 2, 11}},
       {"a question mark in the last word", line2With(42, '?'), {Fault::RecordCharacter, 2, 42}},
@@ -205,7 +217,7 @@ TEST(SettingsFile, OnlyAFileOfTheFormKeyburnWritesIsTaken) {
 
 TEST(SettingsFile, AStartFileThatIsRefusedIsPassedOverAndNamed) {
   TempDir dir;
-  const std::string damaged = StartFile("010104100 001X00000000000X0000000000000000", "FromMain");
+  const std::string damaged = StartFile("01010Z100 001X00000000000X0000000000000000", "FromMain");
   WriteRawFile(dir / "HcsStart.txt", damaged);
   WriteRawFile(dir / "HcsStart.bak", StartFile(kDefaultLine2, "FromBackup"));
   StartSettings settings = LoadStartSettings(dir.Path());
@@ -250,6 +262,35 @@ TEST(SettingsFile, EachChoiceTakesItsReplacementOutsideItsRange) {
     SettingsChoices choices = DecodeSettings(RecordWith(kBuiltInHeader, c.chars30to39));
     choices.words = {};
     EXPECT_EQ(choices, c.expected);
+  }
+}
+
+TEST(SettingsFile, ReplacedChoicesAreTheOnesOutsideTheirLists) {
+  struct Case {
+    const char* chars30to38;
+    std::vector<ReplacedChoice> expected;
+  };
+  const Case cases[] = {
+      {"010101100", {}},
+      {"274443211", {}},
+      {"7", {{1, '7', 2}}},  // German, not the default English
+      {"3855543222",
+       {{1, '3', 2},
+        {2, '8', 0},
+        {3, '5', 0},
+        {4, '5', 1},
+        {5, '5', 0},
+        {6, '4', 0},  // Zero Key, not the default Simple
+        {7, '3', 1},
+        {8, '2', 0},
+        {9, '2', 0}}},
+      {"00090009", {{4, '9', 1}, {8, '9', 0}}},
+  };
+  for (const auto& c : cases) {
+    std::string line2 = std::string(kDefaultLine2);
+    const std::string_view given = c.chars30to38;
+    std::copy(given.begin(), given.end(), line2.begin());
+    EXPECT_EQ(ReplacedChoices(RecordWith(kBuiltInHeader, line2)), c.expected) << c.chars30to38;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "card/window/Ser0Twin.h"
 #include "store/WorkfileName.h"
 #include "store/window/WorkfileControls.h"
+#include "texts/InterfaceTexts.h"
 #include "texts/Language.h"
 #include "texts/OptionFileTexts.h"
 #include "texts/StorageNotices.h"
@@ -51,15 +52,71 @@ texts::StartFileText TextOf(StartFileFault fault) {
   return T::Unreadable;
 }
 
+// The name of what a replaced choice uses, as the window shows it in `language`. The
+// radio group's items and the check boxes' captions are not in the language yet at
+// this point of the start, so those come from the interface texts.
+std::string UsedName(const app::TKbrn& kbrn, const ReplacedChoice& choice,
+                     texts::Language language) {
+  const auto item = [&choice](const controls::ComboBox& box) {
+    const auto& items = box.Items();
+    const auto index = static_cast<std::size_t>(choice.used);
+    return index < items.size() ? items[index] : std::string{};
+  };
+  const auto caption = [language](std::string_view box) {
+    const texts::InterfaceText* text = texts::FindInterfaceText(box, texts::TextKind::Caption);
+    return text != nullptr ? std::string(text->In(language)) : std::string{};
+  };
+  namespace column = settings_column;
+  std::string name;
+  switch (choice.column) {
+    case column::Language: name = item(kbrn.Clan); break;
+    case column::Port: name = item(kbrn.Cpsp); break;
+    case column::Source1: name = item(kbrn.Cmc1); break;
+    case column::Method1: name = item(kbrn.Ckg1); break;
+    case column::Source2: name = item(kbrn.Cmc2); break;
+    case column::Method2: name = item(kbrn.Ckg2); break;
+    case column::EntryMode: name = std::string(texts::EntryModeName(choice.used, language)); break;
+    case column::ModifyAll: name = caption("CBma"); break;
+    case column::AutoCheck: name = caption("CBsn"); break;
+    default: break;
+  }
+  return name.empty() ? "\"\"" : name;  // a key source may be named by an empty line
+}
+
+// The sentences of the hint for the choices of the start file `file` that were outside
+// their lists, each with what is used instead; empty when there are none.
+std::string ReplacedChoicesDetail(const app::TKbrn& kbrn, const std::string& file,
+                                  const SettingsRecord& record) {
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  constexpr char kUser1 = '5';  // saved for Key1's method, never taken at a start
+  std::string detail;
+  for (const ReplacedChoice& choice : ReplacedChoices(record)) {
+    using T = texts::ReplacedChoiceText;
+    const bool tick =
+        choice.column == settings_column::ModifyAll || choice.column == settings_column::AutoCheck;
+    const bool user1 = choice.column == settings_column::Method1 && choice.character == kUser1;
+    const T text = tick ? T::NotTicked : user1 ? T::User1 : T::OutsideList;
+    if (!detail.empty()) detail += ' ';
+    detail += file + ": " +
+              texts::ReplacedChoiceDescription(text, language, choice.column, choice.character,
+                                               UsedName(kbrn, choice, language)) +
+              '.';
+  }
+  return detail;
+}
+
 // A start file that exists was not taken: the panel says what is used instead, the
-// hint each file passed over and why.
-void ReportRefusedStartFile(app::TKbrn& kbrn, const StartSettings& settings) {
+// hint each file passed over and why, and `replaced`, the choices of the backup taken
+// instead that were outside their lists.
+void ReportRefusedStartFile(app::TKbrn& kbrn, const StartSettings& settings,
+                            const std::string& replaced) {
   const texts::Language language = texts::CurrentLanguage(kbrn);
   std::string detail;
   for (const auto& [file, check] : settings.passedOver)
     detail += file + ": " +
               texts::StartFileDescription(TextOf(check.fault), language, check.line, check.column) +
               ". ";
+  if (!replaced.empty()) detail += replaced + ' ';
   const bool backup = settings.content.has_value();
   detail += texts::StartFileUsedSentence(backup, language);
   texts::RaiseNotice(
@@ -79,10 +136,24 @@ bool LoadSettings(app::TKbrn& kbrn) {
   // The notices of the start (a refused file or name here, a damaged workfile next) are
   // said in the operator's language, so it is chosen before anything else of the record.
   kbrn.Clan.SetItemIndex(DecodeSettings(kbrn.SettingsRecord).language);
-  if (settings.Refused()) ReportRefusedStartFile(kbrn, settings);
+  if (content) {
+    SetItemTexts(kbrn.Cmc1, content->key1Names);
+    SetItemTexts(kbrn.Cmc2, content->key2Names);
+  }
+  // A choice outside its list takes its replacement value, which may program other keys
+  // (Key2 Zero Key): the panel names the file, the hint each replaced choice.
+  const std::string replaced =
+      content ? ReplacedChoicesDetail(kbrn, settings.file, content->record) : std::string{};
+  if (settings.Refused()) {
+    ReportRefusedStartFile(kbrn, settings, replaced);
+  } else if (!replaced.empty()) {
+    const texts::Language language = texts::CurrentLanguage(kbrn);
+    texts::RaiseNotice(kbrn,
+                       texts::OptionFileNoticeText(texts::OptionFileNotice::StartFileChecked,
+                                                   language, settings.file),
+                       replaced);
+  }
   if (!content) return false;
-  SetItemTexts(kbrn.Cmc1, content->key1Names);
-  SetItemTexts(kbrn.Cmc2, content->key2Names);
   if (IsValidWorkfileName(content->workfileName)) {
     kbrn.Workfile.SelectedName = content->workfileName;
   } else {

@@ -19,8 +19,11 @@ namespace kb::store {
 // be read; SettingsRecord is then the built-in default record, and the source names
 // and SelectedName keep their values. When a start file that exists was not taken,
 // the message panel says whether the backup or the built-in settings are used, its
-// hint each file and why. A workfile name the rules refuse is not taken: the message
-// panel says so.
+// hint each file and why. A start file taken with choice digits outside their lists
+// (see ReplacedChoices) makes the panel ask to check it, its hint naming each such
+// character and what is used instead, in the window's language; when the backup was
+// taken so, those sentences join the hint about the main file. A workfile name the
+// rules refuse is not taken: the message panel says so.
 bool LoadSettings(app::TKbrn& kbrn);
 
 // Sets the controls from SettingsRecord, every unacceptable character taking its

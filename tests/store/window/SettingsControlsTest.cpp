@@ -116,12 +116,13 @@ TEST(Settings, TheBackupIsReadWithoutTheMainItsNamesInWindows1250) {
   EXPECT_EQ(w->Messages.PendingNotices.size(), 0u) << "a missing start file is passed over quietly";
 }
 
-// A start file whose lines do not have the form Keyburn writes is not taken: its
-// damaged characters once became choices (Key2's method Zero Key, say). The panel says
-// what is used instead, in the language of what is used; the hint names each file,
-// the line and the character.
+// A start file whose lines do not have the form of a settings file is not taken: its
+// damaged characters would otherwise become choices. The panel says what is used
+// instead, in the language of what is used; the hint names each file, the line and the
+// character.
 TEST(Settings, ADamagedStartFileIsRefusedAndThePanelSaysWhatIsUsedInstead) {
-  // Choices 0 3 7 4 1 4 2 1 x blank: Key1 source 7, Key2 method 4, a lower-case x.
+  // Choices 0 3 7 4 1 4 2 1 x blank: Key1 source 7 and Key2 method 4 would be taken,
+  // the lower-case x where a tick belongs is not.
   const std::string damaged = std::string("0374142") + "1x " + "001X" + "0000" + "0000" + "000X" +
                               "a1X?" + "0000" + "0000" + "0000";
   const std::string whole = "010101100 001X00000000000X0000000000000000";
@@ -136,10 +137,10 @@ TEST(Settings, ADamagedStartFileIsRefusedAndThePanelSaysWhatIsUsedInstead) {
   } kCases[] = {
       {"damaged main, whole backup", StartFile(damaged), StartFile(hungarian), 1,
        "SÉRÜLT INDÍTÓFÁJL, MÁSOLAT HASZNÁLVA",
-       "HcsStart.txt: a 2. sor 3. karaktere nem olyan érték, amit a Keyburn oda ír. Helyette a "
+       "HcsStart.txt: a 2. sor 9. karaktere nem olyan érték, amit a Keyburn oda ír. Helyette a "
        "HcsStart.bak érvényes."},
       {"damaged main, no backup", StartFile(damaged), "", 1, "START FILE DAMAGED, DEFAULTS USED",
-       "HcsStart.txt: line 2, character 3 is not a value Keyburn writes there. HcsStart.bak: "
+       "HcsStart.txt: line 2, character 9 is not a value Keyburn writes there. HcsStart.bak: "
        "missing. The built-in settings are used."},
       {"no main, damaged backup", "", "\x01\x02\x03\r\n" + StartFile(kBuiltInHeader.data()), 1,
        "START FILE DAMAGED, DEFAULTS USED",
@@ -157,6 +158,104 @@ TEST(Settings, ADamagedStartFileIsRefusedAndThePanelSaysWhatIsUsedInstead) {
     if (!c.backup.empty()) WriteRawFile(w.dir.Path() / "HcsStart.bak", c.backup);
     w.Start();
     EXPECT_EQ(w->Ckg2.ItemIndex(), c.method2);
+    EXPECT_EQ(w->Pmsg.Caption(), c.panel);
+    EXPECT_EQ(w->Pmsg.Hint(), c.hint);
+    ASSERT_EQ(w->Messages.PendingNotices.size(), 1u) << "shown again once the run is idle";
+    EXPECT_EQ(w->Messages.PendingNotices.front().first, c.panel);
+  }
+}
+
+// A choice digit outside its list does not make the file damaged: the file is taken and
+// the choice takes its replacement value (an unacceptable language is German, an
+// unacceptable Key2 method Zero Key). Nothing of it is silent: the panel asks to check
+// the file, and the hint names each replaced character and what is used, in the
+// window's language.
+TEST(Settings, AChoiceOutsideItsListIsReplacedAndTheHintSaysWhatIsUsed) {
+  const std::string words = "001X0000000000000000000000000000";
+  const struct {
+    const char* what;
+    std::string main;    // HcsStart.txt
+    std::string backup;  // HcsStart.bak; empty: none
+    Restored restored;
+    const char* panel;
+    const char* hint;
+  } kCases[] = {
+      {"Key1 source 7, Key2 method 4, Auto Chk SER_0 9",
+       StartFile("037414219 " + words),
+       "",
+       {0,
+        3,
+        0,
+        4,
+        1,
+        0,
+        2,
+        true,
+        false,
+        {"001X", "0000", "0000", "0000", "0000", "0000", "0000", "0000"}},
+       "CHECK HcsStart.txt",
+       "HcsStart.txt: line 2, character 3 (7) is outside its list: K1a is used. HcsStart.txt: "
+       "line 2, character 6 (4) is outside its list: Zero Key is used. HcsStart.txt: line 2, "
+       "character 9 (9) is neither 0 nor 1: \"Autocheck SER_0\" is not ticked."},
+      {"language 7: German",
+       StartFile("710101100 " + words),
+       "",
+       {2,
+        1,
+        0,
+        1,
+        0,
+        1,
+        1,
+        false,
+        false,
+        {"001X", "0000", "0000", "0000", "0000", "0000", "0000", "0000"}},
+       "HcsStart.txt PRÜFEN",
+       "HcsStart.txt: Zeile 2, Zeichen 1 (7) liegt außerhalb der Liste: Deutsch gilt."},
+      {"Hungarian, User1 and entry mode 9",
+       StartFile("100500920 " + words),
+       "",
+       {1,
+        0,
+        0,
+        1,
+        0,
+        0,
+        1,
+        false,
+        false,
+        {"001X", "0000", "0000", "0000", "0000", "0000", "0000", "0000"}},
+       "ELLENŐRIZZE: HcsStart.txt",
+       "HcsStart.txt: a 2. sor 4. karaktere (5) a User1, amit indításkor nem vesz át: Simple "
+       "érvényes. HcsStart.txt: a 2. sor 7. karaktere (9) kívül esik a listán: Kézi bevitel "
+       "érvényes. HcsStart.txt: a 2. sor 8. karaktere (2) nem 0 és nem 1: \"Minden adat mód.\" "
+       "nincs bejelölve."},
+      {"a damaged main, a backup with port 8",
+       StartFile("x10101100 " + words),
+       StartFile("080101100 " + words),
+       {0,
+        0,
+        0,
+        1,
+        0,
+        1,
+        1,
+        false,
+        false,
+        {"001X", "0000", "0000", "0000", "0000", "0000", "0000", "0000"}},
+       "START FILE DAMAGED, BACKUP USED",
+       "HcsStart.txt: line 2, character 1 is not a value Keyburn writes there. HcsStart.bak: "
+       "line 2, character 2 (8) is outside its list: COM1 is used. HcsStart.bak is used "
+       "instead."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TestWindow w;
+    WriteRawFile(w.dir.Path() / "HcsStart.txt", c.main);
+    if (!c.backup.empty()) WriteRawFile(w.dir.Path() / "HcsStart.bak", c.backup);
+    w.Start();
+    ExpectRestored(*w, c.restored);
+    EXPECT_EQ(w->Workfile.OpenName, "Shop") << "the rest of the file is taken";
     EXPECT_EQ(w->Pmsg.Caption(), c.panel);
     EXPECT_EQ(w->Pmsg.Hint(), c.hint);
     ASSERT_EQ(w->Messages.PendingNotices.size(), 1u) << "shown again once the run is idle";
