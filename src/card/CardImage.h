@@ -31,4 +31,13 @@ inline constexpr int Time = 21;
 inline constexpr int kChipWords = 20;
 using ChipWords = std::array<std::uint16_t, kChipWords>;
 
+// The chip words a card holds once programmed with `sent`: the programmer gives a newly
+// programmed chip Key2's words 2 and 3 as its transport code, whatever the frame carried
+// in words 18 and 19.
+[[nodiscard]] constexpr ChipWords ProgrammedChipWords(ChipWords sent) {
+  sent[word::Transport0] = sent[word::Key2 + 2];
+  sent[word::Transport1] = sent[word::Key2 + 3];
+  return sent;
+}
+
 }  // namespace kb::card

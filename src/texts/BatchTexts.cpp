@@ -33,6 +33,7 @@ constexpr auto kTable = std::to_array<Row>({
      {"UNFINISHED CARD %s", "BEFEJEZETLEN KÁRTYA %s", "UNVOLLENDETE KARTE %s"}, {}},
     {BatchText::UnsavedCardKept,
      {"UNSAVED CARD %s KEPT", "MENTETLEN KÁRTYA %s MEGŐRIZVE", "UNGESICHERTE KARTE %s ERHALTEN"}, {}},
+    {BatchText::ChangeSer0, {"CHANGE SER_0", "MÓDOSÍTSA A SER_0-T", "SER_0 ÄNDERN"}, {}},
     {BatchText::JournalRetry,
      {"The lines stay in memory and are written at the next card action and at EXIT.",
       "A sorok a memóriában maradnak; a következő kártyaműveletnél és kilépéskor íródnak ki.",
@@ -61,6 +62,10 @@ constexpr auto kTable = std::to_array<Row>({
      {"Cards are not programmed on insertion until you press F8.",
       "Behelyezéskor nincs programozás, amíg meg nem nyomja az F8 billentyűt.",
       "Karten werden beim Einwerfen erst wieder programmiert, wenn Sie F8 drücken."}, {}},
+    {BatchText::MayHoldSerial,
+     {"The card that read back otherwise may hold this serial number, so no other card is programmed with it: change SER_0.",
+      "Az eltérően visszaolvasott kártya hordozhatja ezt a sorszámot, ezért más kártya nem kapja meg: módosítsa a SER_0-t.",
+      "Die abweichend zurückgelesene Karte kann diese Seriennummer tragen, daher erhält keine andere Karte sie: ändern Sie SER_0."}, {}},
     {BatchText::ActionProgram, {"program", "programozás", "Programmieren"}, {}},
     {BatchText::ActionModify, {"modify", "módosítás", "Ändern"}, {}},
     {BatchText::ActionDelete, {"delete", "törlés", "Löschen"}, {}},
@@ -93,13 +98,15 @@ std::string StopPanelText(StopCause cause, Language language) {
     case StopCause::NoSerialAbove: text = NoticeText(Notice::NoSerialAbove, language); break;
     case StopCause::NoRegistry: text = LineTextIn(LineText::NoRegistry, language); break;
     case StopCause::WorkfileFull: text = NoticeText(Notice::WorkfileFull, language); break;
+    case StopCause::ChangeSer0: text = BatchTextIn(BatchText::ChangeSer0, language); break;
   }
   return text + BatchTextIn(BatchText::StopKey, language);
 }
 
-std::string StopHintText(std::string_view detail, Language language) {
+std::string StopHintText(StopCause cause, std::string_view detail, Language language) {
   std::string text(detail);
   if (!text.empty()) text += ". ";
+  if (cause == StopCause::ChangeSer0) text += BatchTextIn(BatchText::MayHoldSerial, language) + " ";
   return text + BatchTextIn(BatchText::StopAcknowledge, language);
 }
 

@@ -19,6 +19,7 @@ enum class BatchText {
   JournalDamaged,    // a journal's first line was not the header; a new file was begun
   UnfinishedCard,    // "%s": the serial number of a card action the program did not finish
   UnsavedCardKept,   // "%s": the serial number of a card only a save cut short held
+  ChangeSer0,        // no card is programmed on insertion until SER_0 changes
   // --- sentences for the panel's hint ---
   JournalRetry,      // the lines stay in memory and are written at the next action and EXIT
   JournalKeptAs,     // "%s": where the damaged journal was kept
@@ -27,6 +28,7 @@ enum class BatchText {
   UnsavedCards,      // "%s": the serial numbers a save cut short held
   UnsavedKeptAs,     // "%s": where that file was kept; names Modify card in the language
   StopAcknowledge,   // automatic programming waits for F8
+  MayHoldSerial,     // a card that read back otherwise may hold the serial: change SER_0
   // --- the words the texts above fill in ---
   ActionProgram,
   ActionModify,
@@ -44,14 +46,17 @@ enum class StopCause {
   NoSerialAbove,   // no free SER_0 is left above the last one programmed
   NoRegistry,      // the line's serial registry is away: SER_0 cannot move on
   WorkfileFull,    // the workfile holds 50 cards: the next card could not be recorded
+  ChangeSer0,      // SER_0 stands on the serial of a card that read back otherwise and
+                   // cannot move on by itself
 };
 
 // The panel text while stopped: the cause and how to go on, "CARD VERIFY ERROR, F8: GO
 // ON"; empty for None.
 [[nodiscard]] std::string StopPanelText(StopCause cause, Language language);
 
-// The panel's hint while stopped: what happened (`detail`) and how to go on.
-[[nodiscard]] std::string StopHintText(std::string_view detail, Language language);
+// The panel's hint while stopped: what happened (`detail`), what the cause asks of the
+// operator, and how to go on.
+[[nodiscard]] std::string StopHintText(StopCause cause, std::string_view detail, Language language);
 
 // The text in `language`, "%d" replaced by `number` (the singular form for 1) and "%s"
 // by `text`.

@@ -2,7 +2,14 @@
 // the timing of every step counted from the idle tick that takes the request.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "app/ControlRules.h"
 #include "card/window/WordField.h"
+#include "store/WorkfileExport.h"
 #include "store/WorkfileFiles.h"
 #include "support/RunStory.h"
 #include "texts/window/MessagePanel.h"
@@ -149,6 +156,7 @@ TEST(CardActions, TheWorkfileRecordsTheCardAsSentNotTheFieldsEditedSince) {
     s.AdvanceUntilNext(c.frameGone);
     s->Ens0.SetText("5555");
     s->Enu0.SetText("7777");
+    s->Ek22.SetText("9999");
     s.clock.AdvanceTo(t0 + 5500);
 
     ASSERT_TRUE(s.programmer.Card().has_value());
@@ -158,8 +166,59 @@ TEST(CardActions, TheWorkfileRecordsTheCardAsSentNotTheFieldsEditedSince) {
     store::Workfile file;
     ASSERT_TRUE(store::LoadWorkfile(s.dir.Path(), "Newfile", file));
     ASSERT_TRUE(store::FindCard(file, 0x1234, 0x0042));
-    EXPECT_EQ(file.Slot(file.CurrentPosition)[card::word::User0], 0x0000);
+    const card::CardImage& record = file.Slot(file.CurrentPosition);
+    EXPECT_EQ(record[card::word::User0], 0x0000);
+    // The record's transport code is the one the card holds.
+    const card::ChipWords& onCard = *s.programmer.Card();
+    EXPECT_EQ(record[card::word::Transport0], onCard[card::word::Transport0]);
+    EXPECT_EQ(record[card::word::Transport1], onCard[card::word::Transport1]);
   }
+}
+
+// A programmed card's transport code is Key2's words 2 and 3: the workfile and its export
+// hold it, so that after a restart the card can be deleted from its record.
+TEST(ProgramCard, TheRecordHoldsTheTransportCodeTheCardTookAndDeletesItAfterARestart) {
+  ActionStory s;
+  const std::int64_t t0 = s.Press(s->Bprg);
+  s.clock.AdvanceTo(t0 + 5500);
+  ASSERT_TRUE(s.programmer.Card().has_value());
+  const card::ChipWords onCard = *s.programmer.Card();
+  ASSERT_NE(onCard[card::word::Transport0] | onCard[card::word::Transport1], 0);
+  store::Workfile file;
+  ASSERT_TRUE(store::LoadWorkfile(s.dir.Path(), "Newfile", file));
+  ASSERT_TRUE(store::FindCard(file, 0x1234, 0x0042));
+  const card::CardImage& record = file.Slot(file.CurrentPosition);
+  EXPECT_EQ(record[card::word::Transport0], onCard[card::word::Key2 + 2]);
+  EXPECT_EQ(record[card::word::Transport1], onCard[card::word::Key2 + 3]);
+
+  std::string csv;
+  std::ostringstream err;
+  ASSERT_EQ(store::ExportWorkfile(
+                s.dir.Path(), "Newfile", true,
+                [&csv](std::string_view text) {
+                  csv = text;
+                  return std::error_code{};
+                },
+                err),
+            0)
+      << err.str();
+  // ...,transport_code,key1,key2: the code is the key's upper half as it reads.
+  const std::string line = csv.substr(csv.find("\r\n") + 2);
+  const std::string key2 = line.substr(line.size() - 2 - 16, 16);
+  const std::string transport = line.substr(line.size() - 2 - 16 - 1 - 16 - 1 - 8, 8);
+  EXPECT_EQ(transport, key2.substr(0, 8)) << line;
+  EXPECT_EQ(transport, s->Eot1.Text() + s->Eot0.Text()) << line;
+
+  s.Restart();
+  s->RGem.Click(app::kModeInputFromFile);
+  s.RunToIdle();
+  EXPECT_EQ(s->Ens0.Text(), "1234");
+  const std::int64_t t1 = s.Press(s->Bdel);
+  s.clock.AdvanceTo(t1 + 2500);
+  EXPECT_EQ(s.WhenShown("CARD DELETE OK.", t1), t1 + 2500);
+  EXPECT_FALSE(s.WhenShown("WRONG TRANSPORT CODE", t1).has_value());
+  EXPECT_FALSE(s.WorkfileHolds(0x1234, 0x0042));
+  EXPECT_EQ(s.programmer.Card(), card::ChipWords{});
 }
 
 TEST(DeleteCard, RemovesTheRecordOfTheSerialTheCardHeld) {

@@ -316,6 +316,69 @@ TEST(Station, AFailedOrMismatchedCardStopsTheBatchAndKeepsItsSerial) {
   }
 }
 
+// The card that read back otherwise is recorded and may hold its serial number: F8 goes on
+// with the next free serial, never with that one, and says SER_0 must change when none is
+// free above it.
+TEST(Station, F8AfterACardThatReadBackOtherwiseGoesOnWithTheNextFreeSerial) {
+  struct Case {
+    const char* ser0;
+    const char* after;  // SER_0 once F8 is pressed
+    const char* stop;   // what the panel says then, once its notice has gone
+  };
+  for (const Case& c :
+       {Case{"1000", "1001", "   "}, Case{"FFFE", "FFFE", "CHANGE SER_0, F8: GO ON"}}) {
+    SCOPED_TRACE(c.ser0);
+    StationStory s({.advanceSerial = true, .autoProgram = true});
+    const auto swapCard = [&s] {
+      s.programmer.RemoveCard();
+      s.clock.Advance(1000);
+      s.programmer.InsertBlankCard();
+      s.clock.Advance(8000);
+    };
+    s->Ens0.SetText(c.ser0);
+    s.programmer.RemoveCard();
+    s.clock.Advance(1000);
+    s.programmer.InsertBlankCard();
+    s.AdvanceUntilNext(300);
+    sim::Faults mismatch;
+    mismatch.readBackWord = 1;
+    s.programmer.SetFaults(mismatch);
+    s.clock.Advance(20000);
+    s.programmer.SetFaults({});
+    ASSERT_EQ(s->Pmsg.Caption(), "CARD VERIFY ERROR, F8: GO ON");
+    ASSERT_EQ(s->Ens0.Text(), c.ser0);
+
+    s->AcknowledgeStop();
+    EXPECT_EQ(s->Ens0.Text(), c.after);
+    EXPECT_EQ(s->Ens1.Text(), "0042");
+    s.clock.Advance(8000);
+    EXPECT_EQ(s->Pmsg.Caption(), c.stop);
+    swapCard();
+    EXPECT_FALSE(s.WhenShown("SERIAL ALREADY RECORDED, F8: GO ON").has_value());
+    if (std::string(c.after) != c.ser0) {
+      EXPECT_EQ(s.SentCommands('P'), 2);
+      EXPECT_EQ((*s.programmer.Card())[card::word::Ser0], 0x1001);
+      EXPECT_EQ(s->Ens0.Text(), "1002");
+      continue;
+    }
+    // No SER_0 is free above it: F8 does not go on until SER_0 has changed.
+    EXPECT_EQ(s.SentCommands('P'), 1);
+    EXPECT_EQ(s->Pmsg.Caption(), c.stop);
+    EXPECT_NE(s->Pmsg.Hint().find("0042 FFFE. The card that read back otherwise may hold"),
+              std::string::npos)
+        << s->Pmsg.Hint();
+    s->AcknowledgeStop();
+    swapCard();
+    EXPECT_EQ(s.SentCommands('P'), 1);
+    EXPECT_EQ(s->Pmsg.Caption(), c.stop);
+    s->Ens0.SetText("0100");
+    s->AcknowledgeStop();
+    swapCard();
+    EXPECT_EQ(s.SentCommands('P'), 2);
+    EXPECT_EQ(s->Ens0.Text(), "0101");
+  }
+}
+
 // A station started again goes on above the last card it programmed into the workfile,
 // not from the serial number of its start settings.
 TEST(Station, ARestartedStationResumesAboveTheLastCardItRecorded) {

@@ -28,7 +28,8 @@ TEST(StationWindow, F8AcknowledgesAStoppedBatch) {
   view.show();
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-  w->Station.autoStop = {texts::StopCause::VerifyMismatch, "0042 1234"};
+  w->Station.autoStop.cause = texts::StopCause::VerifyMismatch;
+  w->Station.autoStop.detail = "0042 1234";
   QTest::keyClick(&view, Qt::Key_F8);
   EXPECT_FALSE(w->Station.autoStop.Stopped());
 }

@@ -116,7 +116,9 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
     case 310: JudgeProgramResult(kbrn); return true;
     case 311: ActionFailure(kbrn, texts::RunStatus::ProgramError); return true;
     case 320:
-      NoteRecorded(kbrn, store::RecordProgrammedCard(kbrn, ChipWordsSent(kbrn)));
+      // The record is the card as sent, with the transport code the card took.
+      NoteRecorded(
+          kbrn, store::RecordProgrammedCard(kbrn, card::ProgrammedChipWords(ChipWordsSent(kbrn))));
       // A workfile notice (full workfile, ...) stays readable for 5 s.
       Advance(kbrn, texts::NoticeStanding(kbrn) ? 5000 : 100);
       return true;

@@ -123,14 +123,16 @@ std::string EntrySerial(app::TKbrn& kbrn) {
 // Stops programming on insertion, when it is on, until F8; `detail` says what happened.
 // With `announce` the stop is shown at once with a beep; otherwise the run has just shown
 // its own text for it, and the stop stands from the panel's next blank status on.
-void StopAutoProgram(app::TKbrn& kbrn, texts::StopCause cause, std::string detail, bool announce) {
+// `mayHold` is a serial number that F8 must not go on with.
+void StopAutoProgram(app::TKbrn& kbrn, texts::StopCause cause, std::string detail, bool announce,
+                     std::optional<store::SerialNumber> mayHold = std::nullopt) {
   if (!ProgramsOnInsertion(kbrn)) return;
   AutoProgramStop& stop = kbrn.Station.autoStop;
-  stop = {cause, std::move(detail)};
+  stop = {.cause = cause, .detail = std::move(detail), .mayHold = mayHold};
   if (announce) {
     const texts::Language language = texts::CurrentLanguage(kbrn);
     texts::ShowProblem(kbrn, texts::StopPanelText(cause, language),
-                       texts::StopHintText(stop.detail, language));
+                       texts::StopHintText(cause, stop.detail, language));
   }
 }
 
@@ -155,6 +157,23 @@ void MoveSer0Above(app::TKbrn& kbrn, std::uint16_t from) {
   StopAutoProgram(kbrn, texts::StopCause::NoSerialAbove, EntrySerial(kbrn), false);
 }
 
+store::SerialNumber EntrySerialNumber(app::TKbrn& kbrn) {
+  return {card::ReadWordField(kbrn.Ens0), card::ReadWordField(kbrn.Ens1)};
+}
+
+// F8 after a card that read back otherwise: that card is recorded and may hold the serial
+// number it was sent, so the batch does not go on with it. SER_0 still on it moves to the
+// next free serial number above, as after a good card; when it cannot (none is free
+// above, the registry is away), programming on insertion stays stopped until SER_0 has
+// changed, and says so once the move's own message has gone.
+void MoveOffSerial(app::TKbrn& kbrn, store::SerialNumber mayHold) {
+  if (EntrySerialNumber(kbrn) != mayHold) return;
+  if (!kbrn.Station.options.advanceSerial || !InManualEntry(kbrn)) return;
+  MoveSer0Above(kbrn, mayHold.ser0);
+  if (EntrySerialNumber(kbrn) != mayHold) return;
+  StopAutoProgram(kbrn, texts::StopCause::ChangeSer0, EntrySerial(kbrn), false, mayHold);
+}
+
 // What a program's end means for the batch: a failed or mismatched card stops
 // programming on insertion; a card done, recorded and not read back otherwise moves
 // SER_0 on (advance_serial, Manual Entry).
@@ -176,7 +195,8 @@ void AfterProgram(app::TKbrn& kbrn, const PendingAction& pending, const ActionOu
     return StopAutoProgram(kbrn, texts::StopCause::ActionFailed,
                            serial + ": " + JournalResultText(outcome), false);
   if (verify == Verify::Mismatch)
-    return StopAutoProgram(kbrn, texts::StopCause::VerifyMismatch, serial, false);
+    return StopAutoProgram(kbrn, texts::StopCause::VerifyMismatch, serial, false,
+                           store::SerialNumber{ser0, card::ParseWordText(pending.entry.ser1)});
   if (outcome.end != ActionEnd::Ok || !kbrn.Station.options.advanceSerial || !InManualEntry(kbrn))
     return;
   // Programmed but not recorded (the workfile refused it): the card holds the serial all
@@ -377,7 +397,7 @@ void ProgramOnInsertion(app::TKbrn& kbrn) {
     // The card stays blank: say again why, so that the operator looks up.
     const texts::Language language = texts::CurrentLanguage(kbrn);
     return texts::ShowProblem(kbrn, texts::StopPanelText(stop.cause, language),
-                              texts::StopHintText(stop.detail, language));
+                              texts::StopHintText(stop.cause, stop.detail, language));
   }
   const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
@@ -395,8 +415,10 @@ void AcknowledgeAutoProgramStop(app::TKbrn& kbrn) {
   AutoProgramStop& stop = kbrn.Station.autoStop;
   if (!stop.Stopped()) return;
   const std::string shown = texts::StopPanelText(stop.cause, texts::CurrentLanguage(kbrn));
+  const std::optional<store::SerialNumber> mayHold = stop.mayHold;
   stop = {};
   texts::WithdrawMessages(kbrn, {shown});
+  if (mayHold) MoveOffSerial(kbrn, *mayHold);
 }
 
 bool WriteKeptJournalLines(app::TKbrn& kbrn) {

@@ -117,7 +117,9 @@ bool WriteKeptJournalLines(app::TKbrn& kbrn);
 void WriteStationJournal(app::TKbrn& kbrn, store::JournalEntry entry);
 
 // F8: the operator has seen why programming on insertion stopped; it goes on with the
-// next card put into the slot.
+// next card put into the slot. After a card that read back otherwise, SER_0 still on that
+// card's serial number moves to the next free one first (the card may hold it); when it
+// cannot, programming on insertion stays stopped until SER_0 has changed.
 void AcknowledgeAutoProgramStop(app::TKbrn& kbrn);
 
 }  // namespace kb::programmer

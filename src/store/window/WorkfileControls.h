@@ -82,11 +82,12 @@ bool SaveWorkfile(app::TKbrn& kbrn);
 // the current stamp as they were.
 RecordOutcome RecordCard(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
 
-// After a successful program or modify: records the chip words the card was sent
-// (`sent`, so that an entry field edited while the card was being written does not
-// reach the record) under their own serial number; when that differs from
-// RememberedSerial, the remembered card's record is removed first, in the same save.
-// Outcomes are reported as by RecordCard.
+// After a successful program or modify: records the chip words the card now holds
+// (`sent`: those its frame carried, so that an entry field edited while the card was
+// being written does not reach the record, with the transport code a program gave it)
+// under their own serial number; when that differs from RememberedSerial, the
+// remembered card's record is removed first, in the same save. Outcomes are reported as
+// by RecordCard.
 RecordOutcome RecordProgrammedCard(app::TKbrn& kbrn, const card::ChipWords& sent);
 
 // Removes the card (ser0, ser1) and shows its neighbour (the card before it, or the one

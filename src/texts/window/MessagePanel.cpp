@@ -97,7 +97,7 @@ void ShowNothingToSay(app::TKbrn& kbrn, const std::string& blank) {
   // A stop of programming on insertion brings its own hint back: what went wrong and F8.
   const programmer::AutoProgramStop& stop = kbrn.Station.autoStop;
   if (stop.Stopped() && standing == StopPanelText(stop.cause, CurrentLanguage(kbrn)))
-    ShowPanelDetail(kbrn, StopHintText(stop.detail, CurrentLanguage(kbrn)));
+    ShowPanelDetail(kbrn, StopHintText(stop.cause, stop.detail, CurrentLanguage(kbrn)));
   kbrn.Pmsg.SetCaption(standing.empty() ? blank : standing);
 }
 
