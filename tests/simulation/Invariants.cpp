@@ -261,8 +261,10 @@ std::optional<Violation> NoReservationLeft(LineWorld& world) {
   // Reservations the stations' folders know they made, each with its station's identity.
   std::set<std::pair<std::string, SerialKey>> noted;
   for (auto& station : world.Stations()) {
-    for (const sim::CardWrite& write : station->programmer.CardWrites())
-      sent.insert({write.ser0, write.ser1});
+    // What the station sent, or was about to send when it went: its "started" lines.
+    for (const store::CsvRecord& line : JournalLines(station->dir))
+      if (line.size() > kSer1 && line[kResult] == "started")
+        sent.insert({card::ParseWordText(line[kSer0]), card::ParseWordText(line[kSer1])});
     killed.insert(station->killedProcesses.begin(), station->killedProcesses.end());
     line::Outbox outbox;
     outbox.Load(station->dir);

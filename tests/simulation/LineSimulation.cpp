@@ -1,5 +1,6 @@
 #include "simulation/LineSimulation.h"
 
+#include <iostream>
 #include <numeric>
 
 namespace kb::simulation {
@@ -87,6 +88,10 @@ std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
 RunOutcome RunSchedule(const LineSetup& setup, const std::vector<Event>& events,
                        const std::function<void(LineWorld&)>& trace) {
   LineWorld world(setup);
+  if (trace)
+    world.onWindDown = [&world, &trace](const std::string& what) {
+      std::cout << "  (the shift ends) " << what << "\n" << DescribeStations(world);
+    };
   RunOutcome outcome;
   for (const Event& event : events) {
     world.Apply(event);
@@ -95,7 +100,6 @@ RunOutcome RunSchedule(const LineSetup& setup, const std::vector<Event>& events,
     if ((outcome.violation = CheckAfterEvent(world))) return outcome;
   }
   world.WindDown();
-  if (trace) trace(world);
   outcome.violation = CheckAfterShift(world);
   return outcome;
 }

@@ -329,10 +329,14 @@ void LineWorld::WindDown() {
   }
   // Every station leaves; then each is started once more alone and left by EXIT, so that
   // one refused for another's name, or gone while the registry was away, settles too.
-  const auto leave = [this](SimStation& station) {
+  const auto said = [this](const std::string& what) {
+    if (onWindDown) onWindDown(what);
+  };
+  const auto leave = [this, &said](SimStation& station) {
     for (int tries = 0; tries < 3 && station.Up(); ++tries) {
       station.kbrn->RequestExit();
       clock_.Advance(10000);
+      said("station " + std::to_string(station.index) + ": EXIT");
       if (station.terminated) TakeDown(station);
     }
   };
@@ -340,6 +344,7 @@ void LineWorld::WindDown() {
   for (auto& station : stations_) {
     Start(*station);
     clock_.Advance(10000);
+    said("station " + std::to_string(station->index) + ": started alone");
     leave(*station);
   }
 }

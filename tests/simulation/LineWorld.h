@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,9 @@ class LineWorld {
 
   // The disk has refused what the station holds in memory (or is about to).
   [[nodiscard]] static bool OnlyInMemory(const SimStation& station);
+
+  // Called with what happened at each step of WindDown, for a replay's trace.
+  std::function<void(const std::string&)> onWindDown;
 
   // Serials the operator typed in: the operator's choice, not the line's.
   std::vector<std::pair<std::uint16_t, std::uint16_t>> typedSerials;

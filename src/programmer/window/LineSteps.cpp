@@ -188,6 +188,11 @@ void JournalRefusal(app::TKbrn& kbrn, Serial serial, std::string result, bool mo
 void Hold(app::TKbrn& kbrn, Serial serial) {
   LineState& line = kbrn.Line;
   if (line.held && *line.held != serial) Settle(kbrn, {Settlement::Kind::Release, *line.held, {}});
+  // A give-back of this serial that the registry has not had yet is void: the registry
+  // still holds it for this station, which takes it up again.
+  std::erase_if(line.unsettled, [serial](const Settlement& waiting) {
+    return waiting.serial == serial && waiting.kind == Settlement::Kind::Release;
+  });
   line.held = serial;
   if (const store::WriteResult written = line.outbox.NoteReserved(serial, kbrn.WriteHook);
       !written.Ok())
