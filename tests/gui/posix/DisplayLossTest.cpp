@@ -14,6 +14,7 @@
 #include <QtGlobal>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -205,9 +206,16 @@ TEST(DisplayLoss, AStationThatLosesItsXServerWhileProgrammingRecordsTheCardAndSa
   ASSERT_NE(display.find('\n'), std::string::npos) << "Xvfb did not start:\n" << xserver.Errors();
   display.pop_back();
 
+  // libxkbcommon-x11 hands strndup a buffer with no NUL inside the length it gives,
+  // which AddressSanitizer's strict string checks take for an overflow: the station
+  // runs with every other check the tests run with.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions =
+      "ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer : "") +
+      ":strict_string_checks=0";
   Process station({KEYBURN_LOST_DISPLAY_STATION, work.string()},
                   EnvironmentWith({"DISPLAY=:" + display, "QT_QPA_PLATFORM=xcb",
-                                   "XDG_RUNTIME_DIR=" + runtime.string()}),
+                                   "XDG_RUNTIME_DIR=" + runtime.string(), asanOptions}),
                   scratch.Path() / "station.log");
   ASSERT_TRUE(station.ReadUntil("programming\n", std::chrono::seconds(120)))
       << "the station did not begin to program a card:\n"
