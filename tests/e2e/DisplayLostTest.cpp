@@ -17,8 +17,6 @@
 namespace kb {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::RunStory;
 using ::testing::StartsWith;
 
