@@ -93,6 +93,8 @@ class Control {
   void SetOwner(Window* owner) { owner_ = owner; }
 
   void Observe(Observer observer) { observers_.push_back(std::move(observer)); }
+  // Forgets every observer: what watched the control is gone.
+  void ForgetObservers() { observers_.clear(); }
 
  protected:
   void Notify(Property property) const;

@@ -23,6 +23,11 @@ Control* Window::FindControl(std::string_view name) const {
   return nullptr;
 }
 
+void Window::ForgetViews() {
+  ForgetObservers();
+  for (Control* control : controls_) control->ForgetObservers();
+}
+
 void Window::SetShown(bool shown) {
   if (shown == shown_) return;
   shown_ = shown;

@@ -29,6 +29,10 @@ class Window : public Control {
   [[nodiscard]] const std::vector<Control*>& Controls() const { return controls_; }
   [[nodiscard]] Control* FindControl(std::string_view name) const;
 
+  // Forgets the observers of the window and of every control on it: the view that
+  // mirrored them is gone (its display was lost), and the model goes on alone.
+  void ForgetViews();
+
   // Whether the window is on the screen. The main window always is; a second window
   // (the Station window) is shown and hidden by the model, and its view follows.
   [[nodiscard]] bool Shown() const { return shown_; }

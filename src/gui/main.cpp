@@ -17,6 +17,7 @@
 #include "app/StartUp.h"
 #include "controls/SystemClock.h"
 #include "gui/ApplicationSetup.h"
+#include "gui/DisplayLoss.h"
 #include "gui/ExitSignals.h"
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
@@ -99,5 +100,8 @@ int main(int argc, char** argv) {
     new kb::gui::KeepBeside(*simulatorWindow, view);  // owned by the simulator window
     view.SetSimulatorWindow(simulatorWindow.get());   // F7 shows it again once closed
   }
+  // A lost display ends the program only once the model has left as for EXIT.
+  const kb::gui::DisplayLoss displayLoss(
+      [&kbrn, simulator] { kb::gui::EndWithoutDisplay(kbrn, simulator); });
   return QApplication::exec();
 }

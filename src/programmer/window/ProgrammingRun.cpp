@@ -25,6 +25,14 @@ bool ExitMustWait(const app::TKbrn& kbrn) {
   return CardActionUnderWay(kbrn.Run.State) || ReadBackDue(kbrn);
 }
 
+bool LeaveUnderWay(const app::TKbrn& kbrn) {
+  const int state = kbrn.Run.State;
+  if (kbrn.Run.ExitPending) return true;
+  if ((state >= 700 && state <= 710) || state == 900 || state == 901) return true;
+  return kbrn.Run.PendingRequest == Request::Exit &&
+         ((state >= 200 && state <= 250) || (state >= 600 && state <= 605));
+}
+
 void RunStep(app::TKbrn& kbrn) {
   // A leave that waited for a card action: the action has ended (its card recorded and
   // read back, or failed), so the leave goes ahead now, as EXIT does.

@@ -31,6 +31,13 @@ void RunStep(app::TKbrn& kbrn);
 // programmer reported done waits for the card cycle to read its card back.
 [[nodiscard]] bool ExitMustWait(const app::TKbrn& kbrn);
 
+// Whether the run is on its way to ending the program: a leave waits for a card action
+// (Run.ExitPending), the key table store or the closing step runs, or the store's
+// request waits in the card cycle or the idle loop for the idle tick that takes it.
+// False when no leave was asked for, and when one was lost: a store request that a
+// halt leaves unread or the card cycle has cleared, a store cut short by a failure.
+[[nodiscard]] bool LeaveUnderWay(const app::TKbrn& kbrn);
+
 // --- steps shared by the states ---
 // Sets the delay before the next tick and moves to the next state.
 void Advance(app::TKbrn& kbrn, int ms);
