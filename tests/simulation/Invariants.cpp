@@ -181,7 +181,7 @@ std::optional<Violation> NoKeyOutside(LineWorld& world) {
                                              std::to_string(station->index) + " holds key " + *key};
     }
   }
-  for (const auto& [id, attempt] : world.Server().attempts) {
+  for (const auto& [id, attempt] : world.Registry().attempts) {
     const store::JournalEntry& e = attempt.entry;
     const std::string all = e.action + e.result + e.verify + e.ser0 + e.ser1 + e.config +
                             e.key1Method + e.key2Method + e.key1Check + e.key2Check + e.workfile;
@@ -204,13 +204,14 @@ std::optional<Violation> TicksGoOn(LineWorld& world) {
 }
 
 std::optional<Violation> RegistryHoldsCards(LineWorld& world) {
+  const RegistryServer registry = world.Registry();
   for (auto& station : world.Stations())
     for (const sim::CardWrite& write : station->programmer.CardWrites()) {
       if (!write.written || write.command != 'P') continue;
       const SerialKey serial{write.ser0, write.ser1};
       if (Typed(world, serial)) continue;
-      const auto row = world.Server().serials.find({serial.second, serial.first});
-      if (row == world.Server().serials.end())
+      const auto row = registry.serials.find({serial.second, serial.first});
+      if (row == registry.serials.end())
         return Violation{"RegistryHoldsCards", SerialText(serial) + ", written by station " +
                                                    std::to_string(station->index) +
                                                    ", is free in the registry"};
@@ -234,7 +235,7 @@ std::optional<Violation> AttemptsExactlyOnce(LineWorld& world) {
       journalled.insert(std::move(line));
     }
   std::multiset<Line> registered;
-  for (const auto& [id, attempt] : world.Server().attempts) {
+  for (const auto& [id, attempt] : world.Registry().attempts) {
     const store::JournalEntry& e = attempt.entry;
     registered.insert({std::get<0>(id), attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1,
                        e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check,
@@ -260,6 +261,7 @@ std::optional<Violation> NoReservationLeft(LineWorld& world) {
   std::set<int> killed;
   // Reservations the stations' folders know they made, each with its station's identity.
   std::set<std::pair<std::string, SerialKey>> noted;
+  std::set<std::string> killedIds;  // identities of stations some process of which was killed
   for (auto& station : world.Stations()) {
     // What the station sent, or was about to send when it went: its "started" lines.
     for (const store::CsvRecord& line : JournalLines(station->dir))
@@ -270,13 +272,16 @@ std::optional<Violation> NoReservationLeft(LineWorld& world) {
     outbox.Load(station->dir);
     for (const line::Serial& serial : outbox.Reserved())
       noted.insert({outbox.Id(), {serial.ser0, serial.ser1}});
+    // A real server does not know the simulation's processes: its rows go by the
+    // station's identity, any of whose processes may have left them.
+    if (!station->killedProcesses.empty()) killedIds.insert(outbox.Id());
   }
   // A process killed between the registry's reservation and its folder's note of it
   // leaves a reservation nobody can tell from one whose card may hold the serial: it
   // stays. Every other one goes back once its station has left by EXIT.
-  for (const auto& [serial, row] : world.Server().serials)
+  for (const auto& [serial, row] : world.Registry().serials)
     if (row.state == line::SerialState::Reserved &&
-        (!killed.contains(row.process) ||
+        (!(killed.contains(row.process) || (row.process < 0 && killedIds.contains(row.stationId))) ||
          noted.contains({row.stationId, {serial.second, serial.first}})) &&
         !sent.contains({serial.second, serial.first}))
       return Violation{"NoReservationLeft", SerialText({serial.second, serial.first}) +

@@ -51,6 +51,7 @@ std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
       {EventKind::Exit, 2},           {EventKind::Kill, 3},           {EventKind::KillInWrite, 3},
       {EventKind::Restart, 6},        {EventKind::ProgrammerFault, 5}, {EventKind::DiskFull, 2},
       {EventKind::InputFromFile, 1},  {EventKind::ManualEntry, 3},    {EventKind::EditWord, 4},
+      {EventKind::InsertOldCard, 2},  {EventKind::ModifyCardMode, 1}, {EventKind::ModifyTo, 2},
   };
   if (setup.registry) {
     kinds.push_back({EventKind::RegistryAway, 2});
@@ -78,6 +79,8 @@ std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
       case EventKind::ProgrammerFault: event.value = random.OneIn(2) ? 0 : 1 + random.Below(8); break;
       case EventKind::DiskFull: event.value = 1 + random.Below(12); break;
       case EventKind::EditWord: event.value = random.Below(256); break;
+      case EventKind::InsertOldCard:
+      case EventKind::ModifyTo: event.value = random.Below(1000); break;
       default: break;
     }
     events.push_back(event);
@@ -86,8 +89,8 @@ std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
 }
 
 RunOutcome RunSchedule(const LineSetup& setup, const std::vector<Event>& events,
-                       const std::function<void(LineWorld&)>& trace) {
-  LineWorld world(setup);
+                       const std::function<void(LineWorld&)>& trace, RegistryBackend* backend) {
+  LineWorld world(setup, backend);
   if (trace)
     world.onWindDown = [&world, &trace](const std::string& what) {
       std::cout << "  (the shift ends) " << what << "\n" << DescribeStations(world);
@@ -148,9 +151,9 @@ std::vector<std::size_t> Shrink(const LineSetup& setup, const std::vector<Event>
 std::string DescribeStations(LineWorld& world) {
   std::string text = "    at " + std::to_string(world.NowMs()) + " ms";
   if (world.Setup().registry) {
-    text += world.Server().up ? ", registry up" : ", registry away";
+    text += world.RegistryUp() ? ", registry up" : ", registry away";
     std::string reserved;
-    for (const auto& [serial, row] : world.Server().serials)
+    for (const auto& [serial, row] : world.Registry().serials)
       if (row.state == line::SerialState::Reserved)
         reserved += " " + std::to_string(serial.second) + " (" + row.station + ")";
     if (!reserved.empty()) text += ", reserved:" + reserved;

@@ -24,8 +24,10 @@ struct RunOutcome {
 
 // Runs the events on a new line, checking after each and after the shift. `trace`, when
 // given, is called after each event and once after the shift.
+// `backend`: where the registry lives (the in-process stand-in when none is given).
 [[nodiscard]] RunOutcome RunSchedule(const LineSetup& setup, const std::vector<Event>& events,
-                                     const std::function<void(LineWorld&)>& trace = {});
+                                     const std::function<void(LineWorld&)>& trace = {},
+                                     RegistryBackend* backend = nullptr);
 
 // What each station shows: for a replay's trace.
 [[nodiscard]] std::string DescribeStations(LineWorld& world);

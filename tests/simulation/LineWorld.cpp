@@ -111,6 +111,9 @@ std::string Describe(const Event& event) {
     case EventKind::ManualEntry: return s + "Manual Entry";
     case EventKind::EditWord: return s + "type into a word field (" + v + ")";
     case EventKind::Restart: return s + "start again";
+    case EventKind::InsertOldCard: return s + "put in a card of the line again (" + v + ")";
+    case EventKind::ModifyCardMode: return s + "Modify Card";
+    case EventKind::ModifyTo: return s + "MODIFY to another card's serial (" + v + ")";
   }
   return "?";
 }
@@ -131,12 +134,12 @@ void SimStation::Kill() {
   if (killed || !kbrn) return;
   killed = true;
   killedProcesses.push_back(ProcessNumber(*this));
-  if (client != nullptr) client->Cut();
 }
 
 int ProcessNumber(const SimStation& station) { return station.index * 100000 + station.starts; }
 
-LineWorld::LineWorld(const LineSetup& setup) : setup_(setup) {
+LineWorld::LineWorld(const LineSetup& setup, RegistryBackend* backend) : setup_(setup) {
+  if (backend != nullptr) backend_ = backend;
   for (int i = 0; i < setup.stations; ++i) {
     const fs::path dir = root_.Path() / ("station" + std::to_string(i));
     fs::create_directory(dir);
@@ -189,16 +192,14 @@ void LineWorld::Start(SimStation& station) {
   station.terminated = false;
   station.killInSteps.reset();
   station.failingSteps = 0;
-  station.client = nullptr;
   ++station.starts;
   app::Host host{clock_, station.beeper, *station.device, station.dir,
                  [&station] { station.terminated = true; }};
   if (setup_.registry)
     host.makeRegistry = [this, &station](const std::string&, const std::string& name,
-                                         const std::string& id) {
-      auto client = std::make_unique<MemoryRegistry>(server_, name, id, ProcessNumber(station));
-      station.client = client.get();
-      return std::unique_ptr<line::Registry>(std::move(client));
+                                         const std::string& id) -> std::unique_ptr<line::Registry> {
+      return std::make_unique<ProcessRegistry>(
+          backend_->Open(name, id, ProcessNumber(station)), *backend_, station.killed);
     };
   station.kbrn = std::make_unique<app::TKbrn>(std::move(host));
   // Every file step of the process passes here: a kill stops the world before the step,
@@ -221,7 +222,6 @@ void LineWorld::Start(SimStation& station) {
 
 void LineWorld::TakeDown(SimStation& station) {
   station.kbrn.reset();
-  station.client = nullptr;
   station.killed = false;
 }
 
@@ -238,6 +238,17 @@ void LineWorld::SwapCard(SimStation& station, std::optional<sim::ChipWords> next
   box_.push_back(*next);
   foreign_.push_back(next->at(card::word::Ser1) == kForeignSer1);
   station.programmer.InsertCard(*next);
+}
+
+std::optional<std::size_t> LineWorld::LineCard(int pick, std::optional<std::size_t> besides) {
+  const std::vector<sim::ChipWords> cards = Cards();
+  std::vector<std::size_t> programmed;
+  for (std::size_t i = 0; i < cards.size(); ++i)
+    if (!foreign_[i] && i != besides &&
+        std::any_of(cards[i].begin(), cards[i].end(), [](std::uint16_t w) { return w != 0; }))
+      programmed.push_back(i);
+  if (programmed.empty()) return std::nullopt;
+  return programmed[static_cast<std::size_t>(pick) % programmed.size()];
 }
 
 std::vector<sim::ChipWords> LineWorld::Cards() {
@@ -291,8 +302,8 @@ void LineWorld::Apply(const Event& event) {
       break;
     case EventKind::ProgrammerFault: station.programmer.SetFaults(FaultNumber(event.value)); break;
     case EventKind::DiskFull: station.failingSteps = event.value; break;
-    case EventKind::RegistryAway: server_.up = false; break;
-    case EventKind::RegistryBack: server_.up = true; break;
+    case EventKind::RegistryAway: backend_->up = false; break;
+    case EventKind::RegistryBack: backend_->up = true; break;
     // Between card actions: another entry mode chosen while PROGRAM is under way makes the
     // frame carry the fields of that mode, not the serial reserved for it. Left open.
     case EventKind::InputFromFile:
@@ -315,13 +326,44 @@ void LineWorld::Apply(const Event& event) {
     case EventKind::Restart:
       if (!station.Up()) Start(station);
       break;
+    case EventKind::InsertOldCard:
+      if (const auto card = LineCard(event.value, station.cardInSlot)) {
+        // The card leaves the box for the slot: the box keeps its place and words.
+        if (station.cardInSlot) SwapCard(station, std::nullopt);
+        clock_.Advance(kSwapMs);
+        for (auto& other : stations_)
+          if (other->cardInSlot == card) SwapCard(*other, std::nullopt);
+        station.cardInSlot = *card;
+        station.programmer.InsertCard(box_[*card]);
+      }
+      break;
+    case EventKind::ModifyCardMode:
+      if (up && kbrn->RGem.Enabled() && Idle(*kbrn)) kbrn->RGem.Click(app::kModeModifyCard);
+      break;
+    case EventKind::ModifyTo: {
+      if (!up || kbrn->RGem.ItemIndex() != app::kModeModifyCard ||
+          kbrn->Bprg.Tag() != app::kRoleModify || !kbrn->Bprg.Enabled() || !Idle(*kbrn))
+        break;
+      const auto target = LineCard(event.value, station.cardInSlot);
+      if (!target) break;
+      const sim::ChipWords words = Cards()[*target];
+      const std::uint16_t ser0 = words[card::word::Ser0];
+      const std::uint16_t ser1 = words[card::word::Ser1];
+      kbrn->Ens1.SetText(card::FormatWordText(ser1));
+      kbrn->Ens0.SetText(card::FormatWordText(ser0));
+      // Alone, a station writes whatever serial the operator gives it: the operator's
+      // choice. On a line the registry must refuse a serial it holds.
+      if (!setup_.registry) typedSerials.emplace_back(ser0, ser1);
+      kbrn->Bprg.Click();
+      break;
+    }
   }
   for (auto& each : stations_)
     if (each->Up() && (each->killed || each->terminated)) TakeDown(*each);
 }
 
 void LineWorld::WindDown() {
-  server_.up = true;
+  backend_->up = true;
   for (auto& station : stations_) {
     station->programmer.ClearFaults();
     station->failingSteps = 0;

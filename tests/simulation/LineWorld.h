@@ -20,7 +20,7 @@
 #include "controls/VirtualClock.h"
 #include "sim/SimulatedProgrammer.h"
 #include "sim/SimulatedSerialDevice.h"
-#include "simulation/MemoryRegistry.h"
+#include "simulation/RegistryBackend.h"
 #include "support/TempDir.h"
 
 namespace kb::simulation {
@@ -56,6 +56,9 @@ enum class EventKind {
   ManualEntry,     // ... Manual Entry
   EditWord,        // a word of DATA TO PROGRAM typed into; value picks the word and text
   Restart,         // a station that ended is started again
+  InsertOldCard,   // a card of the line taken out before is put in again (value picks it)
+  ModifyCardMode,  // the entry mode: Modify Card
+  ModifyTo,        // SER_0 and SER_1 set to another card's serial (value picks it), MODIFY
 };
 
 struct Event {
@@ -85,7 +88,6 @@ class SimStation {
   sim::SimulatedSerialDevice port{programmer};
   std::unique_ptr<programmer::SerialDevice> device;  // the port as the process sees it
   std::unique_ptr<app::TKbrn> kbrn;                  // none while the station is down
-  MemoryRegistry* client = nullptr;                  // the running process's registry client
 
   // File steps: when the process is killed (steps from now), how many more fail as on
   // a full disk.
@@ -108,7 +110,9 @@ class SimStation {
 
 class LineWorld {
  public:
-  explicit LineWorld(const LineSetup& setup);
+  // `backend`: where the registry lives when the setup has one; the in-process stand-in
+  // when none is given.
+  explicit LineWorld(const LineSetup& setup, RegistryBackend* backend = nullptr);
   ~LineWorld();
 
   // Applies one event; the stations whose processes ended are taken down afterwards.
@@ -119,7 +123,9 @@ class LineWorld {
 
   [[nodiscard]] const LineSetup& Setup() const { return setup_; }
   [[nodiscard]] std::vector<std::unique_ptr<SimStation>>& Stations() { return stations_; }
-  [[nodiscard]] RegistryServer& Server() { return server_; }
+  // The registry's tables now, and whether the stations reach it.
+  [[nodiscard]] RegistryServer Registry() { return backend_->Snapshot(); }
+  [[nodiscard]] bool RegistryUp() const { return backend_->up; }
   // Every card that was ever in a slot: its words now (the ones in slots read from
   // their programmers).
   [[nodiscard]] std::vector<sim::ChipWords> Cards();
@@ -140,12 +146,15 @@ class LineWorld {
   void Start(SimStation& station);
   void TakeDown(SimStation& station);
   void SwapCard(SimStation& station, std::optional<sim::ChipWords> next);
+  // A programmed card of the line (not `besides`), picked by `pick`; none when there is none.
+  [[nodiscard]] std::optional<std::size_t> LineCard(int pick, std::optional<std::size_t> besides);
   void WriteOptions(const SimStation& station) const;
   void Prefill(const SimStation& station) const;
   LineSetup setup_;
   testing::TempDir root_;
   controls::VirtualClock clock_;
-  RegistryServer server_;
+  MemoryBackend memory_;
+  RegistryBackend* backend_ = &memory_;
   std::vector<std::unique_ptr<SimStation>> stations_;
   std::vector<sim::ChipWords> box_;  // cards taken out of a slot, as they were then
   std::vector<bool> foreign_;

@@ -24,17 +24,8 @@ std::optional<std::uint16_t> NextCandidate(std::uint16_t ser0, bool withCheckDig
 
 }  // namespace
 
-bool MemoryRegistry::Reach() {
-  if (!cut_ && server_.up) return true;
-  connected_ = false;
-  reason_ = cut_ ? "the process has ended" : "server closed the connection unexpectedly";
-  return false;
-}
-
 bool MemoryRegistry::Connect() {
-  if (!Reach()) return false;
   connected_ = true;
-  reason_.clear();
   return true;
 }
 

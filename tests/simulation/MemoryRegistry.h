@@ -3,8 +3,7 @@
 // PostgreSQL registry (a serial reserved by one station or not at all, outcomes only for
 // the station's own reservations, a station being its name with its identity, attempts
 // unique by station, identity and number, each call one transaction) over plain maps, so that thousands of schedules run in seconds. The
-// server can be taken away and brought back; a station's client can be cut off as a
-// killed process's connection is.
+// registry away and a killed process's connection are ProcessRegistry's (RegistryBackend.h).
 
 #include <cstdint>
 #include <map>
@@ -29,7 +28,6 @@ struct RegistrySerial {
 
 // The server: what every station's client reads and writes.
 struct RegistryServer {
-  bool up = true;
   std::map<std::pair<std::uint16_t, std::uint16_t>, RegistrySerial> serials;  // (ser1, ser0)
   // (station, identity, seq)
   std::map<std::tuple<std::string, std::string, std::int64_t>, line::Attempt> attempts;
@@ -46,12 +44,6 @@ class MemoryRegistry final : public line::Registry {
         station_(std::move(station)),
         stationId_(std::move(stationId)),
         process_(process) {}
-
-  // The process this client belongs to was killed: it never reaches the server again.
-  void Cut() {
-    cut_ = true;
-    connected_ = false;
-  }
 
   bool Connect() override;
   [[nodiscard]] bool Connected() const override { return connected_; }
@@ -70,8 +62,6 @@ class MemoryRegistry final : public line::Registry {
   std::optional<std::vector<line::OpenReservation>> OpenReservations(bool allStations) override;
 
  private:
-  // Whether the server can be reached now; when not, the connection is lost.
-  bool Reach();
   // Whether a row of the serial table is this station's own.
   [[nodiscard]] bool Own(const RegistrySerial& row) const {
     return row.station == station_ && row.stationId == stationId_;
@@ -84,7 +74,6 @@ class MemoryRegistry final : public line::Registry {
   std::string stationId_;
   int process_ = 0;
   bool connected_ = false;
-  bool cut_ = false;
   std::string reason_;
 };
 
