@@ -1,7 +1,8 @@
 // The line's promises with the real registry: the same seeded schedules as the
 // in-process stand-in runs, for lines that share a registry, each on a database of its
 // own on the tests' PostgreSQL server, for a share of the budget (KEYBURN_SIM_PG_SECONDS,
-// 15 by default). KEYBURN_SIM_PG_SEED=<seed> replays one.
+// 15 by default). KEYBURN_SIM_PG_SEED=<seed> replays one; with KEYBURN_SIM_PG_ALL=1 (the
+// soak) the run starts there and goes on for the whole budget.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,12 +88,15 @@ class PostgresBackend final : public RegistryBackend {
 TEST(LineSimulation, TheRealRegistryKeepsTheSamePromises) {
   testing::PostgresServer server;
   REQUIRE_SERVER(server);
-  const char* one = std::getenv("KEYBURN_SIM_PG_SEED");
+  const char* one = std::getenv("KEYBURN_SIM_PG_ALL") == nullptr
+                        ? std::getenv("KEYBURN_SIM_PG_SEED")
+                        : nullptr;
+  const char* first = std::getenv("KEYBURN_SIM_PG_SEED");
   const char* seconds = std::getenv("KEYBURN_SIM_PG_SECONDS");
   const auto budget = std::chrono::seconds(seconds != nullptr ? std::atoi(seconds) : 15);
   const auto start = std::chrono::steady_clock::now();
   int schedules = 0;
-  for (std::uint64_t seed = one != nullptr ? std::strtoull(one, nullptr, 10) : 1;
+  for (std::uint64_t seed = first != nullptr ? std::strtoull(first, nullptr, 10) : 1;
        std::chrono::steady_clock::now() - start < budget; ++seed) {
     const LineSetup setup = SetupForSeed(seed);
     if (!setup.registry) continue;  // a line without a registry has nothing new here
@@ -107,7 +111,8 @@ TEST(LineSimulation, TheRealRegistryKeepsTheSamePromises) {
                                     << "\nreplay: KEYBURN_SIM_PG_SEED=" << seed;
     if (one != nullptr) break;
   }
-  std::cout << schedules << " schedules on the real registry\n";
+  std::cout << schedules << " schedules on the real registry, seeds from "
+            << (first != nullptr ? first : "1") << "\n";
   EXPECT_GT(schedules, 0);
 }
 
