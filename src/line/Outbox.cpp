@@ -34,7 +34,8 @@ std::optional<std::int64_t> Number(std::string_view text) {
 std::optional<std::uint16_t> Word(std::string_view text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  if (error != std::errc() || end != text.data() + text.size() || text.size() != 4) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || text.size() != 4)
+    return std::nullopt;
   return static_cast<std::uint16_t>(value);
 }
 
@@ -98,7 +99,8 @@ void Outbox::Read(const std::filesystem::path& workDir) {
   if (text.substr(recordsAt).starts_with(kIdPrefix)) {
     const std::size_t end = text.find("\r\n", recordsAt);
     if (end == std::string_view::npos) return bad();
-    id_ = std::string(text.substr(recordsAt + kIdPrefix.size(), end - recordsAt - kIdPrefix.size()));
+    id_ =
+        std::string(text.substr(recordsAt + kIdPrefix.size(), end - recordsAt - kIdPrefix.size()));
     if (id_.empty() || id_.find_first_of(",\"") != std::string::npos) return bad();
     recordsAt = end + 2;
   }

@@ -77,8 +77,7 @@ bool HasPasswordKey(const std::string& connection) {
 
 }  // namespace
 
-SerialRegistry::SerialRegistry(std::string connection, std::string station,
-                               std::string stationId)
+SerialRegistry::SerialRegistry(std::string connection, std::string station, std::string stationId)
     : connection_(std::move(connection)),
       station_(std::move(station)),
       stationId_(std::move(stationId)) {
@@ -256,8 +255,7 @@ void SerialRegistry::Insert(OdbcConnection& db, const Attempt& attempt) {
       " ser0, ser1, config, key1_method, key2_method, key1_check, key2_check, workfile, port)"
       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
       {station_, stationId_, attempt.seq, attempt.time, e.action, e.result, e.verify, e.ser0,
-       e.ser1, e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile,
-       e.port});
+       e.ser1, e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile, e.port});
 }
 
 bool SerialRegistry::MarkProgrammed(std::uint16_t ser0, std::uint16_t ser1,
@@ -290,10 +288,10 @@ bool SerialRegistry::Send(const std::vector<Settlement>& settlements,
 std::optional<std::int64_t> SerialRegistry::LastAttemptNumber() {
   std::optional<std::int64_t> last;
   Try([&](OdbcConnection& db) {
-    const auto rows =
-        db.Run("SELECT coalesce(max(seq), 0) FROM keyburn_attempts"
-               " WHERE station = ? AND station_id = ?",
-               {station_, stationId_});
+    const auto rows = db.Run(
+        "SELECT coalesce(max(seq), 0) FROM keyburn_attempts"
+        " WHERE station = ? AND station_id = ?",
+        {station_, stationId_});
     last = rows.empty() ? 0 : std::stoll(Text(rows[0][0]));
   });
   return last;

@@ -1,9 +1,5 @@
 #include "store/JournalRecovery.h"
 
-#include <set>
-
-#include "card/WordText.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -105,7 +101,8 @@ bool ResultMayLeaveSerialOnCard(std::string_view result) {
     if (result.starts_with(known)) return true;
   int code = 0;
   const auto [end, error] = std::from_chars(result.data(), result.data() + result.size(), code);
-  if (error != std::errc() || end == result.data() || (end != result.data() + result.size() && *end != ' '))
+  if (error != std::errc() || end == result.data() ||
+      (end != result.data() + result.size() && *end != ' '))
     return false;  // a refusal's text, or the programmer's "I"
   return code != 12 && code != 19 && (code < 128 || code > 149);
 }

@@ -8,13 +8,13 @@
 // loss, a crash. Then the card may or may not hold what was sent, and its record may or
 // may not be in the workfile.
 
-#include <filesystem>
-#include <vector>
-#include <utility>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "store/Journal.h"
 

@@ -9,7 +9,9 @@
 #include "card/WordEntry.h"
 #include "card/window/WordField.h"
 #include "store/AtomicFile.h"
+#include "store/TestFiles.h"
 #include "store/WorkfileFiles.h"
+#include "store/WorkfileTestCards.h"
 #include "support/RunStory.h"
 
 namespace kb {
@@ -408,6 +410,80 @@ TEST(Station, ARestartedStationResumesAboveTheLastCardItRecorded) {
   s->Ens0.SetText("1000");
   s.RunToIdle();
   EXPECT_EQ(s->Ens0.Text(), "1000");
+}
+
+// A station started again with its options from Keyburn.ini, as after a kill: SER_1 and
+// SER_0 as the operator gives them before the first card.
+void StartAgain(RunStory& s, const char* ini, const char* ser0) {
+  store::testing::WriteRawFile(s.dir.Path() / "Keyburn.ini", ini);
+  s.Restart();
+  s->Ens1.SetText("0042");
+  s->Ens0.SetText(ser0);
+  s.RunToIdle();
+}
+
+void PutInABlankCard(RunStory& s) {
+  s.programmer.RemoveCard();
+  s.clock.Advance(1000);
+  s.programmer.InsertBlankCard();
+  s.clock.Advance(9000);
+}
+
+constexpr const char* kBatchOptions =
+    "[station]\r\nadvance_serial=true\r\nauto_program=true\r\nrefuse_recorded_serial=true\r\n";
+
+// Killed after the programmer took the card's data and before the card was recorded: the
+// next start says which card, and no later card of the batch gets its serial, at that
+// start or at any after it.
+TEST(Station, AStationKilledDuringACardNeverGivesItsSerialToAnother) {
+  StationStory s({});
+  StartAgain(s, kBatchOptions, "0300");
+  s.programmer.RemoveCard();
+  s.clock.Advance(1000);
+  s.programmer.InsertBlankCard();
+  s.AdvanceUntilNext(320);  // "CARD PROGRAM OK.": the card is written, not yet recorded
+  ASSERT_EQ(s.programmer.Card()->at(card::word::Ser0), 0x0300);
+  StartAgain(s, kBatchOptions, "0300");  // the kill
+  EXPECT_TRUE(s.WhenShown("UNFINISHED CARD 0042 0300"));
+  EXPECT_EQ(s->Ens0.Text(), "0301");
+  StartAgain(s, kBatchOptions, "0300");  // said once: the journal closed it
+  EXPECT_FALSE(s.WhenShown("UNFINISHED CARD 0042 0300"));
+  PutInABlankCard(s);
+  EXPECT_EQ(s.programmer.Card()->at(card::word::Ser0), 0x0301);
+  EXPECT_EQ(s.SentCommands('P'), 2);
+}
+
+// A full workfile stops a batch before the card it could not record, and keeps it
+// stopped; PROGRAM with advancing serials refuses it. Without the station's options
+// PROGRAM programs the card and then says the workfile is full, as it always did.
+TEST(Station, AFullWorkfileStopsTheBatchBeforeACardItCannotRecord) {
+  store::Workfile full;
+  store::Clear(full, {10350, 18607});
+  for (std::uint16_t ser0 = 1; ser0 <= 50; ++ser0)
+    store::RecordCardInTable(full, ser0, 0x0FF0, store::testing::Card(ser0, 0x0FF0));
+  full.OpenName = "Newfile";
+  for (const bool options : {true, false}) {
+    SCOPED_TRACE(options ? "advance_serial and auto_program" : "no options");
+    StationStory s({});
+    ASSERT_TRUE(store::WriteWorkfileFiles(s.dir.Path(), full).Ok());
+    StartAgain(s, options ? kBatchOptions : "[station]\r\n", "0200");
+    if (options) {
+      PutInABlankCard(s);
+      EXPECT_EQ(s->Pmsg.Caption(), "WORKING FILE IS FULL, F8: GO ON");
+      s->AcknowledgeStop();
+      PutInABlankCard(s);
+      EXPECT_EQ(s->Pmsg.Caption(), "WORKING FILE IS FULL, F8: GO ON");
+    }
+    s.Program("0200");
+    EXPECT_TRUE(s.WhenShown("WORKING FILE IS FULL"));
+    EXPECT_EQ(s.SentCommands('P'), options ? 0 : 1);
+    EXPECT_EQ(s->Workfile.CardCount, 50);
+    const auto lines = s.JournalOutcomes();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(StationStory::AfterTime(lines[0]),
+                StartsWith(options ? "program,WORKING FILE IS FULL,,0200,0042,"
+                                   : "program,ok,match,0200,0042,"));
+  }
 }
 
 TEST(Station, KeyFieldsShowTheirKeysCheckValueInTheWindowsLanguage) {

@@ -81,7 +81,8 @@ bool Traced(SimStation& station, SerialKey serial) {
 
 std::string KeyText(const sim::ChipWords& words, int first) {
   std::string text;
-  for (int w = 3; w >= 0; --w) text += card::FormatWordText(words[static_cast<std::size_t>(first + w)]);
+  for (int w = 3; w >= 0; --w)
+    text += card::FormatWordText(words[static_cast<std::size_t>(first + w)]);
   return text;
 }
 
@@ -114,11 +115,11 @@ std::optional<Violation> NeverSentAgain(LineWorld& world) {
     const SerialKey serial{write.ser0, write.ser1};
     if (Typed(world, serial)) continue;
     if (const auto before = written.find(serial); before != written.end())
-      return Violation{"NeverSentAgain",
-                       "station " + std::to_string(station) + " sent " + SerialText(serial) +
-                           " at " + std::to_string(write.atMs) + " ms; station " +
-                           std::to_string(before->second.second) + " had written it onto a card at " +
-                           std::to_string(before->second.first) + " ms"};
+      return Violation{
+          "NeverSentAgain",
+          "station " + std::to_string(station) + " sent " + SerialText(serial) + " at " +
+              std::to_string(write.atMs) + " ms; station " + std::to_string(before->second.second) +
+              " had written it onto a card at " + std::to_string(before->second.first) + " ms"};
     if (write.written) written.emplace(serial, std::make_pair(write.atMs, station));
   }
   return std::nullopt;
@@ -185,7 +186,8 @@ std::optional<Violation> NoKeyOutside(LineWorld& world) {
     const store::JournalEntry& e = attempt.entry;
     const std::string all = e.action + e.result + e.verify + e.ser0 + e.ser1 + e.config +
                             e.key1Method + e.key2Method + e.key1Check + e.key2Check + e.workfile;
-    if (const auto key = holds(all)) return Violation{"NoKeyOutside", "the registry holds key " + *key};
+    if (const auto key = holds(all))
+      return Violation{"NoKeyOutside", "the registry holds key " + *key};
   }
   return std::nullopt;
 }
@@ -238,8 +240,7 @@ std::optional<Violation> AttemptsExactlyOnce(LineWorld& world) {
   for (const auto& [id, attempt] : world.Registry().attempts) {
     const store::JournalEntry& e = attempt.entry;
     registered.insert({std::get<0>(id), attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1,
-                       e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check,
-                       e.workfile});
+                       e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile});
   }
   for (const Line& line : journalled)
     if (registered.count(line) != journalled.count(line))
@@ -281,7 +282,8 @@ std::optional<Violation> NoReservationLeft(LineWorld& world) {
   // stays. Every other one goes back once its station has left by EXIT.
   for (const auto& [serial, row] : world.Registry().serials)
     if (row.state == line::SerialState::Reserved &&
-        (!(killed.contains(row.process) || (row.process < 0 && killedIds.contains(row.stationId))) ||
+        (!(killed.contains(row.process) ||
+           (row.process < 0 && killedIds.contains(row.stationId))) ||
          noted.contains({row.stationId, {serial.second, serial.first}})) &&
         !sent.contains({serial.second, serial.first}))
       return Violation{"NoReservationLeft", SerialText({serial.second, serial.first}) +

@@ -46,12 +46,24 @@ LineSetup SetupForSeed(std::uint64_t seed) {
 std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
   Random random(seed * 2 + 2);
   std::vector<Weighted> kinds = {
-      {EventKind::Wait, 30},          {EventKind::InsertBlank, 16},   {EventKind::TakeOut, 4},
-      {EventKind::InsertForeign, 2},  {EventKind::Program, 8},        {EventKind::GoOn, 6},
-      {EventKind::Exit, 2},           {EventKind::Kill, 3},           {EventKind::KillInWrite, 3},
-      {EventKind::Restart, 6},        {EventKind::ProgrammerFault, 5}, {EventKind::DiskFull, 2},
-      {EventKind::InputFromFile, 1},  {EventKind::ManualEntry, 3},    {EventKind::EditWord, 4},
-      {EventKind::InsertOldCard, 2},  {EventKind::ModifyCardMode, 1}, {EventKind::ModifyTo, 2},
+      {EventKind::Wait, 30},
+      {EventKind::InsertBlank, 16},
+      {EventKind::TakeOut, 4},
+      {EventKind::InsertForeign, 2},
+      {EventKind::Program, 8},
+      {EventKind::GoOn, 6},
+      {EventKind::Exit, 2},
+      {EventKind::Kill, 3},
+      {EventKind::KillInWrite, 3},
+      {EventKind::Restart, 6},
+      {EventKind::ProgrammerFault, 5},
+      {EventKind::DiskFull, 2},
+      {EventKind::InputFromFile, 1},
+      {EventKind::ManualEntry, 3},
+      {EventKind::EditWord, 4},
+      {EventKind::InsertOldCard, 2},
+      {EventKind::ModifyCardMode, 1},
+      {EventKind::ModifyTo, 2},
   };
   if (setup.registry) {
     kinds.push_back({EventKind::RegistryAway, 2});
@@ -76,7 +88,9 @@ std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
     switch (kind) {
       case EventKind::Wait: event.value = 100 + random.Below(random.OneIn(3) ? 9000 : 2500); break;
       case EventKind::KillInWrite: event.value = 1 + random.Below(8); break;
-      case EventKind::ProgrammerFault: event.value = random.OneIn(2) ? 0 : 1 + random.Below(8); break;
+      case EventKind::ProgrammerFault:
+        event.value = random.OneIn(2) ? 0 : 1 + random.Below(8);
+        break;
       case EventKind::DiskFull: event.value = 1 + random.Below(12); break;
       case EventKind::EditWord: event.value = random.Below(256); break;
       case EventKind::InsertOldCard:
@@ -168,8 +182,7 @@ std::string DescribeStations(LineWorld& world) {
     const app::TKbrn& kbrn = *station->kbrn;
     text += "state " + std::to_string(kbrn.Run.State) + ", SER_0 " + kbrn.Ens0.Text() + ", \"" +
             kbrn.Pmsg.Caption() + "\", " + std::to_string(kbrn.Workfile.CardCount) + " cards";
-    if (kbrn.Line.held)
-      text += ", holds " + std::to_string(kbrn.Line.held->ser0);
+    if (kbrn.Line.held) text += ", holds " + std::to_string(kbrn.Line.held->ser0);
     text += "\n";
   }
   return text;

@@ -63,9 +63,9 @@ TEST(LineSimulation, SeededSchedulesKeepEveryPromise) {
                 << "\n"
                 << DescribeStations(world);
     });
-    EXPECT_FALSE(outcome.violation) << "seed " << *seed << ": " << DescribeSetup(setup) << "\n"
-                                    << outcome.violation->invariant << ": "
-                                    << outcome.violation->detail;
+    EXPECT_FALSE(outcome.violation)
+        << "seed " << *seed << ": " << DescribeSetup(setup) << "\n"
+        << outcome.violation->invariant << ": " << outcome.violation->detail;
     return;
   }
   const auto budget = std::chrono::seconds(Variable("KEYBURN_SIM_SECONDS").value_or(60));

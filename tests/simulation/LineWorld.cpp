@@ -198,8 +198,8 @@ void LineWorld::Start(SimStation& station) {
   if (setup_.registry)
     host.makeRegistry = [this, &station](const std::string&, const std::string& name,
                                          const std::string& id) -> std::unique_ptr<line::Registry> {
-      return std::make_unique<ProcessRegistry>(
-          backend_->Open(name, id, ProcessNumber(station)), *backend_, station.killed);
+      return std::make_unique<ProcessRegistry>(backend_->Open(name, id, ProcessNumber(station)),
+                                               *backend_, station.killed);
     };
   station.kbrn = std::make_unique<app::TKbrn>(std::move(host));
   // Every file step of the process passes here: a kill stops the world before the step,

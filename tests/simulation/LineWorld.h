@@ -39,26 +39,26 @@ struct LineSetup {
 };
 
 enum class EventKind {
-  Wait,            // value: virtual milliseconds
-  InsertBlank,     // the card in the slot (if any) is taken out, a blank one put in
-  InsertForeign,   // ... a programmed card of another product put in
-  TakeOut,         // the card is taken out and the slot stays empty
-  Program,         // PROGRAM
-  GoOn,            // F8
-  Exit,            // EXIT (Escape)
-  Kill,            // the process is killed between two ticks
-  KillInWrite,     // ... just before file step `value` from now (1 = the next one)
-  ProgrammerFault, // value: which fault (see the table in LineWorld.cpp)
-  DiskFull,        // the next `value` file steps fail with ENOSPC
-  RegistryAway,    // the registry's server stops answering
-  RegistryBack,    // ... and answers again
-  InputFromFile,   // the entry mode: Input from File
-  ManualEntry,     // ... Manual Entry
-  EditWord,        // a word of DATA TO PROGRAM typed into; value picks the word and text
-  Restart,         // a station that ended is started again
-  InsertOldCard,   // a card of the line taken out before is put in again (value picks it)
-  ModifyCardMode,  // the entry mode: Modify Card
-  ModifyTo,        // SER_0 and SER_1 set to another card's serial (value picks it), MODIFY
+  Wait,             // value: virtual milliseconds
+  InsertBlank,      // the card in the slot (if any) is taken out, a blank one put in
+  InsertForeign,    // ... a programmed card of another product put in
+  TakeOut,          // the card is taken out and the slot stays empty
+  Program,          // PROGRAM
+  GoOn,             // F8
+  Exit,             // EXIT (Escape)
+  Kill,             // the process is killed between two ticks
+  KillInWrite,      // ... just before file step `value` from now (1 = the next one)
+  ProgrammerFault,  // value: which fault (see the table in LineWorld.cpp)
+  DiskFull,         // the next `value` file steps fail with ENOSPC
+  RegistryAway,     // the registry's server stops answering
+  RegistryBack,     // ... and answers again
+  InputFromFile,    // the entry mode: Input from File
+  ManualEntry,      // ... Manual Entry
+  EditWord,         // a word of DATA TO PROGRAM typed into; value picks the word and text
+  Restart,          // a station that ended is started again
+  InsertOldCard,    // a card of the line taken out before is put in again (value picks it)
+  ModifyCardMode,   // the entry mode: Modify Card
+  ModifyTo,         // SER_0 and SER_1 set to another card's serial (value picks it), MODIFY
 };
 
 struct Event {

@@ -33,9 +33,9 @@ line::Reservation MemoryRegistry::Reserve(std::uint16_t ser0, std::uint16_t ser1
   line::Reservation answer;
   if (!Connect()) return answer;
   ++server_.clock;
-  auto [row, inserted] =
-      server_.serials.try_emplace({ser1, ser0}, RegistrySerial{line::SerialState::Reserved, station_,
-                                                               stationId_, server_.clock, process_});
+  auto [row, inserted] = server_.serials.try_emplace(
+      {ser1, ser0},
+      RegistrySerial{line::SerialState::Reserved, station_, stationId_, server_.clock, process_});
   answer.station = row->second.station;
   answer.since = std::to_string(row->second.reservedAt);
   if (inserted || (row->second.state == line::SerialState::Reserved && Own(row->second)))
@@ -54,7 +54,9 @@ void MemoryRegistry::Apply(const line::Settlement& settlement) {
       row->second.state != line::SerialState::Reserved)
     return;
   switch (settlement.kind) {
-    case line::Settlement::Kind::Programmed: row->second.state = line::SerialState::Programmed; break;
+    case line::Settlement::Kind::Programmed:
+      row->second.state = line::SerialState::Programmed;
+      break;
     case line::Settlement::Kind::Discard: row->second.state = line::SerialState::Discarded; break;
     case line::Settlement::Kind::Release: server_.serials.erase(row); break;
   }
@@ -76,9 +78,8 @@ std::optional<std::uint16_t> MemoryRegistry::SendAndReserveNext(
        candidate = NextCandidate(*candidate, withCheckDigit)) {
     if (skip && skip(*candidate)) continue;
     if (server_.serials
-            .try_emplace({ser1, *candidate},
-                         RegistrySerial{line::SerialState::Reserved, station_, stationId_,
-                                        server_.clock, process_})
+            .try_emplace({ser1, *candidate}, RegistrySerial{line::SerialState::Reserved, station_,
+                                                            stationId_, server_.clock, process_})
             .second)
       return candidate;
   }

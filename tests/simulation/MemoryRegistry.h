@@ -38,8 +38,7 @@ struct RegistryServer {
 class MemoryRegistry final : public line::Registry {
  public:
   // `process` tells the simulation which process the client belongs to.
-  MemoryRegistry(RegistryServer& server, std::string station, std::string stationId,
-                 int process)
+  MemoryRegistry(RegistryServer& server, std::string station, std::string stationId, int process)
       : server_(server),
         station_(std::move(station)),
         stationId_(std::move(stationId)),
@@ -52,9 +51,9 @@ class MemoryRegistry final : public line::Registry {
   [[nodiscard]] std::string ShownConnection() const override { return "simulated registry"; }
   line::Reservation Reserve(std::uint16_t ser0, std::uint16_t ser1) override;
   std::optional<std::uint16_t> SendAndReserveNext(
-      const std::vector<line::Settlement>& settlements,
-      const std::vector<line::Attempt>& attempts, std::uint16_t ser0, std::uint16_t ser1,
-      bool withCheckDigit, const std::function<bool(std::uint16_t)>& skip) override;
+      const std::vector<line::Settlement>& settlements, const std::vector<line::Attempt>& attempts,
+      std::uint16_t ser0, std::uint16_t ser1, bool withCheckDigit,
+      const std::function<bool(std::uint16_t)>& skip) override;
   bool Send(const std::vector<line::Settlement>& settlements,
             const std::vector<line::Attempt>& attempts) override;
   std::optional<std::int64_t> LastAttemptNumber() override;

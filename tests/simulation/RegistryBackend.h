@@ -63,11 +63,12 @@ class ProcessRegistry final : public line::Registry {
     return After(inner_->Reserve(ser0, ser1));
   }
   std::optional<std::uint16_t> SendAndReserveNext(
-      const std::vector<line::Settlement>& settlements,
-      const std::vector<line::Attempt>& attempts, std::uint16_t ser0, std::uint16_t ser1,
-      bool withCheckDigit, const std::function<bool(std::uint16_t)>& skip) override {
+      const std::vector<line::Settlement>& settlements, const std::vector<line::Attempt>& attempts,
+      std::uint16_t ser0, std::uint16_t ser1, bool withCheckDigit,
+      const std::function<bool(std::uint16_t)>& skip) override {
     if (!Connect()) return std::nullopt;
-    return After(inner_->SendAndReserveNext(settlements, attempts, ser0, ser1, withCheckDigit, skip));
+    return After(
+        inner_->SendAndReserveNext(settlements, attempts, ser0, ser1, withCheckDigit, skip));
   }
   bool Send(const std::vector<line::Settlement>& settlements,
             const std::vector<line::Attempt>& attempts) override {

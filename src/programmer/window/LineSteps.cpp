@@ -224,9 +224,9 @@ void StartLine(app::TKbrn& kbrn) {
   const std::string station = options.stationName.empty() ? ComputerName() : options.stationName;
   line.outbox.Load(kbrn.GetHost().workDir, kbrn.WriteHook);
   const line::RegistryMaker& make = kbrn.GetHost().makeRegistry;
-  line.registry = make ? make(options.registry, station, line.outbox.Id())
-                       : std::make_unique<SerialRegistry>(options.registry, station,
-                                                          line.outbox.Id());
+  line.registry =
+      make ? make(options.registry, station, line.outbox.Id())
+           : std::make_unique<SerialRegistry>(options.registry, station, line.outbox.Id());
   if (options.journal) CompleteJournal(kbrn);
   const texts::Language language = texts::CurrentLanguage(kbrn);
   if (!line.outbox.Problem().empty())
@@ -259,10 +259,9 @@ bool RefuseUnreserved(app::TKbrn& kbrn) {
   const texts::Language language = texts::CurrentLanguage(kbrn);
   // The card of an action whose outcome nobody knows may hold this serial.
   if (programmer::MayHoldSerial(kbrn, serial.ser0, serial.ser1)) {
-    texts::ShowProblem(kbrn,
-                       std::string(texts::NoticeText(texts::Notice::SerialRecorded, language)),
-                       texts::LineTextIn(texts::LineText::MayHoldDetail, language,
-                                         SerialText(serial)));
+    texts::ShowProblem(
+        kbrn, std::string(texts::NoticeText(texts::Notice::SerialRecorded, language)),
+        texts::LineTextIn(texts::LineText::MayHoldDetail, language, SerialText(serial)));
     JournalRefusal(
         kbrn, serial,
         std::string(texts::NoticeText(texts::Notice::SerialRecorded, texts::Language::English)),
@@ -357,12 +356,12 @@ RegistryAdvance MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
   // in the same transaction as the reservation.
   const bool wasAway = line.Away();
   const std::size_t count = line.outbox.Waiting().size();
-  const auto next = line.registry->SendAndReserveNext(
-      line.unsettled, line.outbox.Waiting(), from, ser1, kbrn.CBsn.Checked(),
-      [&kbrn, ser1](std::uint16_t ser0) {
-        return store::HoldsCard(kbrn.Workfile, ser0, ser1) ||
-               programmer::MayHoldSerial(kbrn, ser0, ser1);
-      });
+  const auto next =
+      line.registry->SendAndReserveNext(line.unsettled, line.outbox.Waiting(), from, ser1,
+                                        kbrn.CBsn.Checked(), [&kbrn, ser1](std::uint16_t ser0) {
+                                          return store::HoldsCard(kbrn.Workfile, ser0, ser1) ||
+                                                 programmer::MayHoldSerial(kbrn, ser0, ser1);
+                                        });
   if (line.registry->Connected()) Sent(kbrn, count);
   if (next) {
     line.advanceFrom.reset();

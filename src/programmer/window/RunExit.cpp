@@ -6,8 +6,8 @@
 #include "app/HcsMain.h"
 #include "programmer/Protocol.h"
 #include "programmer/window/CardFrames.h"
-#include "programmer/window/ProgrammingRun.h"
 #include "programmer/window/LineSteps.h"
+#include "programmer/window/ProgrammingRun.h"
 #include "programmer/window/Station.h"
 #include "texts/window/MessagePanel.h"
 

@@ -372,8 +372,7 @@ bool RefuseUnrecordable(app::TKbrn& kbrn) {
   entry.ser0 = card::FormatWordText(ser0);
   entry.ser1 = card::FormatWordText(ser1);
   entry.config = WordOf(kbrn.Encw);
-  WriteOutcomeLine(kbrn, std::move(entry), RefusedWith(texts::Notice::WorkfileFull),
-                   Verify::None);
+  WriteOutcomeLine(kbrn, std::move(entry), RefusedWith(texts::Notice::WorkfileFull), Verify::None);
   return true;
 }
 

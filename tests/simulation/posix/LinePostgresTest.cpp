@@ -88,9 +88,8 @@ class PostgresBackend final : public RegistryBackend {
 TEST(LineSimulation, TheRealRegistryKeepsTheSamePromises) {
   testing::PostgresServer server;
   REQUIRE_SERVER(server);
-  const char* one = std::getenv("KEYBURN_SIM_PG_ALL") == nullptr
-                        ? std::getenv("KEYBURN_SIM_PG_SEED")
-                        : nullptr;
+  const char* one =
+      std::getenv("KEYBURN_SIM_PG_ALL") == nullptr ? std::getenv("KEYBURN_SIM_PG_SEED") : nullptr;
   const char* first = std::getenv("KEYBURN_SIM_PG_SEED");
   const char* seconds = std::getenv("KEYBURN_SIM_PG_SECONDS");
   const auto budget = std::chrono::seconds(seconds != nullptr ? std::atoi(seconds) : 15);
@@ -105,10 +104,10 @@ TEST(LineSimulation, TheRealRegistryKeepsTheSamePromises) {
     PostgresBackend backend(server, database);
     const RunOutcome outcome = RunSchedule(setup, ScheduleForSeed(seed, setup), {}, &backend);
     ++schedules;
-    ASSERT_FALSE(outcome.violation) << "seed " << seed << ": " << DescribeSetup(setup) << "\n"
-                                    << outcome.violation->invariant << ": "
-                                    << outcome.violation->detail
-                                    << "\nreplay: KEYBURN_SIM_PG_SEED=" << seed;
+    ASSERT_FALSE(outcome.violation)
+        << "seed " << seed << ": " << DescribeSetup(setup) << "\n"
+        << outcome.violation->invariant << ": " << outcome.violation->detail
+        << "\nreplay: KEYBURN_SIM_PG_SEED=" << seed;
     if (one != nullptr) break;
   }
   std::cout << schedules << " schedules on the real registry, seeds from "
