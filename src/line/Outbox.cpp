@@ -122,19 +122,7 @@ void Outbox::Read(const std::filesystem::path& workDir) {
     Attempt attempt;
     attempt.seq = *seq;
     attempt.time = record[1];
-    store::JournalEntry& e = attempt.entry;
-    e.action = record[2];
-    e.result = record[3];
-    e.verify = record[4];
-    e.ser0 = record[5];
-    e.ser1 = record[6];
-    e.config = record[7];
-    e.key1Method = record[8];
-    e.key2Method = record[9];
-    e.key1Check = record[10];
-    e.key2Check = record[11];
-    e.workfile = record[12];
-    e.port = record[13];
+    attempt.entry = store::JournalEntryFromColumns(std::span(record).subspan(2));
     last_ = std::max(last_, attempt.seq);
     waiting_.push_back(std::move(attempt));
   }

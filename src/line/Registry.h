@@ -129,6 +129,11 @@ class Registry {
   virtual std::optional<std::vector<OpenReservation>> OpenReservations(bool allStations) = 0;
 };
 
+// The values of SER_0 above `ser0` in the order a batch takes them: with the check digit,
+// the next base values each with its check digit; nullopt when none is left below FFFF.
+[[nodiscard]] std::optional<std::uint16_t> NextSer0Candidate(std::uint16_t ser0,
+                                                             bool withCheckDigit);
+
 // Makes the registry a station uses: `connection` is [line] registry, `station` the
 // station's name, `stationId` what tells it from any other station of that name.
 using RegistryMaker = std::function<std::unique_ptr<Registry>(

@@ -58,19 +58,6 @@ std::int64_t Int(std::uint16_t value) { return static_cast<std::int64_t>(value);
 
 std::string Text(const std::optional<std::string>& value) { return value.value_or(""); }
 
-// Values of SER_0 above `ser0` in the order a batch takes them.
-std::optional<std::uint16_t> NextCandidate(std::uint16_t ser0, bool withCheckDigit) {
-  if (withCheckDigit) {
-    for (unsigned base = (ser0 >> 4) + 1U; base <= 0xFFFU; ++base) {
-      const auto candidate = card::ApplySer0Check(static_cast<std::uint16_t>(base << 4));
-      if (candidate != store::kEndSerial) return candidate;
-    }
-    return std::nullopt;
-  }
-  if (ser0 + 1U >= store::kEndSerial) return std::nullopt;
-  return static_cast<std::uint16_t>(ser0 + 1U);
-}
-
 bool HasPasswordKey(const std::string& connection) {
   return MaskPassword(connection) != connection;
 }
@@ -177,7 +164,7 @@ Reservation SerialRegistry::Reserve(std::uint16_t ser0, std::uint16_t ser1) {
 std::optional<std::uint16_t> SerialRegistry::TakeNextAbove(
     OdbcConnection& db, std::uint16_t ser0, std::uint16_t ser1, bool withCheckDigit,
     const std::function<bool(std::uint16_t)>& skip) {
-  std::optional<std::uint16_t> candidate = NextCandidate(ser0, withCheckDigit);
+  std::optional<std::uint16_t> candidate = NextSer0Candidate(ser0, withCheckDigit);
   while (candidate) {
     // The values taken above the candidate, a page at a time, so that a crowded range
     // costs one query per page, not one per value.
@@ -189,7 +176,7 @@ std::optional<std::uint16_t> SerialRegistry::TakeNextAbove(
     const std::uint16_t pageEnd = rows.size() < 512 ? std::uint16_t{0xFFFF} : *taken.rbegin();
     while (candidate && *candidate <= pageEnd &&
            (taken.contains(*candidate) || (skip && skip(*candidate))))
-      candidate = NextCandidate(*candidate, withCheckDigit);
+      candidate = NextSer0Candidate(*candidate, withCheckDigit);
     if (!candidate || *candidate > pageEnd) continue;
     // The table's key decides: inserted for this station, or taken by another meanwhile
     // (inside a transaction too: a second insert of the same key waits for the first's
@@ -199,7 +186,7 @@ std::optional<std::uint16_t> SerialRegistry::TakeNextAbove(
         " VALUES (?, ?, 'reserved', ?, ?) ON CONFLICT DO NOTHING",
         {Int(ser1), Int(*candidate), station_, stationId_});
     if (db.RowsChanged() == 1) return candidate;
-    candidate = NextCandidate(*candidate, withCheckDigit);
+    candidate = NextSer0Candidate(*candidate, withCheckDigit);
   }
   return std::nullopt;
 }

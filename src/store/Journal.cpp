@@ -169,6 +169,16 @@ std::string IsoLocalTime(const controls::LocalDateTime& time, int utcOffsetMinut
   return text;
 }
 
+JournalEntry JournalEntryFromColumns(std::span<const std::string> columns) {
+  JournalEntry entry;
+  std::string* const fields[] = {&entry.action,     &entry.result,     &entry.verify,
+                                 &entry.ser0,       &entry.ser1,       &entry.config,
+                                 &entry.key1Method, &entry.key2Method, &entry.key1Check,
+                                 &entry.key2Check,  &entry.workfile,   &entry.port};
+  for (std::size_t i = 0; i < std::size(fields) && i < columns.size(); ++i) *fields[i] = columns[i];
+  return entry;
+}
+
 std::string FormatJournalLine(const JournalEntry& entry) {
   const std::string time = IsoLocalTime(entry.time, entry.utcOffsetMinutes);
   std::string line;

@@ -27,6 +27,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,10 @@ inline constexpr std::string_view kResultInterrupted = "interrupted";
 [[nodiscard]] std::string IsoLocalTime(const controls::LocalDateTime& time, int utcOffsetMinutes);
 
 // The entry's line, with its CR LF.
+// The entry of a journal line's columns after its time, from `action` to `port` in the
+// journal's order; columns not given stay empty. The time is not set.
+[[nodiscard]] JournalEntry JournalEntryFromColumns(std::span<const std::string> columns);
+
 [[nodiscard]] std::string FormatJournalLine(const JournalEntry& entry);
 
 // What one append did: whether the line reached the disk and, when the file's first

@@ -85,13 +85,7 @@ void VisitLinesBackwards(const fs::path& path, const std::function<bool(std::str
 }
 
 JournalEntry EntryOf(const CsvRecord& record) {
-  JournalEntry entry;
-  std::string* const columns[] = {&entry.action,     &entry.result,     &entry.verify,
-                                  &entry.ser0,       &entry.ser1,       &entry.config,
-                                  &entry.key1Method, &entry.key2Method, &entry.key1Check,
-                                  &entry.key2Check,  &entry.workfile,   &entry.port};
-  for (std::size_t i = 0; i < std::size(columns); ++i) *columns[i] = record[i + 1];
-  return entry;
+  return JournalEntryFromColumns(std::span(record).subspan(1));
 }
 
 }  // namespace

@@ -3,27 +3,8 @@
 #include <algorithm>
 
 #include "card/WordText.h"
-#include "store/Workfile.h"
 
 namespace kb::simulation {
-namespace {
-
-// SER_0 values above `ser0` in the order a batch takes them, as the line's registry
-// walks them.
-std::optional<std::uint16_t> NextCandidate(std::uint16_t ser0, bool withCheckDigit) {
-  if (withCheckDigit) {
-    for (unsigned base = (ser0 >> 4) + 1U; base <= 0xFFFU; ++base) {
-      const auto candidate = card::ApplySer0Check(static_cast<std::uint16_t>(base << 4));
-      if (candidate != store::kEndSerial) return candidate;
-    }
-    return std::nullopt;
-  }
-  if (ser0 + 1U >= store::kEndSerial) return std::nullopt;
-  return static_cast<std::uint16_t>(ser0 + 1U);
-}
-
-}  // namespace
-
 bool MemoryRegistry::Connect() {
   connected_ = true;
   return true;
@@ -74,8 +55,8 @@ std::optional<std::uint16_t> MemoryRegistry::SendAndReserveNext(
   ++server_.clock;
   for (const line::Settlement& settlement : settlements) Apply(settlement);
   for (const line::Attempt& attempt : attempts) Insert(attempt);
-  for (auto candidate = NextCandidate(ser0, withCheckDigit); candidate;
-       candidate = NextCandidate(*candidate, withCheckDigit)) {
+  for (auto candidate = line::NextSer0Candidate(ser0, withCheckDigit); candidate;
+       candidate = line::NextSer0Candidate(*candidate, withCheckDigit)) {
     if (skip && skip(*candidate)) continue;
     if (server_.serials
             .try_emplace({ser1, *candidate}, RegistrySerial{line::SerialState::Reserved, station_,

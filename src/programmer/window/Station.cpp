@@ -344,20 +344,29 @@ void StationCardRead(app::TKbrn& kbrn) {
   }
 }
 
+namespace {
+
+// PROGRAM is refused before anything is sent: beep and notice, the request dropped, a
+// journal line with the notice's English text.
+bool RefuseProgram(app::TKbrn& kbrn, texts::Notice notice, std::uint16_t ser0, std::uint16_t ser1) {
+  kbrn.Run.PendingRequest = Request::None;
+  texts::ShowNotice(kbrn, notice);
+  store::JournalEntry entry = NewEntry(kbrn, StationAction::Program);
+  entry.ser0 = card::FormatWordText(ser0);
+  entry.ser1 = card::FormatWordText(ser1);
+  entry.config = WordOf(kbrn.Encw);
+  WriteOutcomeLine(kbrn, std::move(entry), RefusedWith(notice), Verify::None);
+  return true;
+}
+
+}  // namespace
+
 bool RefuseRecordedSerial(app::TKbrn& kbrn) {
   if (!kbrn.Station.options.refuseRecordedSerial || !InManualEntry(kbrn)) return false;
   const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   if (!store::HoldsCard(kbrn.Workfile, ser0, ser1)) return false;
-  kbrn.Run.PendingRequest = Request::None;
-  texts::ShowNotice(kbrn, texts::Notice::SerialRecorded);
-  store::JournalEntry entry = NewEntry(kbrn, StationAction::Program);
-  entry.ser0 = card::FormatWordText(ser0);
-  entry.ser1 = card::FormatWordText(ser1);
-  entry.config = WordOf(kbrn.Encw);
-  WriteOutcomeLine(kbrn, std::move(entry), RefusedWith(texts::Notice::SerialRecorded),
-                   Verify::None);
-  return true;
+  return RefuseProgram(kbrn, texts::Notice::SerialRecorded, ser0, ser1);
 }
 
 bool RefuseUnrecordable(app::TKbrn& kbrn) {
@@ -366,14 +375,7 @@ bool RefuseUnrecordable(app::TKbrn& kbrn) {
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   if (kbrn.Workfile.CardCount < store::kMaxCards || store::HoldsCard(kbrn.Workfile, ser0, ser1))
     return false;
-  kbrn.Run.PendingRequest = Request::None;
-  texts::ShowNotice(kbrn, texts::Notice::WorkfileFull);
-  store::JournalEntry entry = NewEntry(kbrn, StationAction::Program);
-  entry.ser0 = card::FormatWordText(ser0);
-  entry.ser1 = card::FormatWordText(ser1);
-  entry.config = WordOf(kbrn.Encw);
-  WriteOutcomeLine(kbrn, std::move(entry), RefusedWith(texts::Notice::WorkfileFull), Verify::None);
-  return true;
+  return RefuseProgram(kbrn, texts::Notice::WorkfileFull, ser0, ser1);
 }
 
 void ResumeSerial(app::TKbrn& kbrn) {

@@ -63,18 +63,7 @@ class PostgresBackend final : public RegistryBackend {
       line::Attempt attempt;
       attempt.seq = std::stoll(f[2]);
       attempt.time = f[3];
-      store::JournalEntry& e = attempt.entry;
-      e.action = f[4];
-      e.result = f[5];
-      e.verify = f[6];
-      e.ser0 = f[7];
-      e.ser1 = f[8];
-      e.config = f[9];
-      e.key1Method = f[10];
-      e.key2Method = f[11];
-      e.key1Check = f[12];
-      e.key2Check = f[13];
-      e.workfile = f[14];
+      attempt.entry = store::JournalEntryFromColumns(std::span(f).subspan(4));
       tables.attempts[{f[0], f[1], attempt.seq}] = attempt;
     }
     return tables;
