@@ -110,5 +110,45 @@ TEST(LineSimulation, SeededSchedulesKeepEveryPromise) {
   }
 }
 
+// The edges where a line once broke its promise, each as the schedule that showed it.
+TEST(LineSimulation, TheEdgesWhereTheLineOnceBrokeItsPromiseHold) {
+  using K = EventKind;
+  const auto wait = [](int ms) { return Event{K::Wait, 0, ms}; };
+  struct Case {
+    const char* name;
+    LineSetup setup;
+    std::vector<Event> events;
+  };
+  const LineSetup alone{.stations = 1, .registry = true};
+  const LineSetup two{.stations = 2, .registry = true};
+  const Case cases[] = {
+      {"two stations with one name program one serial",
+       {.stations = 2, .registry = true, .oneName = true},
+       {wait(5000), {K::InsertBlank, 0, 0}, {K::InsertBlank, 1, 0}, wait(9000)}},
+      {"MODIFY to a serial another station programmed",
+       two,
+       {wait(5000), {K::InsertBlank, 0, 0}, {K::InsertBlank, 1, 0}, wait(9000),
+        {K::ModifyCardMode, 0, 0}, wait(2000), {K::ModifyTo, 0, 0}, wait(4000)}},
+      {"a clean EXIT leaves the next card's reservation", alone, {wait(6000)}},
+      {"a killed card's interrupted line reaches the registry",
+       alone,
+       {wait(5000), {K::InsertBlank, 0, 0}, wait(1500), {K::Kill, 0, 0}, wait(2000),
+        {K::Restart, 0, 0}, wait(6000)}},
+      {"a kill between the journal and the outbox",
+       alone,
+       {wait(5000), {K::KillInWrite, 0, 3}, {K::InsertBlank, 0, 0}, wait(3000),
+        {K::Restart, 0, 0}, wait(6000)}},
+      {"a kill inside the outbox's write, after the journal line",
+       alone,
+       {wait(5000), {K::KillInWrite, 0, 4}, {K::InsertBlank, 0, 0}, wait(3000),
+        {K::Restart, 0, 0}, wait(6000)}},
+  };
+  for (const Case& c : cases) {
+    const RunOutcome outcome = RunSchedule(c.setup, c.events);
+    EXPECT_FALSE(outcome.violation) << c.name << ": " << outcome.violation->invariant << ": "
+                                    << outcome.violation->detail;
+  }
+}
+
 }  // namespace
 }  // namespace kb::simulation
