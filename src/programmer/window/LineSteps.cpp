@@ -200,8 +200,9 @@ void Hold(app::TKbrn& kbrn, Serial serial) {
 }
 
 // A line goes to the outbox first, then to the journal: a program killed between the two
-// left it in the outbox alone. It is the outbox's last, and the journal's last line is
-// another: the journal gets it now, as it was made.
+// left it in the outbox alone, or cut short in the journal. It is the outbox's last, and
+// the journal's last line is another: the journal gets it now, as it was made (a cut one
+// is closed first, as every append closes it).
 void CompleteJournal(app::TKbrn& kbrn) {
   const auto& waiting = kbrn.Line.outbox.Waiting();
   if (waiting.empty()) return;
@@ -211,8 +212,10 @@ void CompleteJournal(app::TKbrn& kbrn) {
   text = store::CsvField(last.time) + text.substr(text.find(','));
   const std::string fileName = "Journal-" + last.time.substr(0, 7) + ".csv";
   const auto inJournal = store::LastJournalLine(kbrn.GetHost().workDir, fileName);
-  if (inJournal && *inJournal + "\r\n" == text) return;
-  (void)store::AppendJournalLine(kbrn.GetHost().workDir, fileName, text, kbrn.WriteHook);
+  // There whole, or with only its line end missing (which the append then adds).
+  const bool there = inJournal && *inJournal + "\r\n" == text;
+  (void)store::AppendJournalLine(kbrn.GetHost().workDir, fileName, there ? "" : text,
+                                 kbrn.WriteHook);
 }
 
 }  // namespace
