@@ -220,6 +220,10 @@ JournalAppend JournalWriter::Append(const fs::path& dir, const JournalEntry& ent
   return WriteKept(dir, hook);
 }
 
+void JournalWriter::Keep(const JournalEntry& entry) {
+  kept_.push_back({JournalFileName(entry.time), FormatJournalLine(entry)});
+}
+
 JournalAppend JournalWriter::WriteKept(const fs::path& dir, const WriteStepHook& hook) {
   JournalAppend result;
   result.reachedFile = true;

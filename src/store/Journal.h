@@ -107,6 +107,9 @@ class JournalWriter {
   // bytes reached the file is not kept, even when its flush failed: writing it again
   // would write it twice.
   JournalAppend WriteKept(const std::filesystem::path& dir, const WriteStepHook& hook = {});
+  // Keeps the entry in memory with the others, to be written at the next append or
+  // WriteKept, without touching the file now.
+  void Keep(const JournalEntry& entry);
   // How many lines are only in memory.
   [[nodiscard]] int Kept() const { return static_cast<int>(kept_.size()); }
 

@@ -486,6 +486,30 @@ TEST(Station, AFullWorkfileStopsTheBatchBeforeACardItCannotRecord) {
   }
 }
 
+// With serials that advance, no card is given words that the journal on the disk could
+// not trace: the disk refusing the journal holds PROGRAM back until it takes lines again.
+TEST(Station, ACardIsNotProgrammedWhileTheDiskRefusesItsJournalLine) {
+  StationStory s({});
+  StartAgain(s, "[station]\r\nadvance_serial=true\r\n", "0300");
+  s->WriteHook = [](store::WriteStep, const std::filesystem::path& target) {
+    return target.filename().string().starts_with("Journal") ? ENOSPC : 0;
+  };
+  s.Program("0300");
+  s.clock.Advance(5000);
+  EXPECT_TRUE(s.programmer.CardWrites().empty());
+  EXPECT_EQ(s.programmer.Card(), sim::ChipWords{});
+  EXPECT_EQ(s->Pmsg.Caption(), "JOURNAL: 2 LINES NOT SAVED");
+  s->WriteHook = nullptr;
+  s.Program("0300");
+  ASSERT_EQ(s.programmer.CardWrites().size(), 1u);
+  EXPECT_EQ(s.programmer.Card()->at(card::word::Ser0), 0x0300);
+  const auto lines = s.JournalOutcomes();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(StationStory::AfterTime(lines[0]),
+              StartsWith("program,not sent: the journal cannot be written,,0300,0042,"));
+  EXPECT_THAT(StationStory::AfterTime(lines[1]), StartsWith("program,ok,match,0300,0042,"));
+}
+
 TEST(Station, KeyFieldsShowTheirKeysCheckValueInTheWindowsLanguage) {
   StationStory s({});
   // The simulator's first Key1 and Key2 sources, Simple: see KeyCheckTest.

@@ -249,8 +249,11 @@ std::optional<Violation> AttemptsExactlyOnce(LineWorld& world) {
                            line[3] + " " + line[6] + " " + line[5] + " is " +
                            std::to_string(registered.count(line)) + " times in the registry, " +
                            std::to_string(journalled.count(line)) + " in journals"};
+  std::set<std::string> lostSome;
+  for (auto& station : world.Stations())
+    if (station->journalLinesLost) lostSome.insert(station->name);
   for (const Line& line : registered)
-    if (!journalled.contains(line))
+    if (!journalled.contains(line) && !lostSome.contains(line[0]))
       return Violation{"AttemptsExactlyOnce", "the registry holds a line of " + line[0] +
                                                   " that no journal has: " + line[1] + " " +
                                                   line[2] + " " + line[3]};

@@ -14,7 +14,9 @@
 //   NoKeyOutside       no key of any card in a journal, an outbox or the registry
 //   RegistryHoldsCards every card's serial number is held in the registry, by the
 //                      station that wrote it
-//   AttemptsExactlyOnce every journal line is in the registry once, none that is not
+//   AttemptsExactlyOnce every journal line is in the registry once, and no line is there
+//                      that no journal has (unless a kill took it from a journal the disk
+//                      was refusing)
 //   NoReservationLeft  no reservation outlives EXIT unless a card may hold its serial
 //
 // The operator's own choices are not the line's: serial numbers typed in by hand and

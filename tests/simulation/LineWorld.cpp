@@ -134,6 +134,7 @@ void SimStation::Kill() {
   if (killed || !kbrn) return;
   killed = true;
   killedProcesses.push_back(ProcessNumber(*this));
+  if (kbrn->Station.journal.Kept() > 0) journalLinesLost = true;
 }
 
 int ProcessNumber(const SimStation& station) { return station.index * 100000 + station.starts; }
@@ -206,7 +207,7 @@ void LineWorld::Start(SimStation& station) {
   // and a full disk fails it.
   station.kbrn->WriteHook = [&station](store::WriteStep, const fs::path&) {
     if (station.killed) return EIO;
-    if (station.killInSteps && !LineWorld::OnlyInMemory(station) && --*station.killInSteps <= 0) {
+    if (station.killInSteps && --*station.killInSteps <= 0) {
       station.Kill();
       return EIO;
     }
@@ -292,13 +293,9 @@ void LineWorld::Apply(const Event& event) {
     case EventKind::Exit:
       if (up && !OnlyInMemory(station)) kbrn->RequestExit();
       break;
-    // Not while the disk has refused the journal and the workfile: a kill then loses the
-    // cards programmed meanwhile, which nothing on the disk can know of. Left open.
-    case EventKind::Kill:
-      if (!OnlyInMemory(station)) station.Kill();
-      break;
+    case EventKind::Kill: station.Kill(); break;
     case EventKind::KillInWrite:
-      if (up && !OnlyInMemory(station)) station.killInSteps = std::max(1, event.value);
+      if (up) station.killInSteps = std::max(1, event.value);
       break;
     case EventKind::ProgrammerFault: station.programmer.SetFaults(FaultNumber(event.value)); break;
     case EventKind::DiskFull: station.failingSteps = event.value; break;

@@ -103,6 +103,9 @@ class SimStation {
   void Kill();
   // The processes of this station that were killed (see ProcessNumber).
   std::vector<int> killedProcesses;
+  // A process was killed while the disk refused some of its journal lines: the registry
+  // may hold lines its journal never got.
+  bool journalLinesLost = false;
 };
 
 // A number for the station's current process, unique on the line.

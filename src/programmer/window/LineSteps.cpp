@@ -71,13 +71,24 @@ void Sent(app::TKbrn& kbrn, std::size_t count) {
     texts::AddToPanelDetail(kbrn, written.error);
 }
 
+// The attempts that may go to the registry now: those the outbox holds on the disk. An
+// attempt's number counts as given once the registry has it, so it goes only after the
+// file that says so (tried again first); a program started again never numbers anew
+// over it.
+const std::vector<line::Attempt>& Sendable(app::TKbrn& kbrn) {
+  static const std::vector<line::Attempt> kNone;
+  line::Outbox& outbox = kbrn.Line.outbox;
+  return outbox.Persisted() || outbox.Retry(kbrn.WriteHook).Ok() ? outbox.Waiting() : kNone;
+}
+
 // Sends the outcomes and attempts that wait, in one transaction; false when the registry
 // is away (they wait for the next try).
 bool Flush(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
-  const std::size_t count = line.outbox.Waiting().size();
+  const std::vector<line::Attempt>& attempts = Sendable(kbrn);
+  const std::size_t count = attempts.size();
   if (count == 0 && line.unsettled.empty()) return true;
-  if (!line.registry->Send(line.unsettled, line.outbox.Waiting())) {
+  if (!line.registry->Send(line.unsettled, attempts)) {
     line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
     return false;
   }
@@ -126,7 +137,11 @@ bool SettleLeftReservations(app::TKbrn& kbrn) {
       Settle(kbrn, std::move(programmed));
       continue;
     }
-    const auto sent = line.registry->SentToCard(serial.ser0, serial.ser1);
+    // Sent to a card, as this folder's journal knows (its lines may not all have reached
+    // the registry yet), or as the registry knows.
+    const auto sent = programmer::MayHoldSerial(kbrn, serial.ser0, serial.ser1)
+                          ? std::optional<bool>(true)
+                          : line.registry->SentToCard(serial.ser0, serial.ser1);
     if (!sent) return false;  // away: settled when it is back
     // Never sent to a card: the serial is free again.
     if (!*sent) {
@@ -358,13 +373,13 @@ RegistryAdvance MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
   // What waits for the registry (the card just done: its outcome and journal lines) goes
   // in the same transaction as the reservation.
   const bool wasAway = line.Away();
-  const std::size_t count = line.outbox.Waiting().size();
-  const auto next =
-      line.registry->SendAndReserveNext(line.unsettled, line.outbox.Waiting(), from, ser1,
-                                        kbrn.CBsn.Checked(), [&kbrn, ser1](std::uint16_t ser0) {
-                                          return store::HoldsCard(kbrn.Workfile, ser0, ser1) ||
-                                                 programmer::MayHoldSerial(kbrn, ser0, ser1);
-                                        });
+  const std::vector<line::Attempt>& attempts = Sendable(kbrn);
+  const std::size_t count = attempts.size();
+  const auto next = line.registry->SendAndReserveNext(
+      line.unsettled, attempts, from, ser1, kbrn.CBsn.Checked(), [&kbrn, ser1](std::uint16_t ser0) {
+        return store::HoldsCard(kbrn.Workfile, ser0, ser1) ||
+               programmer::MayHoldSerial(kbrn, ser0, ser1);
+      });
   if (line.registry->Connected()) Sent(kbrn, count);
   if (next) {
     line.advanceFrom.reset();

@@ -28,7 +28,12 @@ void CheckBeforeAction(app::TKbrn& kbrn, StationAction action, int activeCode) {
 // notes what is sent first.
 void SendFrame(app::TKbrn& kbrn, const std::optional<card::ChipWords>& chipWords, int length,
                int shortCode, texts::RunStatus sent) {
-  AnnounceSending(kbrn, chipWords);
+  if (!AnnounceSending(kbrn, chipWords)) {
+    // The programmer has the command letter and waits for its frame: the next command
+    // goes once it has given the frame up.
+    kbrn.Beep();
+    return GoTo(kbrn, 200, 3000);
+  }
   if (!Send(kbrn, length, shortCode, RunFailure)) return;
   texts::ShowRunStatus(kbrn, sent);
   Advance(kbrn, 2000);

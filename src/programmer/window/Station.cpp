@@ -18,6 +18,7 @@
 #include "card/window/CardDisplay.h"
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
+#include "line/Outbox.h"
 #include "programmer/window/CardFrames.h"
 #include "programmer/window/LineSteps.h"
 #include "store/DiskName.h"
@@ -32,6 +33,9 @@
 
 namespace kb::programmer {
 namespace {
+
+// The journal's result for a program or modify whose words could not be journalled.
+constexpr std::string_view kNotSentUntraced = "not sent: the journal cannot be written";
 
 // --- the journal ---
 
@@ -79,6 +83,18 @@ store::JournalEntry NewEntry(app::TKbrn& kbrn, StationAction action) {
   return entry;
 }
 
+// Whether the line's outbox holds on the disk what this station made (no line: nothing
+// to hold); tried again first when it does not.
+bool OutboxOnDisk(app::TKbrn& kbrn) {
+  line::Outbox& outbox = kbrn.Line.outbox;
+  return !kbrn.Line.On() || outbox.Persisted() || outbox.Retry(kbrn.WriteHook).Ok();
+}
+
+std::string WaitingForOutboxText() {
+  return "Cannot write \"" + std::string(line::kOutboxFileName) +
+         "\": the journal's lines wait with its own";
+}
+
 // Appends the entry, stamped now, to the journal when the journal is on, after the
 // lines kept from earlier failures; a line that cannot be written is kept and counted in
 // the panel (a standing message) until it is.
@@ -87,8 +103,19 @@ void WriteJournal(app::TKbrn& kbrn, store::JournalEntry entry) {
   entry.utcOffsetMinutes = kbrn.GetClock().UtcOffsetMinutes();
   // The line's registry records every attempt, journal or not.
   QueueAttempt(kbrn, entry);
-  if (kbrn.Station.options.journal)
-    ReportJournal(kbrn, kbrn.Station.journal.Append(kbrn.GetHost().workDir, entry, kbrn.WriteHook));
+  if (kbrn.Station.options.journal) {
+    // On a line the journal never holds a line that the outbox on the disk lacks: the
+    // registry could never learn it. It waits in memory with the outbox's.
+    if (!OutboxOnDisk(kbrn)) {
+      kbrn.Station.journal.Keep(entry);
+      store::JournalAppend waiting;
+      waiting.written.error = WaitingForOutboxText();
+      ReportJournal(kbrn, waiting);
+    } else {
+      ReportJournal(kbrn,
+                    kbrn.Station.journal.Append(kbrn.GetHost().workDir, entry, kbrn.WriteHook));
+    }
+  }
   SendAttempt(kbrn, entry);
 }
 
@@ -277,8 +304,8 @@ std::uint64_t KeySent(const card::ChipWords& words, int first) {
 
 }  // namespace
 
-void AnnounceSending(app::TKbrn& kbrn, const std::optional<card::ChipWords>& chipWords) {
-  if (!kbrn.Station.pending) return;
+bool AnnounceSending(app::TKbrn& kbrn, const std::optional<card::ChipWords>& chipWords) {
+  if (!kbrn.Station.pending) return true;
   PendingAction& pending = *kbrn.Station.pending;
   if (chipWords &&
       (pending.action == StationAction::Program || pending.action == StationAction::Modify)) {
@@ -298,6 +325,17 @@ void AnnounceSending(app::TKbrn& kbrn, const std::optional<card::ChipWords>& chi
   store::JournalEntry started = pending.entry;
   started.result = store::kResultStarted;
   WriteJournal(kbrn, std::move(started));
+  // A production station (serials that advance, or a line) never gives a chip words that
+  // no file on the disk could trace if the program died now: not with the journal
+  // refused, nor with the line's outbox. Without those options the journal only appends.
+  const app::StationOptions& options = kbrn.Station.options;
+  const bool traced = (!options.journal || kbrn.Station.journal.Kept() == 0) &&
+                      (!kbrn.Line.On() || kbrn.Line.outbox.Persisted());
+  if (traced || !pending.chipWords || !(options.advanceSerial || kbrn.Line.On())) return true;
+  pending.sent.reset();
+  pending.chipWords.reset();
+  Finish(kbrn, ActionOutcome(ActionEnd::Refused, "", std::string(kNotSentUntraced)));
+  return false;
 }
 
 card::ChipWords ChipWordsSent(app::TKbrn& kbrn) {
@@ -425,6 +463,7 @@ void AcknowledgeAutoProgramStop(app::TKbrn& kbrn) {
 bool WriteKeptJournalLines(app::TKbrn& kbrn) {
   store::JournalWriter& journal = kbrn.Station.journal;
   if (journal.Kept() == 0) return true;
+  if (!OutboxOnDisk(kbrn)) return false;
   ReportJournal(kbrn, journal.WriteKept(kbrn.GetHost().workDir, kbrn.WriteHook));
   return journal.Kept() == 0;
 }

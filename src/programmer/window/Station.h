@@ -33,8 +33,13 @@ void BeginStationAction(app::TKbrn& kbrn, StationAction action);
 // modify; for a program also the key methods and check values) and journals the attempt
 // as "started", so that a program that dies before the outcome leaves a trace of a card
 // that may have been written.
-// `chipWords` are those the frame carries (none for a delete).
-void AnnounceSending(app::TKbrn& kbrn, const std::optional<card::ChipWords>& chipWords);
+// `chipWords` are those the frame carries (none for a delete). False, with advance_serial
+// or a line, when a program's or modify's line did not reach the journal on the disk or
+// (on a line) the outbox: the words are not sent, and the action ends refused ("not sent:
+// the journal cannot be written"). A delete goes on whatever the disk says, and so does
+// everything without those options.
+[[nodiscard]] bool AnnounceSending(app::TKbrn& kbrn,
+                                   const std::optional<card::ChipWords>& chipWords);
 
 // The chip words the open program or modify sent to the card; the DATA TO PROGRAM column
 // as it stands when none was noted.
