@@ -57,10 +57,11 @@ TEST(LineRecovery, AJournalLineTheKillCutOrNeverBeganComesWholeFromTheOutbox) {
     simulation::MemoryBackend registry;
     app::Host host{clock, beeper, port, dir.Path(), [] {}};
     const bool killed = false;
+    std::int64_t waited = 0;
     host.makeRegistry = [&](const std::string&, const std::string& station,
                             const std::string& id) -> std::unique_ptr<line::Registry> {
       return std::make_unique<simulation::ProcessRegistry>(registry.Open(station, id, 1), registry,
-                                                           killed);
+                                                           killed, waited);
     };
     app::TKbrn kbrn(std::move(host));
 

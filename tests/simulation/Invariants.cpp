@@ -194,6 +194,10 @@ std::optional<Violation> NoKeyOutside(LineWorld& world) {
 
 std::optional<Violation> TicksGoOn(LineWorld& world) {
   for (auto& station : world.Stations()) {
+    if (station->waitedMs > 0)
+      return Violation{"TicksGoOn", "station " + std::to_string(station->index) +
+                                        "'s window waited " + std::to_string(station->waitedMs) +
+                                        " ms on the registry"};
     if (!station->Up() || station->killed || station->terminated) continue;
     const controls::Timer& timer = station->kbrn->Tsht;
     const std::int64_t ahead = timer.DueAtMs() - world.NowMs();

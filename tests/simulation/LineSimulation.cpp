@@ -68,6 +68,7 @@ std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
   if (setup.registry) {
     kinds.push_back({EventKind::RegistryAway, 2});
     kinds.push_back({EventKind::RegistryBack, 3});
+    if (setup.slowRegistry) kinds.push_back({EventKind::RegistrySlow, 2});
   }
   const int total = std::accumulate(kinds.begin(), kinds.end(), 0,
                                     [](int sum, const Weighted& w) { return sum + w.weight; });
@@ -93,6 +94,9 @@ std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
         break;
       case EventKind::DiskFull: event.value = 1 + random.Below(12); break;
       case EventKind::EditWord: event.value = random.Below(256); break;
+      case EventKind::RegistrySlow:
+        event.value = random.OneIn(2) ? 0 : 100 * random.Below(40);
+        break;
       case EventKind::InsertOldCard:
       case EventKind::ModifyTo: event.value = random.Below(1000); break;
       default: break;

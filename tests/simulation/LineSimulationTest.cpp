@@ -3,7 +3,8 @@
 // schedule of what a line meets. A failing seed is shrunk and printed with the command
 // that replays it: KEYBURN_SIM_SEED=<seed> [KEYBURN_SIM_KEEP=<events>] runs that one
 // alone. KEYBURN_SIM_SURVEY=1 goes on after a failure and tells, for each promise, how
-// many schedules broke it and the first seed that did.
+// many schedules broke it and the first seed that did. KEYBURN_SIM_SLOW=1 lets the
+// schedules make the registry slow too.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,13 +46,15 @@ std::string Report(std::uint64_t seed, const LineSetup& setup, const std::vector
     text += "  " + std::to_string(i) + ": " + Describe(events[i]) + "\n";
     keep += (keep.empty() ? "" : ",") + std::to_string(i);
   }
-  return text + "replay: KEYBURN_SIM_SEED=" + std::to_string(seed) + " KEYBURN_SIM_KEEP=" + keep +
+  return text + "replay: " + (setup.slowRegistry ? "KEYBURN_SIM_SLOW=1 " : "") +
+         "KEYBURN_SIM_SEED=" + std::to_string(seed) + " KEYBURN_SIM_KEEP=" + keep +
          " keyburn_tests --gtest_filter='LineSimulation.*'\n";
 }
 
 TEST(LineSimulation, SeededSchedulesKeepEveryPromise) {
   if (const auto seed = Variable("KEYBURN_SIM_SEED")) {
-    const LineSetup setup = SetupForSeed(*seed);
+    LineSetup setup = SetupForSeed(*seed);
+    setup.slowRegistry = Variable("KEYBURN_SIM_SLOW").value_or(0) != 0;
     const std::vector<Event> all = ScheduleForSeed(*seed, setup);
     std::vector<std::size_t> kept = KeptEvents();
     std::vector<Event> events;
@@ -82,8 +85,10 @@ TEST(LineSimulation, SeededSchedulesKeepEveryPromise) {
   std::map<std::string, Found> found;
   int schedules = 0;
   std::size_t events = 0;
+  const bool slow = Variable("KEYBURN_SIM_SLOW").value_or(0) != 0;
   for (std::uint64_t seed = first; std::chrono::steady_clock::now() - start < budget; ++seed) {
-    const LineSetup setup = SetupForSeed(seed);
+    LineSetup setup = SetupForSeed(seed);
+    setup.slowRegistry = slow;
     const std::vector<Event> schedule = ScheduleForSeed(seed, setup);
     const RunOutcome outcome = RunSchedule(setup, schedule);
     ++schedules;

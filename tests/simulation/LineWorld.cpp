@@ -114,6 +114,7 @@ std::string Describe(const Event& event) {
     case EventKind::InsertOldCard: return s + "put in a card of the line again (" + v + ")";
     case EventKind::ModifyCardMode: return s + "Modify Card";
     case EventKind::ModifyTo: return s + "MODIFY to another card's serial (" + v + ")";
+    case EventKind::RegistrySlow: return "registry calls take " + v + " ms";
   }
   return "?";
 }
@@ -200,7 +201,7 @@ void LineWorld::Start(SimStation& station) {
     host.makeRegistry = [this, &station](const std::string&, const std::string& name,
                                          const std::string& id) -> std::unique_ptr<line::Registry> {
       return std::make_unique<ProcessRegistry>(backend_->Open(name, id, ProcessNumber(station)),
-                                               *backend_, station.killed);
+                                               *backend_, station.killed, station.waitedMs);
     };
   station.kbrn = std::make_unique<app::TKbrn>(std::move(host));
   // Every file step of the process passes here: a kill stops the world before the step,
@@ -301,6 +302,7 @@ void LineWorld::Apply(const Event& event) {
     case EventKind::DiskFull: station.failingSteps = event.value; break;
     case EventKind::RegistryAway: backend_->up = false; break;
     case EventKind::RegistryBack: backend_->up = true; break;
+    case EventKind::RegistrySlow: backend_->slowMs = event.value; break;
     // Between card actions: another entry mode chosen while PROGRAM is under way makes the
     // frame carry the fields of that mode, not the serial reserved for it. Left open.
     case EventKind::InputFromFile:
@@ -361,6 +363,7 @@ void LineWorld::Apply(const Event& event) {
 
 void LineWorld::WindDown() {
   backend_->up = true;
+  backend_->slowMs = 0;
   for (auto& station : stations_) {
     station->programmer.ClearFaults();
     station->failingSteps = 0;

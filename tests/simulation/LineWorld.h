@@ -36,6 +36,9 @@ struct LineSetup {
   bool discardFailedSerial = false;
   // Cards already in each workfile when the line starts (a batch near a full workfile).
   int prefilledCards = 0;
+  // The schedule may make the registry slow (RegistrySlow). Off in the test command: the
+  // registry's calls run on the window's thread, so a slow registry holds the window.
+  bool slowRegistry = false;
 };
 
 enum class EventKind {
@@ -59,6 +62,7 @@ enum class EventKind {
   InsertOldCard,    // a card of the line taken out before is put in again (value picks it)
   ModifyCardMode,   // the entry mode: Modify Card
   ModifyTo,         // SER_0 and SER_1 set to another card's serial (value picks it), MODIFY
+  RegistrySlow,     // every registry call takes `value` ms from now (0: at once again)
 };
 
 struct Event {
@@ -96,6 +100,8 @@ class SimStation {
   bool killed = false;      // the process died; it is gone at the end of the step
   bool terminated = false;  // the process left by itself (EXIT)
   int starts = 0;
+  // How long the station's processes waited on registry calls, all told.
+  std::int64_t waitedMs = 0;
   // Which card of the line's card box is in the slot.
   std::optional<std::size_t> cardInSlot;
 

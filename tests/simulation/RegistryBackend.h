@@ -24,6 +24,9 @@ class RegistryBackend {
 
   // Whether the stations reach it.
   bool up = true;
+  // How long each call takes while it is slow (0: at once). The call still answers; the
+  // process that made it waited that long.
+  int slowMs = 0;
 };
 
 class MemoryBackend final : public RegistryBackend {
@@ -43,9 +46,10 @@ class MemoryBackend final : public RegistryBackend {
 // registry), whichever registry stands behind it.
 class ProcessRegistry final : public line::Registry {
  public:
+  // `waitedMs` adds up how long the process's calls took.
   ProcessRegistry(std::unique_ptr<line::Registry> inner, const RegistryBackend& backend,
-                  const bool& killed)
-      : inner_(std::move(inner)), backend_(backend), killed_(killed) {}
+                  const bool& killed, std::int64_t& waitedMs)
+      : inner_(std::move(inner)), backend_(backend), killed_(killed), waitedMs_(waitedMs) {}
 
   bool Connect() override {
     if (!Reachable()) return false;
@@ -91,6 +95,7 @@ class ProcessRegistry final : public line::Registry {
 
  private:
   bool Reachable() {
+    if (!killed_) waitedMs_ += backend_.slowMs;
     if (!killed_ && backend_.up) return true;
     lost_ = true;
     reason_ = killed_ ? "the process has ended" : "server closed the connection unexpectedly";
@@ -107,6 +112,7 @@ class ProcessRegistry final : public line::Registry {
   std::unique_ptr<line::Registry> inner_;
   const RegistryBackend& backend_;
   const bool& killed_;
+  std::int64_t& waitedMs_;
   bool lost_ = true;
   std::string reason_;
 };
