@@ -104,7 +104,9 @@ std::string Describe(const Event& event) {
     case EventKind::ProgrammerFault:
       return s + "programmer fault: " +
              kFaultNames[static_cast<std::size_t>(event.value) % std::size(kFaultNames)];
-    case EventKind::DiskFull: return s + "disk full for " + v + " file steps";
+    case EventKind::DiskFull:
+      return s + (event.value % 2 == 0 ? "folder read-only" : "disk full") + " for " + v +
+             " file steps";
     case EventKind::RegistryAway: return "registry away";
     case EventKind::RegistryBack: return "registry back";
     case EventKind::InputFromFile: return s + "Input from File";
@@ -214,7 +216,7 @@ void LineWorld::Start(SimStation& station) {
     }
     if (station.failingSteps > 0) {
       --station.failingSteps;
-      return ENOSPC;
+      return station.failingError;
     }
     return 0;
   };
@@ -299,7 +301,10 @@ void LineWorld::Apply(const Event& event) {
       if (up) station.killInSteps = std::max(1, event.value);
       break;
     case EventKind::ProgrammerFault: station.programmer.SetFaults(FaultNumber(event.value)); break;
-    case EventKind::DiskFull: station.failingSteps = event.value; break;
+    case EventKind::DiskFull:
+      station.failingSteps = event.value;
+      station.failingError = event.value % 2 == 0 ? EROFS : ENOSPC;
+      break;
     case EventKind::RegistryAway: backend_->up = false; break;
     case EventKind::RegistryBack: backend_->up = true; break;
     case EventKind::RegistrySlow: backend_->slowMs = event.value; break;

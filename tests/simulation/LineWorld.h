@@ -52,7 +52,8 @@ enum class EventKind {
   Kill,             // the process is killed between two ticks
   KillInWrite,      // ... just before file step `value` from now (1 = the next one)
   ProgrammerFault,  // value: which fault (see the table in LineWorld.cpp)
-  DiskFull,         // the next `value` file steps fail with ENOSPC
+  DiskFull,         // the next `value` file steps fail: ENOSPC, or EROFS for an even value
+                    // (the folder made read-only)
   RegistryAway,     // the registry's server stops answering
   RegistryBack,     // ... and answers again
   InputFromFile,    // the entry mode: Input from File
@@ -97,6 +98,7 @@ class SimStation {
   // a full disk.
   std::optional<int> killInSteps;
   int failingSteps = 0;
+  int failingError = 0;
   bool killed = false;      // the process died; it is gone at the end of the step
   bool terminated = false;  // the process left by itself (EXIT)
   int starts = 0;
