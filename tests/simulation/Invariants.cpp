@@ -302,15 +302,14 @@ std::optional<Violation> NoReservationLeft(LineWorld& world) {
 }  // namespace
 
 std::optional<Violation> CheckAfterEvent(LineWorld& world) {
-  for (const auto check :
-       {OneSerialOneChip, NeverSentAgain, EveryCardTraced, JournalTellsTruth, TicksGoOn})
+  for (const auto check : {OneSerialOneChip, NeverSentAgain, EveryCardTraced, JournalTellsTruth,
+                           NoKeyOutside, TicksGoOn})
     if (auto violation = check(world)) return violation;
   return std::nullopt;
 }
 
 std::optional<Violation> CheckAfterShift(LineWorld& world) {
   if (auto violation = CheckAfterEvent(world)) return violation;
-  if (auto violation = NoKeyOutside(world)) return violation;
   if (!world.Setup().registry) return std::nullopt;
   for (const auto check : {RegistryHoldsCards, AttemptsExactlyOnce, NoReservationLeft})
     if (auto violation = check(world)) return violation;

@@ -9,10 +9,10 @@
 //   EveryCardTraced    every card a programmer wrote is in its station's workfile or
 //                      journal (on the disk once the process is gone)
 //   JournalTellsTruth  every "ok" a journal gives a program matches a card written with it
+//   NoKeyOutside       no key of any card in a journal, an outbox or the registry
 //   TicksGoOn          every running station's run has its next tick due soon, and no
 //                      call to the registry held its window
 // When the shift has ended (every station left by EXIT, the registry up), those and:
-//   NoKeyOutside       no key of any card in a journal, an outbox or the registry
 //   RegistryHoldsCards every card's serial number is held in the registry, by the
 //                      station that wrote it
 //   AttemptsExactlyOnce every journal line is in the registry once, and no line is there
