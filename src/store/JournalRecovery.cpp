@@ -118,20 +118,26 @@ std::vector<std::pair<std::uint16_t, std::uint16_t>> SerialsCardsMayHold(
       if (action != "program" && action != "modify" && !deleted) return false;
       const std::pair<std::uint16_t, std::uint16_t> serial{card::ParseWordText((*record)[4]),
                                                            card::ParseWordText((*record)[5])};
-      if (!seen.insert(serial).second) return false;
-      if (!deleted && ResultMayLeaveSerialOnCard(result)) unknown.push_back(serial);
+      if (seen.contains(serial)) return false;
+      // A refusal or a failure the programmer reported wrote nothing: what came before
+      // it still decides.
+      if (!deleted && !ResultMayLeaveSerialOnCard(result)) return false;
+      seen.insert(serial);
+      if (!deleted) unknown.push_back(serial);
       return false;
     });
   return unknown;
 }
 
-std::optional<std::string> LastJournalLine(const fs::path& dir, const std::string& fileName) {
-  std::optional<std::string> last;
-  VisitLinesBackwards(dir / fileName, [&last](std::string_view line) {
-    last = std::string(line);
-    return true;
+std::size_t TrailingJournalLines(const fs::path& dir, const std::string& fileName,
+                                 const std::string& line, std::size_t atMost) {
+  std::size_t count = 0;
+  VisitLinesBackwards(dir / fileName, [&](std::string_view visited) {
+    if (count >= atMost || std::string(visited) + "\r\n" != line) return true;
+    ++count;
+    return false;
   });
-  return last;
+  return count;
 }
 
 std::optional<UnfinishedAttempt> FindUnfinishedAttempt(const fs::path& dir,

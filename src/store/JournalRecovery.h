@@ -51,15 +51,18 @@ inline constexpr int kJournalsSearched = 2;
 [[nodiscard]] bool ResultMayLeaveSerialOnCard(std::string_view result);
 
 // The serial numbers (SER_0, SER_1) that the workfile's journal lines say a card may
-// carry: those whose last program or modify line has a result as above, unless a delete
-// of that serial came after it. However many lines came after, so that a station
+// carry: those with a program or modify line whose result is as above and no delete of
+// that serial after it (refusals and the programmer's own failures after it change
+// nothing). However many lines came after, so that a station
 // started again never hands them out by itself.
 [[nodiscard]] std::vector<std::pair<std::uint16_t, std::uint16_t>> SerialsCardsMayHold(
     const std::filesystem::path& dir, std::string_view workfile);
 
-// The last whole line (ending in CR LF) of the journal `fileName` in `dir`, without its
-// line end; nullopt when the file has none or cannot be read.
-[[nodiscard]] std::optional<std::string> LastJournalLine(const std::filesystem::path& dir,
-                                                         const std::string& fileName);
+// How many times `line` (with its CR LF) stands at the end of the journal `fileName` in
+// `dir`, one after another, counting at most `atMost`; a last one cut before its line end
+// counts.
+[[nodiscard]] std::size_t TrailingJournalLines(const std::filesystem::path& dir,
+                                               const std::string& fileName, const std::string& line,
+                                               std::size_t atMost);
 
 }  // namespace kb::store

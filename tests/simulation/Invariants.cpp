@@ -9,6 +9,7 @@
 #include "line/Outbox.h"
 #include "store/AtomicFile.h"
 #include "store/CsvRecords.h"
+#include "store/JournalRecovery.h"
 #include "store/Workfile.h"
 #include "store/WorkfileFiles.h"
 
@@ -246,13 +247,23 @@ std::optional<Violation> AttemptsExactlyOnce(LineWorld& world) {
     registered.insert({std::get<0>(id), attempt.time, e.action, e.result, e.verify, e.ser0, e.ser1,
                        e.config, e.key1Method, e.key2Method, e.key1Check, e.key2Check, e.workfile});
   }
-  for (const Line& line : journalled)
-    if (registered.count(line) != journalled.count(line))
+  std::set<std::string> killedOnes;
+  for (auto& station : world.Stations())
+    if (!station->killedProcesses.empty()) killedOnes.insert(station->name);
+  for (const Line& line : journalled) {
+    const std::size_t inRegistry = registered.count(line);
+    // One refusal made twice in one second is two equal lines: a kill between the outbox
+    // and the journal leaves the journal one short, and no file can tell which.
+    if (inRegistry > journalled.count(line) && killedOnes.contains(line[0]) &&
+        line[3] != "started" && !store::ResultMayLeaveSerialOnCard(line[3]))
+      continue;
+    if (inRegistry != journalled.count(line))
       return Violation{"AttemptsExactlyOnce",
                        "station " + line[0] + "'s journal line " + line[1] + " " + line[2] + " " +
                            line[3] + " " + line[6] + " " + line[5] + " is " +
                            std::to_string(registered.count(line)) + " times in the registry, " +
                            std::to_string(journalled.count(line)) + " in journals"};
+  }
   std::set<std::string> lostSome;
   for (auto& station : world.Stations())
     if (station->journalLinesLost) lostSome.insert(station->name);

@@ -185,5 +185,19 @@ TEST(LineSimulation, TheEdgesWhereTheLineOnceBrokeItsPromiseHold) {
   }
 }
 
+// Seeds a long soak found breaking the promise, each a whole schedule: a blank card
+// modified to the blank serial of a card the line programmed (6361), one refusal made
+// twice in a second and a kill between outbox and journal (6465), a modify judged by the
+// card read before the one in the slot (9067), an unfinished card forgotten behind a
+// refusal in the journal (32978).
+TEST(LineSimulation, SeedsTheSoakFoundKeepEveryPromise) {
+  for (const std::uint64_t seed : {6361U, 6465U, 9067U, 32978U}) {
+    const LineSetup setup = SetupForSeed(seed);
+    const RunOutcome outcome = RunSchedule(setup, ScheduleForSeed(seed, setup));
+    EXPECT_FALSE(outcome.violation) << "seed " << seed << ": " << outcome.violation->invariant
+                                    << ": " << outcome.violation->detail;
+  }
+}
+
 }  // namespace
 }  // namespace kb::simulation

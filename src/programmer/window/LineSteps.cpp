@@ -226,11 +226,20 @@ void CompleteJournal(app::TKbrn& kbrn) {
   std::string text = store::FormatJournalLine(last.entry);
   text = store::CsvField(last.time) + text.substr(text.find(','));
   const std::string fileName = "Journal-" + last.time.substr(0, 7) + ".csv";
-  const auto inJournal = store::LastJournalLine(kbrn.GetHost().workDir, fileName);
-  // There whole, or with only its line end missing (which the append then adds).
-  const bool there = inJournal && *inJournal + "\r\n" == text;
-  (void)store::AppendJournalLine(kbrn.GetHost().workDir, fileName, there ? "" : text,
-                                 kbrn.WriteHook);
+  // The same line may stand several times at the end (PROGRAM refused twice in one
+  // second): the journal needs as many of them as the outbox holds at its end.
+  std::size_t inOutbox = 0;
+  for (auto it = waiting.rbegin();
+       it != waiting.rend() && it->time == last.time &&
+       store::FormatJournalLine(it->entry) == store::FormatJournalLine(last.entry);
+       ++it)
+    ++inOutbox;
+  const std::size_t inJournal =
+      store::TrailingJournalLines(kbrn.GetHost().workDir, fileName, text, inOutbox);
+  // One there with only its line end missing is closed by the append (of nothing more).
+  (void)store::AppendJournalLine(kbrn.GetHost().workDir, fileName, "", kbrn.WriteHook);
+  for (std::size_t i = inJournal; i < inOutbox; ++i)
+    (void)store::AppendJournalLine(kbrn.GetHost().workDir, fileName, text, kbrn.WriteHook);
 }
 
 }  // namespace
@@ -266,11 +275,12 @@ bool RefuseUnreserved(app::TKbrn& kbrn) {
   const bool modify = kbrn.Run.PendingRequest == programmer::Request::Modify;
   const Serial serial = EntrySerial(kbrn);
   if (modify) {
-    // A modify that keeps the card's serial number changes nothing the line keeps.
-    const store::SerialNumber& card = kbrn.Workfile.RememberedSerial;
-    if (kbrn.RGem.ItemIndex() != app::kModeModifyCard ||
-        (card.ser0 == serial.ser0 && card.ser1 == serial.ser1))
-      return false;
+    // A modify that keeps the card's serial number (as the CURRENT DATA column shows the
+    // card read from the slot) changes nothing the line keeps. A blank card (0000 0000)
+    // carries no serial to keep.
+    const Serial card{card::ReadWordField(kbrn.Eos0), card::ReadWordField(kbrn.Eos1)};
+    const bool keeps = card == serial && (card.ser0 != 0 || card.ser1 != 0);
+    if (kbrn.RGem.ItemIndex() != app::kModeModifyCard || keeps) return false;
   } else if (!InManualEntry(kbrn)) {
     return false;
   }
