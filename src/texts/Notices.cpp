@@ -11,7 +11,7 @@ struct NoticeEntry {
   std::array<std::string_view, kLanguageCount> texts;  // English, Hungarian, German
 };
 
-constexpr std::array<NoticeEntry, 8> kNotices{{
+constexpr std::array<NoticeEntry, 9> kNotices{{
     {Notice::WorkfileEmpty, {"WORKING FILE IS EMPTY", "MUNKAFÁJL ÜRES", "ARBEITSDATEI IST LEER"}},
     {Notice::WorkfileFull,
      {"WORKING FILE IS FULL", "MUNKAFÁJL MEGTELT", "ARBEITSDATEI IST GEFÜLLT"}},
@@ -31,6 +31,9 @@ constexpr std::array<NoticeEntry, 8> kNotices{{
       "BITTE, LEERE KARTE EINWERFEN"}},
     {Notice::NoSerialAbove,
      {"NO FREE SER_0 ABOVE THIS ONE", "NINCS SZABAD NAGYOBB SER_0", "KEINE FREIE HÖHERE SER_0"}},
+    {Notice::SerialReserved,
+     {"SER_0 FFFF CANNOT BE RECORDED", "SER_0 FFFF CANNOT BE RECORDED",
+      "SER_0 FFFF CANNOT BE RECORDED"}},
 }};
 
 }  // namespace

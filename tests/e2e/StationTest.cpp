@@ -486,6 +486,34 @@ TEST(Station, AFullWorkfileStopsTheBatchBeforeACardItCannotRecord) {
   }
 }
 
+// SER_0 FFFF (brought in by a card read in Modify Card or by a start file) can never be
+// recorded: with advancing serials no card is programmed with it, by hand or on
+// insertion, since the next card would get it too. Without the options PROGRAM
+// programs the card and then says it cannot be recorded.
+TEST(Station, SerialFFFFIsNotProgrammedWhenNoWorkfileCouldRecordIt) {
+  for (const bool options : {true, false}) {
+    SCOPED_TRACE(options ? "advance_serial and auto_program" : "no options");
+    StationStory s({});
+    StartAgain(s, options ? kBatchOptions : "[station]\r\n", "FFFF");
+    if (options) {
+      const std::int64_t inserted = s.clock.NowMs();
+      PutInABlankCard(s);
+      EXPECT_TRUE(s.WhenShown("SER_0 FFFF CANNOT BE RECORDED", inserted));
+      EXPECT_EQ(s.SentCommands('P'), 0);
+    }
+    const std::int64_t pressed = s.clock.NowMs();
+    s.Program("FFFF");
+    EXPECT_TRUE(s.WhenShown("SER_0 FFFF CANNOT BE RECORDED", pressed));
+    EXPECT_EQ(s.SentCommands('P'), options ? 0 : 1);
+    EXPECT_EQ(s->Workfile.CardCount, 0);
+    const auto lines = s.JournalOutcomes();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(StationStory::AfterTime(lines[0]),
+                StartsWith(options ? "program,SER_0 FFFF CANNOT BE RECORDED,,FFFF,0042,"
+                                   : "program,ok,match,FFFF,0042,"));
+  }
+}
+
 // With serials that advance, no card is given words that the journal on the disk could
 // not trace: the disk refusing the journal holds PROGRAM back until it takes lines again.
 TEST(Station, ACardIsNotProgrammedWhileTheDiskRefusesItsJournalLine) {

@@ -203,7 +203,8 @@ std::vector<std::string> MessageTexts(texts::Language language) {
   for (const texts::StopCause cause :
        {texts::StopCause::ActionFailed, texts::StopCause::VerifyMismatch,
         texts::StopCause::SerialRecorded, texts::StopCause::NoSerialAbove,
-        texts::StopCause::NoRegistry, texts::StopCause::ChangeSer0})
+        texts::StopCause::NoRegistry, texts::StopCause::ChangeSer0,
+        texts::StopCause::WorkfileFull})
     all.push_back(texts::StopPanelText(cause, language));
   // A line's registry: away, and a serial held by a station with the longest name shown.
   all.push_back(texts::LineTextIn(texts::LineText::NoRegistry, language));
@@ -211,7 +212,6 @@ std::vector<std::string> MessageTexts(texts::Language language) {
       texts::LineTextIn(texts::LineText::ReservedElsewhere, language, "WWWWWWWWWWWWWWWWWWWW"));
   all.emplace_back("Restart program");
   all.emplace_back(store::kAccessErrorText);
-  all.emplace_back(store::kSerialReservedText);
   // The storage messages (the last of them is FileNotWritten), a count in the singular
   // and with three digits.
   for (int notice = 0; notice <= static_cast<int>(texts::StorageNotice::FileNotWritten); ++notice)

@@ -169,6 +169,33 @@ TEST(LineSimulation, TheEdgesWhereTheLineOnceBrokeItsPromiseHold) {
         wait(3000),
         {K::Restart, 0, 0},
         wait(6000)}},
+      {"SER_0 FFFF read from a blank card in Modify Card, then programmed",
+       {.stations = 1, .refuseRecordedSerial = true},
+       {{K::InsertBlank, 0, 0},
+        {K::TakeOut, 0, 0},
+        wait(7900),
+        {K::InsertBlank, 0, 0},
+        wait(170),
+        {K::InsertBlank, 0, 0},
+        {K::ModifyCardMode, 0, 0},
+        {K::InsertBlank, 0, 0},
+        {K::ManualEntry, 0, 0},
+        wait(12000),
+        {K::Program, 0, 0},
+        wait(9000)}},
+      {"MODIFY to a serial programmed while the registry was away",
+       {.stations = 1, .registry = true, .autoProgram = false},
+       {wait(5300),
+        {K::RegistryAway, 0, 0},
+        {K::Program, 0, 0},
+        wait(6000),
+        {K::InsertBlank, 0, 0},
+        wait(3000),
+        {K::ModifyCardMode, 0, 0},
+        wait(2000),
+        {K::RegistryBack, 0, 0},
+        {K::ModifyTo, 0, 0},
+        wait(4000)}},
       {"a kill inside the outbox's write, after the journal line",
        alone,
        {wait(5000),
@@ -188,10 +215,11 @@ TEST(LineSimulation, TheEdgesWhereTheLineOnceBrokeItsPromiseHold) {
 // Seeds a long soak found breaking the promise, each a whole schedule: a blank card
 // modified to the blank serial of a card the line programmed (6361), one refusal made
 // twice in a second and a kill between outbox and journal (6465), a modify judged by the
-// card read before the one in the slot (9067), an unfinished card forgotten behind a
-// refusal in the journal (32978).
+// card read before the one in the slot (9067), a modify to a serial programmed while the
+// registry was away (20231), SER_0 FFFF from a card read in Modify Card programmed twice
+// (20811), an unfinished card forgotten behind a refusal in the journal (32978).
 TEST(LineSimulation, SeedsTheSoakFoundKeepEveryPromise) {
-  for (const std::uint64_t seed : {6361U, 6465U, 9067U, 32978U}) {
+  for (const std::uint64_t seed : {6361U, 6465U, 9067U, 20231U, 20811U, 32978U}) {
     const LineSetup setup = SetupForSeed(seed);
     const RunOutcome outcome = RunSchedule(setup, ScheduleForSeed(seed, setup));
     EXPECT_FALSE(outcome.violation) << "seed " << seed << ": " << outcome.violation->invariant

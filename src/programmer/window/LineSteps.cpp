@@ -269,6 +269,24 @@ void StartLine(app::TKbrn& kbrn) {
   BackOnline(kbrn);
 }
 
+namespace {
+
+// The registry's answer to a reservation, with what this station has settled and not
+// yet sent: a serial it programmed or discarded while the registry was away is still
+// its own reservation there, but no card may be given it again.
+Reservation ReserveAsSettledHere(app::TKbrn& kbrn, const Serial& serial) {
+  const LineState& line = kbrn.Line;
+  Reservation answer = line.registry->Reserve(serial.ser0, serial.ser1);
+  if (answer.outcome != Reservation::Outcome::Reserved) return answer;
+  for (const Settlement& settlement : line.unsettled) {
+    if (settlement.serial == serial && settlement.kind != Settlement::Kind::Release)
+      return {Reservation::Outcome::Recorded, line.registry->Station(), answer.since};
+  }
+  return answer;
+}
+
+}  // namespace
+
 bool RefuseUnreserved(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   if (!line.On()) return false;
@@ -298,7 +316,7 @@ bool RefuseUnreserved(app::TKbrn& kbrn) {
     return true;
   }
   if (line.held == serial) return false;
-  const Reservation answer = line.registry->Reserve(serial.ser0, serial.ser1);
+  const Reservation answer = ReserveAsSettledHere(kbrn, serial);
   switch (answer.outcome) {
     case Reservation::Outcome::Reserved: Hold(kbrn, serial); return false;
     case Reservation::Outcome::Away:

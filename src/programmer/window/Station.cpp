@@ -411,6 +411,10 @@ bool RefuseUnrecordable(app::TKbrn& kbrn) {
   if (!kbrn.Station.options.advanceSerial || !InManualEntry(kbrn)) return false;
   const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
+  // SER_0 FFFF marks the workfile's end line: a card programmed with it could never be
+  // recorded, and the next one would be programmed with it again.
+  if (ser0 == store::kEndSerial)
+    return RefuseProgram(kbrn, texts::Notice::SerialReserved, ser0, ser1);
   if (kbrn.Workfile.CardCount < store::kMaxCards || store::HoldsCard(kbrn.Workfile, ser0, ser1))
     return false;
   return RefuseProgram(kbrn, texts::Notice::WorkfileFull, ser0, ser1);
@@ -440,6 +444,8 @@ void ProgramOnInsertion(app::TKbrn& kbrn) {
   }
   const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
+  // No card can be recorded with SER_0 FFFF: the card stays blank until SER_0 changes.
+  if (ser0 == store::kEndSerial) return texts::ShowNotice(kbrn, texts::Notice::SerialReserved);
   const bool recorded = store::HoldsCard(kbrn.Workfile, ser0, ser1);
   if (recorded || MayHoldSerial(kbrn, ser0, ser1))
     return StopAutoProgram(kbrn, texts::StopCause::SerialRecorded, EntrySerial(kbrn), true);

@@ -83,7 +83,8 @@ void StationCardRead(app::TKbrn& kbrn);
 // The idle tick takes PROGRAM. With advance_serial, in Manual Entry, a serial number the
 // full workfile could not take is refused before anything is sent (WORKING FILE IS
 // FULL), so that no card is programmed that no workfile records; a card the workfile
-// holds may be programmed again (its record is replaced).
+// holds may be programmed again (its record is replaced). SER_0 FFFF, which no workfile
+// can hold, is refused the same way (SER_0 FFFF CANNOT BE RECORDED).
 [[nodiscard]] bool RefuseUnrecordable(app::TKbrn& kbrn);
 
 // A card appeared in the slot (absent before) and has been read: with advance_serial

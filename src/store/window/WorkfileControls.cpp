@@ -87,7 +87,7 @@ RecordOutcome ReportRecord(app::TKbrn& kbrn, RecordOutcome outcome, card::Stamp 
       break;
     case RecordOutcome::SerialReserved:
       kbrn.CurrentStamp = stampBefore;
-      texts::ShowProblem(kbrn, std::string(kSerialReservedText));
+      texts::ShowNotice(kbrn, texts::Notice::SerialReserved);
       break;
     case RecordOutcome::Refused: break;
   }

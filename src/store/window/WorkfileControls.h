@@ -9,8 +9,8 @@
 //  - a workfile that can be neither read nor created shows "WORKFILE ACCESS ERROR";
 //  - a save that fails shows the error text naming the file(s) (see AtomicFile.h);
 //    the table in memory keeps the change;
-//  - a card that cannot be recorded shows the workfile-full notice, or
-//    kSerialReservedText for a SER_0 of FFFF, and changes nothing.
+//  - a card that cannot be recorded shows the workfile-full notice, or the
+//    reserved-serial notice for a SER_0 of FFFF, and changes nothing.
 
 #include <cstdint>
 #include <string>
@@ -27,9 +27,6 @@ class TKbrn;
 namespace kb::store {
 
 inline constexpr std::string_view kAccessErrorText = "WORKFILE ACCESS ERROR";
-// Shown, with a beep, when a card with SER_0 FFFF is to be recorded: that value marks
-// the end line of the file, so no card can carry it. The same text in every language.
-inline constexpr std::string_view kSerialReservedText = "SER_0 FFFF CANNOT BE RECORDED";
 // The workfile made when the working directory holds none.
 inline constexpr std::string_view kNewWorkfileName = "Newfile";
 
@@ -78,7 +75,8 @@ bool SaveWorkfile(app::TKbrn& kbrn);
 // Records the entry fields (BuildCardImage, stamped now) as the card (ser0, ser1):
 // replaces its record, or inserts a new one in order. On a change: shows the new
 // stamp, the card count, and saves. On Full: the workfile-full notice. On
-// SerialReserved: kSerialReservedText. A refused card leaves the table, the files and
+// SerialReserved: the reserved-serial notice (SER_0 FFFF marks the end line of the
+// file, so no card can carry it). A refused card leaves the table, the files and
 // the current stamp as they were.
 RecordOutcome RecordCard(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
 

@@ -156,7 +156,7 @@ TEST(WorkfileControls, SerialFFFFIsRefusedWithTheTableAndFilesIntact) {
   w->Ens1.SetText("0001");
   EXPECT_EQ(RecordProgrammedCard(*w, card::ReadChipWords(*w)), RecordOutcome::SerialReserved);
   EXPECT_EQ(RecordCard(*w, 0xFFFF, 1), RecordOutcome::SerialReserved);
-  EXPECT_EQ(w->Pmsg.Caption(), kSerialReservedText);
+  EXPECT_EQ(w->Pmsg.Caption(), "SER_0 FFFF CANNOT BE RECORDED");
   EXPECT_EQ(w.beeper.Count(), beeps + 2);
   EXPECT_EQ(w->Messages.NoticeCountdown, 10);
   EXPECT_EQ(Serials(w->Workfile), (std::vector<SerialNumber>{{2, 1}, {4, 1}}));
