@@ -33,6 +33,9 @@ struct LineState {
   bool holdSends = false;
   // advance_serial could not move SER_0 on from this value while the registry was away.
   std::optional<std::uint16_t> advanceFrom;
+  // The run has closed to leave the program and given back what it held: nothing is
+  // reserved any more (an F8 in its last half second moves SER_0 without the registry).
+  bool left = false;
 
   [[nodiscard]] bool On() const { return registry != nullptr; }
   [[nodiscard]] bool Away() const { return registry != nullptr && !registry->Connected(); }

@@ -451,6 +451,11 @@ TEST(Station, AStationKilledDuringACardNeverGivesItsSerialToAnother) {
   PutInABlankCard(s);
   EXPECT_EQ(s.programmer.Card()->at(card::word::Ser0), 0x0301);
   EXPECT_EQ(s.SentCommands('P'), 2);
+  // Brought back into the entry fields, the serial is refused by PROGRAM too.
+  s.Program("0300");
+  EXPECT_EQ(s.SentCommands('P'), 2);
+  EXPECT_EQ(s->Pmsg.Caption(), "SERIAL ALREADY RECORDED");
+  EXPECT_THAT(s->Pmsg.Hint(), ::testing::HasSubstr("0042 0300"));
 }
 
 // A full workfile stops a batch before the card it could not record, and keeps it

@@ -217,9 +217,12 @@ TEST(LineSimulation, TheEdgesWhereTheLineOnceBrokeItsPromiseHold) {
 // twice in a second and a kill between outbox and journal (6465), a modify judged by the
 // card read before the one in the slot (9067), a modify to a serial programmed while the
 // registry was away (20231), SER_0 FFFF from a card read in Modify Card programmed twice
-// (20811), an unfinished card forgotten behind a refusal in the journal (32978).
+// (20811), an unfinished card forgotten behind a refusal in the journal (32978), a serial a
+// card may hold brought back by a mode change and programmed by hand (402552), F8 in the
+// last half second after EXIT reserving a serial no one gives back (1001123).
 TEST(LineSimulation, SeedsTheSoakFoundKeepEveryPromise) {
-  for (const std::uint64_t seed : {6361U, 6465U, 9067U, 20231U, 20811U, 32978U}) {
+  for (const std::uint64_t seed :
+       {6361U, 6465U, 9067U, 20231U, 20811U, 32978U, 402552U, 1001123U}) {
     const LineSetup setup = SetupForSeed(seed);
     const RunOutcome outcome = RunSchedule(setup, ScheduleForSeed(seed, setup));
     EXPECT_FALSE(outcome.violation) << "seed " << seed << ": " << outcome.violation->invariant

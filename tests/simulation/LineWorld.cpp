@@ -353,6 +353,9 @@ void LineWorld::Apply(const Event& event) {
       const sim::ChipWords words = Cards()[*target];
       const std::uint16_t ser0 = words[card::word::Ser0];
       const std::uint16_t ser1 = words[card::word::Ser1];
+      // The card CURRENT DATA still shows (taken out since, the poll has not seen it
+      // yet): a MODIFY to its own serial keeps it, it is not another card's.
+      if (card::ReadWordField(kbrn->Eos0) == ser0 && card::ReadWordField(kbrn->Eos1) == ser1) break;
       kbrn->Ens1.SetText(card::FormatWordText(ser1));
       kbrn->Ens0.SetText(card::FormatWordText(ser0));
       // Alone, a station writes whatever serial the operator gives it: the operator's

@@ -396,7 +396,7 @@ void KeepReservedSerial(app::TKbrn& kbrn) {
 
 RegistryAdvance MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
   LineState& line = kbrn.Line;
-  if (!line.On()) return RegistryAdvance::NoRegistry;
+  if (!line.On() || line.left) return RegistryAdvance::NoRegistry;
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   // What waits for the registry (the card just done: its outcome and journal lines) goes
   // in the same transaction as the reservation.
@@ -438,7 +438,7 @@ bool MoveOnFrom(app::TKbrn& kbrn, std::uint16_t from) {
 
 bool ResumeByRegistry(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
-  if (!line.On()) return false;
+  if (!line.On() || line.left) return false;
   const Serial serial = EntrySerial(kbrn);
   const auto last = store::LastRecordedSer0(kbrn.Workfile, serial.ser1);
   if (last && *last >= serial.ser0) return MoveOnFrom(kbrn, *last);
@@ -498,6 +498,7 @@ void ReleaseRegistrySends(app::TKbrn& kbrn) {
 void LeaveLine(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   if (!line.On()) return;
+  line.left = true;
   // The serial reserved for the next card goes back: no card was sent it.
   if (line.held) {
     line.unsettled.push_back({Settlement::Kind::Release, *line.held, {}});

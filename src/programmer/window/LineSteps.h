@@ -83,7 +83,8 @@ void HoldRegistrySends(app::TKbrn& kbrn);
 void ReleaseRegistrySends(app::TKbrn& kbrn);
 
 // The run closes to leave the program: the reservation held for the next card is given
-// back (when the registry is away, the next start finds it and gives it back then).
+// back (when the registry is away, the next start finds it and gives it back then), and
+// nothing is reserved after it.
 void LeaveLine(app::TKbrn& kbrn);
 
 // The idle tick: a registry that was away is tried again every few seconds; once it is

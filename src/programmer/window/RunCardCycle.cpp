@@ -70,7 +70,8 @@ void IdleTick(app::TKbrn& kbrn) {
   app::ApplyCardPresenceRule(kbrn);
   LineIdle(kbrn);
   if (kbrn.Run.PendingRequest == Request::Program &&
-      (RefuseRecordedSerial(kbrn) || RefuseUnrecordable(kbrn) || RefuseUnreserved(kbrn)))
+      (RefuseRecordedSerial(kbrn) || RefuseUnrecordable(kbrn) || RefuseMayHoldSerial(kbrn) ||
+       RefuseUnreserved(kbrn)))
     return Advance(kbrn, 100);
   if (kbrn.Run.PendingRequest == Request::Modify && RefuseUnreserved(kbrn))
     return Advance(kbrn, 100);

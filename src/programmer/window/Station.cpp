@@ -27,6 +27,7 @@
 #include "store/window/EntryFields.h"
 #include "texts/BatchTexts.h"
 #include "texts/FixedTexts.h"
+#include "texts/LineTexts.h"
 #include "texts/Notices.h"
 #include "texts/StorageNotices.h"
 #include "texts/window/MessagePanel.h"
@@ -386,9 +387,11 @@ namespace {
 
 // PROGRAM is refused before anything is sent: beep and notice, the request dropped, a
 // journal line with the notice's English text.
-bool RefuseProgram(app::TKbrn& kbrn, texts::Notice notice, std::uint16_t ser0, std::uint16_t ser1) {
+bool RefuseProgram(app::TKbrn& kbrn, texts::Notice notice, std::uint16_t ser0, std::uint16_t ser1,
+                   std::string detail = {}) {
   kbrn.Run.PendingRequest = Request::None;
-  texts::ShowNotice(kbrn, notice);
+  texts::ShowProblem(kbrn, std::string(texts::NoticeText(notice, texts::CurrentLanguage(kbrn))),
+                     std::move(detail));
   store::JournalEntry entry = NewEntry(kbrn, StationAction::Program);
   entry.ser0 = card::FormatWordText(ser0);
   entry.ser1 = card::FormatWordText(ser1);
@@ -418,6 +421,18 @@ bool RefuseUnrecordable(app::TKbrn& kbrn) {
   if (kbrn.Workfile.CardCount < store::kMaxCards || store::HoldsCard(kbrn.Workfile, ser0, ser1))
     return false;
   return RefuseProgram(kbrn, texts::Notice::WorkfileFull, ser0, ser1);
+}
+
+bool RefuseMayHoldSerial(app::TKbrn& kbrn) {
+  // On a line the reservation step refuses it (and a MODIFY to it as well).
+  if (!kbrn.Station.options.advanceSerial || kbrn.Line.On() || !InManualEntry(kbrn)) return false;
+  const std::uint16_t ser0 = card::ReadWordField(kbrn.Ens0);
+  const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
+  if (!MayHoldSerial(kbrn, ser0, ser1)) return false;
+  return RefuseProgram(
+      kbrn, texts::Notice::SerialRecorded, ser0, ser1,
+      texts::LineTextIn(texts::LineText::MayHoldDetail, texts::CurrentLanguage(kbrn),
+                        texts::SerialText(card::FormatWordText(ser1), card::FormatWordText(ser0))));
 }
 
 void ResumeSerial(app::TKbrn& kbrn) {

@@ -87,6 +87,11 @@ void StationCardRead(app::TKbrn& kbrn);
 // can hold, is refused the same way (SER_0 FFFF CANNOT BE RECORDED).
 [[nodiscard]] bool RefuseUnrecordable(app::TKbrn& kbrn);
 
+// The idle tick takes PROGRAM. With advance_serial, in Manual Entry, a serial number that
+// a card of an action with no known outcome may hold is refused (SERIAL ALREADY RECORDED,
+// the hint says which card), however it came back into the entry fields.
+[[nodiscard]] bool RefuseMayHoldSerial(app::TKbrn& kbrn);
+
 // A card appeared in the slot (absent before) and has been read: with advance_serial
 // and auto_program, in Manual Entry with PROGRAM ready, a blank card is programmed as
 // if PROGRAM had been pressed; any other card gets the blank-card notice. A serial
