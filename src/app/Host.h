@@ -10,6 +10,7 @@
 #include "controls/Beeper.h"
 #include "controls/Clock.h"
 #include "line/Registry.h"
+#include "line/RegistryLink.h"
 #include "programmer/SerialDevice.h"
 
 namespace kb::app {
@@ -24,6 +25,10 @@ struct Host {
   // Makes the serial registry when [line] names one; empty: the line's registry over
   // ODBC. A simulated line puts its own in-process registry here.
   line::RegistryMaker makeRegistry = {};
+  // Makes the link to the registry; empty: a thread of the station's own over the registry
+  // above (an in-process registry answers on the window's thread). A simulated line whose
+  // registry answers late puts its own link here.
+  line::LinkMaker makeLink = {};
 };
 
 }  // namespace kb::app

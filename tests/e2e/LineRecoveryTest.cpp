@@ -61,7 +61,7 @@ TEST(LineRecovery, AJournalLineTheKillCutOrNeverBeganComesWholeFromTheOutbox) {
     host.makeRegistry = [&](const std::string&, const std::string& station,
                             const std::string& id) -> std::unique_ptr<line::Registry> {
       return std::make_unique<simulation::ProcessRegistry>(registry.Open(station, id, 1), registry,
-                                                           killed, waited);
+                                                           killed, &waited);
     };
     app::TKbrn kbrn(std::move(host));
 

@@ -68,7 +68,10 @@ std::vector<Event> ScheduleForSeed(std::uint64_t seed, const LineSetup& setup) {
   if (setup.registry) {
     kinds.push_back({EventKind::RegistryAway, 2});
     kinds.push_back({EventKind::RegistryBack, 3});
-    if (setup.slowRegistry) kinds.push_back({EventKind::RegistrySlow, 2});
+    if (setup.slowRegistry) {
+      kinds.push_back({EventKind::RegistrySlow, 2});
+      kinds.push_back({EventKind::RegistryHangs, 1});
+    }
   }
   const int total = std::accumulate(kinds.begin(), kinds.end(), 0,
                                     [](int sum, const Weighted& w) { return sum + w.weight; });

@@ -3,8 +3,9 @@
 // schedule of what a line meets. A failing seed is shrunk and printed with the command
 // that replays it: KEYBURN_SIM_SEED=<seed> [KEYBURN_SIM_KEEP=<events>] runs that one
 // alone. KEYBURN_SIM_SURVEY=1 goes on after a failure and tells, for each promise, how
-// many schedules broke it and the first seed that did. KEYBURN_SIM_SLOW=1 lets the
-// schedules make the registry slow too.
+// many schedules broke it and the first seed that did. The schedules make the registry
+// slow and hang as well; KEYBURN_SIM_SLOW=0 leaves that out (the schedules the seeds drew
+// before the registry had a thread of its own).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,7 +47,7 @@ std::string Report(std::uint64_t seed, const LineSetup& setup, const std::vector
     text += "  " + std::to_string(i) + ": " + Describe(events[i]) + "\n";
     keep += (keep.empty() ? "" : ",") + std::to_string(i);
   }
-  return text + "replay: " + (setup.slowRegistry ? "KEYBURN_SIM_SLOW=1 " : "") +
+  return text + "replay: " + (setup.slowRegistry ? "" : "KEYBURN_SIM_SLOW=0 ") +
          "KEYBURN_SIM_SEED=" + std::to_string(seed) + " KEYBURN_SIM_KEEP=" + keep +
          " keyburn_tests --gtest_filter='LineSimulation.*'\n";
 }
@@ -54,7 +55,7 @@ std::string Report(std::uint64_t seed, const LineSetup& setup, const std::vector
 TEST(LineSimulation, SeededSchedulesKeepEveryPromise) {
   if (const auto seed = Variable("KEYBURN_SIM_SEED")) {
     LineSetup setup = SetupForSeed(*seed);
-    setup.slowRegistry = Variable("KEYBURN_SIM_SLOW").value_or(0) != 0;
+    setup.slowRegistry = Variable("KEYBURN_SIM_SLOW").value_or(1) != 0;
     const std::vector<Event> all = ScheduleForSeed(*seed, setup);
     std::vector<std::size_t> kept = KeptEvents();
     std::vector<Event> events;
@@ -85,7 +86,7 @@ TEST(LineSimulation, SeededSchedulesKeepEveryPromise) {
   std::map<std::string, Found> found;
   int schedules = 0;
   std::size_t events = 0;
-  const bool slow = Variable("KEYBURN_SIM_SLOW").value_or(0) != 0;
+  const bool slow = Variable("KEYBURN_SIM_SLOW").value_or(1) != 0;
   for (std::uint64_t seed = first; std::chrono::steady_clock::now() - start < budget; ++seed) {
     LineSetup setup = SetupForSeed(seed);
     setup.slowRegistry = slow;

@@ -1,5 +1,7 @@
 #include "simulation/LineWorld.h"
 
+#include "simulation/SimulatedLink.h"
+
 #include <cerrno>
 #include <fstream>
 
@@ -117,6 +119,7 @@ std::string Describe(const Event& event) {
     case EventKind::ModifyCardMode: return s + "Modify Card";
     case EventKind::ModifyTo: return s + "MODIFY to another card's serial (" + v + ")";
     case EventKind::RegistrySlow: return "registry calls take " + v + " ms";
+    case EventKind::RegistryHangs: return "registry hangs (takes connections, never answers)";
   }
   return "?";
 }
@@ -200,10 +203,17 @@ void LineWorld::Start(SimStation& station) {
   app::Host host{clock_, station.beeper, *station.device, station.dir,
                  [&station] { station.terminated = true; }};
   if (setup_.registry)
-    host.makeRegistry = [this, &station](const std::string&, const std::string& name,
-                                         const std::string& id) -> std::unique_ptr<line::Registry> {
-      return std::make_unique<ProcessRegistry>(backend_->Open(name, id, ProcessNumber(station)),
-                                               *backend_, station.killed, station.waitedMs);
+    host.makeLink = [this, &station](const std::string&, const std::string& name,
+                                     const std::string& id) -> std::unique_ptr<line::RegistryLink> {
+      // The registry's calls run on the link, off the window's thread: they take the
+      // registry's time without the window waiting for them.
+      return std::make_unique<SimulatedLink>(
+          [this, &station, name, id](const bool& unreachable) {
+            return std::make_unique<ProcessRegistry>(backend_->Open(name, id, ProcessNumber(station)),
+                                                     *backend_, station.killed, nullptr,
+                                                     &unreachable);
+          },
+          *backend_, clock_);
     };
   station.kbrn = std::make_unique<app::TKbrn>(std::move(host));
   // Every file step of the process passes here: a kill stops the world before the step,
@@ -306,7 +316,11 @@ void LineWorld::Apply(const Event& event) {
       station.failingError = event.value % 2 == 0 ? EROFS : ENOSPC;
       break;
     case EventKind::RegistryAway: backend_->up = false; break;
-    case EventKind::RegistryBack: backend_->up = true; break;
+    case EventKind::RegistryBack:
+      backend_->up = true;
+      backend_->hung = false;
+      break;
+    case EventKind::RegistryHangs: backend_->hung = true; break;
     case EventKind::RegistrySlow: backend_->slowMs = event.value; break;
     // Between card actions: another entry mode chosen while PROGRAM is under way makes the
     // frame carry the fields of that mode, not the serial reserved for it. Left open.
@@ -372,6 +386,7 @@ void LineWorld::Apply(const Event& event) {
 void LineWorld::WindDown() {
   backend_->up = true;
   backend_->slowMs = 0;
+  backend_->hung = false;
   for (auto& station : stations_) {
     station->programmer.ClearFaults();
     station->failingSteps = 0;

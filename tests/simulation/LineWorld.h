@@ -36,8 +36,7 @@ struct LineSetup {
   bool discardFailedSerial = false;
   // Cards already in each workfile when the line starts (a batch near a full workfile).
   int prefilledCards = 0;
-  // The schedule may make the registry slow (RegistrySlow). Off in the test command: the
-  // registry's calls run on the window's thread, so a slow registry holds the window.
+  // The schedule may make the registry slow or hang (RegistrySlow, RegistryHangs).
   bool slowRegistry = false;
 };
 
@@ -64,6 +63,7 @@ enum class EventKind {
   ModifyCardMode,   // the entry mode: Modify Card
   ModifyTo,         // SER_0 and SER_1 set to another card's serial (value picks it), MODIFY
   RegistrySlow,     // every registry call takes `value` ms from now (0: at once again)
+  RegistryHangs,    // the registry takes connections and never answers, until it is back
 };
 
 struct Event {

@@ -24,9 +24,11 @@ class RegistryBackend {
 
   // Whether the stations reach it.
   bool up = true;
-  // How long each call takes while it is slow (0: at once). The call still answers; the
-  // process that made it waited that long.
+  // How long each call takes while it is slow (0: at once). The call still answers.
   int slowMs = 0;
+  // It accepts connections and never answers (a paused server, a hung host), until it is
+  // back.
+  bool hung = false;
 };
 
 class MemoryBackend final : public RegistryBackend {
@@ -46,10 +48,16 @@ class MemoryBackend final : public RegistryBackend {
 // registry), whichever registry stands behind it.
 class ProcessRegistry final : public line::Registry {
  public:
-  // `waitedMs` adds up how long the process's calls took.
+  // `waitedMs` adds up how long the process's calls took, when they run on its window's
+  // thread (none: they run elsewhere). While `unreachable` is set every call fails as
+  // one that timed out does.
   ProcessRegistry(std::unique_ptr<line::Registry> inner, const RegistryBackend& backend,
-                  const bool& killed, std::int64_t& waitedMs)
-      : inner_(std::move(inner)), backend_(backend), killed_(killed), waitedMs_(waitedMs) {}
+                  const bool& killed, std::int64_t* waitedMs, const bool* unreachable = nullptr)
+      : inner_(std::move(inner)),
+        backend_(backend),
+        killed_(killed),
+        waitedMs_(waitedMs),
+        unreachable_(unreachable) {}
 
   bool Connect() override {
     if (!Reachable()) return false;
@@ -95,10 +103,13 @@ class ProcessRegistry final : public line::Registry {
 
  private:
   bool Reachable() {
-    if (!killed_) waitedMs_ += backend_.slowMs;
-    if (!killed_ && backend_.up) return true;
+    if (!killed_ && waitedMs_ != nullptr) *waitedMs_ += backend_.slowMs;
+    const bool timedOut = unreachable_ != nullptr && *unreachable_;
+    if (!killed_ && backend_.up && !timedOut) return true;
     lost_ = true;
-    reason_ = killed_ ? "the process has ended" : "server closed the connection unexpectedly";
+    reason_ = killed_    ? "the process has ended"
+              : timedOut ? "timeout expired"
+                         : "server closed the connection unexpectedly";
     return false;
   }
   // The answer of a call that reached the registry; a failure there loses the connection.
@@ -112,7 +123,8 @@ class ProcessRegistry final : public line::Registry {
   std::unique_ptr<line::Registry> inner_;
   const RegistryBackend& backend_;
   const bool& killed_;
-  std::int64_t& waitedMs_;
+  std::int64_t* waitedMs_;
+  const bool* unreachable_;
   bool lost_ = true;
   std::string reason_;
 };

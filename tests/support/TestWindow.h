@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/HcsMain.h"
+#include "line/RegistryLink.h"
+#include "line/SerialRegistry.h"
 #include "controls/Beeper.h"
 #include "controls/VirtualClock.h"
 #include "sim/SimulatedProgrammer.h"
@@ -21,6 +23,13 @@ struct TestWindow {
   sim::SimulatedProgrammer programmer{clock};
   sim::SimulatedSerialDevice port{programmer};
   bool terminated = false;
+  // How a line's registry is reached: by default it answers on the window's thread, at
+  // once on the virtual clock; a test of the waits puts a link of its own here.
+  line::LinkMaker makeLink = [](const std::string& connection, const std::string& station,
+                                const std::string& stationId) -> std::unique_ptr<line::RegistryLink> {
+    return std::make_unique<line::DirectLink>(
+        std::make_unique<line::SerialRegistry>(connection, station, stationId));
+  };
   std::unique_ptr<app::TKbrn> kbrn;
 
   TestWindow() { Start(); }
@@ -28,8 +37,9 @@ struct TestWindow {
   // (Re)creates the window, running its start-up in the working directory.
   void Start() {
     kbrn.reset();
-    kbrn = std::make_unique<app::TKbrn>(
-        app::Host{clock, beeper, port, dir.Path(), [this] { terminated = true; }});
+    app::Host host{clock, beeper, port, dir.Path(), [this] { terminated = true; }};
+    host.makeLink = makeLink;
+    kbrn = std::make_unique<app::TKbrn>(std::move(host));
   }
 
   app::TKbrn& operator*() { return *kbrn; }

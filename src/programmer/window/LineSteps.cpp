@@ -1,6 +1,8 @@
 #include "programmer/window/LineSteps.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
@@ -8,6 +10,7 @@
 #include "card/window/Ser0Twin.h"
 #include "card/window/WordField.h"
 #include "line/SerialRegistry.h"
+#include "programmer/window/RegistryCalls.h"
 #include "programmer/window/Station.h"
 #include "store/CsvField.h"
 #include "store/JournalRecovery.h"
@@ -24,6 +27,7 @@ using line::ComputerName;
 using line::kRegistryRetryMs;
 using line::LineState;
 using line::OpenReservation;
+using line::Registry;
 using line::Reservation;
 using line::Serial;
 using line::SerialRegistry;
@@ -45,55 +49,153 @@ std::string SerialText(Serial serial) {
 
 std::int64_t Now(app::TKbrn& kbrn) { return kbrn.GetClock().NowMs(); }
 
+bool Contains(const std::vector<Serial>& serials, Serial serial) {
+  return std::find(serials.begin(), serials.end(), serial) != serials.end();
+}
+
 // The registry could not be asked: PROGRAM waits, the panel says so, and the station
 // tries again a little later.
 void ShowAway(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
   const texts::Language language = texts::CurrentLanguage(kbrn);
-  texts::ShowProblem(
-      kbrn, texts::LineTextIn(texts::LineText::NoRegistry, language),
-      texts::LineTextIn(texts::LineText::NoRegistryDetail, language, line.registry->Reason()));
+  texts::ShowProblem(kbrn, texts::LineTextIn(texts::LineText::NoRegistry, language),
+                     texts::LineTextIn(texts::LineText::NoRegistryDetail, language, line.reason));
 }
 
-// The registry holds the outcomes that waited and the first `count` attempts of the
-// outbox: they are waiting no more.
-void Sent(app::TKbrn& kbrn, std::size_t count) {
+// The attempts that may go to the registry now: those the outbox holds on the disk, at
+// most one batch. An attempt's number counts as given once the registry has it, so it
+// goes only after the file that says so (tried again first); a program started again
+// never numbers anew over it.
+std::vector<line::Attempt> Sendable(app::TKbrn& kbrn) {
+  line::Outbox& outbox = kbrn.Line.outbox;
+  if (!outbox.Persisted() && !outbox.Retry(kbrn.WriteHook).Ok()) return {};
+  const auto& waiting = outbox.Waiting();
+  const std::size_t count = std::min(waiting.size(), line::kSendBatch);
+  return {waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+// What one send carries: the outcomes that waited and the first attempts of the outbox.
+struct Parcel {
+  std::vector<Settlement> settlements;
+  std::vector<line::Attempt> attempts;
+};
+
+// Takes what waits out of the station's lists for the next call, which carries it. The
+// outcomes stay the station's (in `settling`) until the call's answer says where they
+// went.
+Parcel Pack(app::TKbrn& kbrn) {
+  LineState& line = kbrn.Line;
+  Parcel parcel{std::move(line.unsettled), Sendable(kbrn)};
+  line.unsettled.clear();
+  line.settling.insert(line.settling.end(), parcel.settlements.begin(), parcel.settlements.end());
+  // Give-backs older than every call still awaited can undo nothing any more.
+  const std::uint64_t oldest = line.calls.empty() ? line.lastCall + 1 : line.calls.front().number;
+  std::erase_if(line.releasesPosted, [oldest](const auto& posted) { return posted.second < oldest; });
+  for (const Settlement& settlement : parcel.settlements)
+    if (settlement.kind == Settlement::Kind::Release)
+      line.releasesPosted.emplace_back(settlement.serial, line.lastCall + 1);
+  return parcel;
+}
+
+// Whether a give-back of `serial` went out after call `number` was posted: that call's
+// reservation of it may have been undone since.
+bool ReleasedSince(const LineState& line, Serial serial, std::uint64_t number) {
+  return std::any_of(line.releasesPosted.begin(), line.releasesPosted.end(),
+                     [&](const auto& posted) { return posted.first == serial && posted.second > number; });
+}
+
+// The registry holds what a call carried: the outbox lets its attempts go.
+void Delivered(app::TKbrn& kbrn, const Parcel& parcel) {
   LineState& line = kbrn.Line;
   std::vector<Serial> settled;
-  for (const Settlement& settlement : line.unsettled) settled.push_back(settlement.serial);
-  line.unsettled.clear();
+  for (const Settlement& settlement : parcel.settlements) {
+    settled.push_back(settlement.serial);
+    const auto at = std::find_if(line.settling.begin(), line.settling.end(),
+                                 [&settlement](const Settlement& s) {
+                                   return s.serial == settlement.serial && s.kind == settlement.kind;
+                                 });
+    if (at != line.settling.end()) line.settling.erase(at);
+    if (settlement.kind == Settlement::Kind::Release)
+      std::erase(line.releasesInDoubt, settlement.serial);
+  }
   if (const store::WriteResult written = line.outbox.ForgetReserved(settled, kbrn.WriteHook);
       !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
-  if (count == 0) return;
+  // Attempts the outbox no longer begins with went out before (a call that was given up
+  // and answered late, its lines sent again since): nothing more to forget.
+  const auto& waiting = line.outbox.Waiting();
+  std::size_t count = 0;
+  while (count < parcel.attempts.size() && count < waiting.size() &&
+         waiting[count].seq == parcel.attempts[count].seq)
+    ++count;
+  if (count == 0 || parcel.attempts.empty() || waiting.empty() ||
+      waiting.front().seq != parcel.attempts.front().seq)
+    return;
   if (const store::WriteResult written = line.outbox.Sent(count, kbrn.WriteHook); !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
 }
 
-// The attempts that may go to the registry now: those the outbox holds on the disk. An
-// attempt's number counts as given once the registry has it, so it goes only after the
-// file that says so (tried again first); a program started again never numbers anew
-// over it.
-const std::vector<line::Attempt>& Sendable(app::TKbrn& kbrn) {
-  static const std::vector<line::Attempt> kNone;
-  line::Outbox& outbox = kbrn.Line.outbox;
-  return outbox.Persisted() || outbox.Retry(kbrn.WriteHook).Ok() ? outbox.Waiting() : kNone;
+// The registry did not take what a call carried (away, or no answer in time): its
+// outcomes wait again, first. A give-back in a call given up may still arrive.
+void Undelivered(app::TKbrn& kbrn, const Parcel& parcel, bool mayArrive) {
+  LineState& line = kbrn.Line;
+  std::vector<Settlement> again;
+  for (const Settlement& settlement : parcel.settlements) {
+    const auto at = std::find_if(line.settling.begin(), line.settling.end(),
+                                 [&settlement](const Settlement& s) {
+                                   return s.serial == settlement.serial && s.kind == settlement.kind;
+                                 });
+    if (at == line.settling.end()) continue;  // taken up again meanwhile (Hold)
+    line.settling.erase(at);
+    again.push_back(settlement);
+    if (mayArrive && settlement.kind == Settlement::Kind::Release &&
+        !Contains(line.releasesInDoubt, settlement.serial))
+      line.releasesInDoubt.push_back(settlement.serial);
+  }
+  line.unsettled.insert(line.unsettled.begin(), again.begin(), again.end());
 }
 
-// Sends the outcomes and attempts that wait, in one transaction; false when the registry
-// is away (they wait for the next try).
-bool Flush(app::TKbrn& kbrn) {
+void Flush(app::TKbrn& kbrn);
+void SettleLeftReservations(app::TKbrn& kbrn);
+void AfterOnline(app::TKbrn& kbrn);
+
+// The registry answers again: the standing message goes.
+void WithdrawAwayMessage(app::TKbrn& kbrn) {
+  std::vector<std::string> shown;
+  shown.reserve(texts::kLanguageCount);
+  for (int language = 0; language < static_cast<int>(texts::kLanguageCount); ++language)
+    shown.push_back(
+        texts::LineTextIn(texts::LineText::NoRegistry, static_cast<texts::Language>(language)));
+  texts::WithdrawMessages(kbrn, shown);
+}
+
+// Sends the outcomes and one batch of attempts that wait, in one transaction, unless a
+// send is on its way already; a longer backlog follows batch by batch. Once nothing
+// waits, the registry is caught up: what waited for that is taken up.
+void Flush(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
-  const std::vector<line::Attempt>& attempts = Sendable(kbrn);
-  const std::size_t count = attempts.size();
-  if (count == 0 && line.unsettled.empty()) return true;
-  if (!line.registry->Send(line.unsettled, attempts)) {
-    line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
-    return false;
-  }
-  Sent(kbrn, count);
-  return true;
+  if (line.sending) return;
+  Parcel parcel = Pack(kbrn);
+  if (parcel.settlements.empty() && parcel.attempts.empty()) return AfterOnline(kbrn);
+  line.sending = line.lastCall + 1;
+  auto shared = std::make_shared<Parcel>(std::move(parcel));
+  AskRegistry<bool>(
+      kbrn, false,
+      [shared](Registry& registry) { return registry.Send(shared->settlements, shared->attempts); },
+      [shared](app::TKbrn& k, const bool& sent) {
+        k.Line.sending.reset();
+        if (!sent) return Undelivered(k, *shared, false);
+        Delivered(k, *shared);
+        Flush(k);
+      },
+      [shared](app::TKbrn& k) {
+        k.Line.sending.reset();
+        Undelivered(k, *shared, true);
+      },
+      [shared](app::TKbrn& k, const bool& sent) {
+        if (sent) Delivered(k, *shared);
+      });
 }
 
 // An outcome for the registry: sent at once with what waits, or, while an action's end
@@ -102,101 +204,6 @@ void Settle(app::TKbrn& kbrn, Settlement settlement) {
   LineState& line = kbrn.Line;
   line.unsettled.push_back(std::move(settlement));
   if (!line.holdSends && !(line.Away() && Now(kbrn) < line.retryAtMs)) Flush(kbrn);
-}
-
-// A reservation of this station left without a result by a program that ended: settled
-// from the workfile and the attempts the station recorded. False when the registry went
-// away before all were looked at.
-bool SettleLeftReservations(app::TKbrn& kbrn) {
-  LineState& line = kbrn.Line;
-  const auto open = line.registry->OpenReservations(false);
-  if (!open) return false;
-  // Notes of reservations the registry no longer holds open (settled before a kill let
-  // the note go) are dropped.
-  std::vector<Serial> settled;
-  for (const Serial& noted : line.outbox.Reserved())
-    if (std::none_of(open->begin(), open->end(), [&noted](const OpenReservation& left) {
-          return left.ser0 == noted.ser0 && left.ser1 == noted.ser1;
-        }))
-      settled.push_back(noted);
-  (void)line.outbox.ForgetReserved(settled, kbrn.WriteHook);
-  for (const OpenReservation& left : *open) {
-    const Serial serial{left.ser0, left.ser1};
-    if (line.held == serial) continue;
-    const auto& ours = line.outbox.Reserved();
-    // Not made from this folder: another process under this station's name holds it, or
-    // made it and died with the card's journal out of sight. Its card may hold the
-    // serial; it is left as it is.
-    if (std::find(ours.begin(), ours.end(), serial) == ours.end()) {
-      programmer::NoteMayHold(kbrn, serial.ser0, serial.ser1);
-      continue;
-    }
-    if (const int slot = store::PositionOf(kbrn.Workfile, serial.ser0, serial.ser1); slot != 0) {
-      Settlement programmed{Settlement::Kind::Programmed, serial, {}};
-      programmed.facts.config = card::FormatWordText(kbrn.Workfile.Slot(slot)[card::word::Config]);
-      Settle(kbrn, std::move(programmed));
-      continue;
-    }
-    // Sent to a card, as this folder's journal knows (its lines may not all have reached
-    // the registry yet), or as the registry knows.
-    const auto sent = programmer::MayHoldSerial(kbrn, serial.ser0, serial.ser1)
-                          ? std::optional<bool>(true)
-                          : line.registry->SentToCard(serial.ser0, serial.ser1);
-    if (!sent) return false;  // away: settled when it is back
-    // Never sent to a card: the serial is free again.
-    if (!*sent) {
-      Settle(kbrn, {Settlement::Kind::Release, serial, {}});
-      continue;
-    }
-    // Sent, and no outcome known ("started", "interrupted"): the card may hold it. It
-    // stays reserved, with its station and time, for someone to look at, and this
-    // station never programs it again by itself.
-    programmer::NoteMayHold(kbrn, serial.ser0, serial.ser1);
-    (void)line.outbox.ForgetReserved({serial}, kbrn.WriteHook);
-  }
-  return true;
-}
-
-// The registry answers again: what waited is sent, and the standing message goes.
-void BackOnline(app::TKbrn& kbrn) {
-  LineState& line = kbrn.Line;
-  if (const auto last = line.registry->LastAttemptNumber()) line.registryLast = *last;
-  if (!Flush(kbrn)) return;
-  if (!line.leftSettled && line.registry->Connected()) {
-    line.leftSettled = SettleLeftReservations(kbrn);
-    // A serial the settling found a card may hold is not the batch's next one.
-    const Serial shown = EntrySerial(kbrn);
-    if (line.leftSettled && kbrn.Run.FirstCard && kbrn.Station.options.advanceSerial &&
-        InManualEntry(kbrn) && programmer::MayHoldSerial(kbrn, shown.ser0, shown.ser1))
-      (void)MoveSer0ByRegistry(kbrn, shown.ser0);
-  }
-  if (line.advanceFrom && line.registry->Connected()) {
-    const std::uint16_t from = *line.advanceFrom;
-    line.advanceFrom.reset();
-    if (card::ReadWordField(kbrn.Ens0) == from) (void)MoveSer0ByRegistry(kbrn, from);
-  }
-  if (line.registry->Connected()) {
-    std::vector<std::string> shown;
-    shown.reserve(texts::kLanguageCount);
-    for (int language = 0; language < static_cast<int>(texts::kLanguageCount); ++language)
-      shown.push_back(
-          texts::LineTextIn(texts::LineText::NoRegistry, static_cast<texts::Language>(language)));
-    texts::WithdrawMessages(kbrn, shown);
-  }
-}
-
-// The journal line of a PROGRAM (or MODIFY) refused before anything was sent.
-void JournalRefusal(app::TKbrn& kbrn, Serial serial, std::string result, bool modify = false) {
-  store::JournalEntry entry;
-  entry.action = programmer::JournalActionName(modify ? programmer::StationAction::Modify
-                                                      : programmer::StationAction::Program);
-  entry.result = std::move(result);
-  entry.ser0 = card::FormatWordText(serial.ser0);
-  entry.ser1 = card::FormatWordText(serial.ser1);
-  entry.config = card::FormatWordText(card::ReadWordField(kbrn.Encw));
-  entry.workfile = kbrn.Workfile.OpenName.value_or("");
-  entry.port = kbrn.Cpsp.Text();
-  programmer::WriteStationJournal(kbrn, std::move(entry));
 }
 
 // This station now holds `serial`; an unused reservation it held before is given back.
@@ -212,6 +219,158 @@ void Hold(app::TKbrn& kbrn, Serial serial) {
   if (const store::WriteResult written = line.outbox.NoteReserved(serial, kbrn.WriteHook);
       !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
+}
+
+// A reservation the registry made for this station that the station no longer wants (its
+// answer came too late, or after the station left): given back.
+void GiveBackUnwanted(app::TKbrn& kbrn, Serial serial) {
+  if (kbrn.Line.held == serial) return;
+  Settle(kbrn, {Settlement::Kind::Release, serial, {}});
+}
+
+// What the settling of left reservations asks the registry: the reservations of this
+// station without a result, and for each whether a card was sent it.
+struct LeftReservations {
+  std::optional<std::vector<OpenReservation>> open;
+  std::map<std::pair<std::uint16_t, std::uint16_t>, std::optional<bool>> sent;
+};
+
+// A reservation of this station left without a result by a program that ended: settled
+// from the workfile and the attempts the station recorded (all of them in the registry
+// by now).
+void SettleLeft(app::TKbrn& kbrn, const LeftReservations& asked) {
+  LineState& line = kbrn.Line;
+  if (!asked.open) return;  // away: settled when it is back
+  const std::vector<OpenReservation>& open = *asked.open;
+  // Notes of reservations the registry no longer holds open (settled before a kill let
+  // the note go) are dropped.
+  std::vector<Serial> settled;
+  for (const Serial& noted : line.outbox.Reserved())
+    if (std::none_of(open.begin(), open.end(), [&noted](const OpenReservation& left) {
+          return left.ser0 == noted.ser0 && left.ser1 == noted.ser1;
+        }))
+      settled.push_back(noted);
+  (void)line.outbox.ForgetReserved(settled, kbrn.WriteHook);
+  for (const OpenReservation& left : open) {
+    const Serial serial{left.ser0, left.ser1};
+    if (line.held == serial) continue;
+    // Not made from this folder: another process under this station's name holds it, or
+    // made it and died with the card's journal out of sight. Its card may hold the
+    // serial; it is left as it is.
+    if (!Contains(line.outbox.Reserved(), serial)) {
+      programmer::NoteMayHold(kbrn, serial.ser0, serial.ser1);
+      continue;
+    }
+    if (const int slot = store::PositionOf(kbrn.Workfile, serial.ser0, serial.ser1); slot != 0) {
+      Settlement programmed{Settlement::Kind::Programmed, serial, {}};
+      programmed.facts.config = card::FormatWordText(kbrn.Workfile.Slot(slot)[card::word::Config]);
+      Settle(kbrn, std::move(programmed));
+      continue;
+    }
+    // Sent to a card, as this folder's journal knows, or as the registry knows.
+    const auto fromRegistry = asked.sent.find({serial.ser0, serial.ser1});
+    const std::optional<bool> sent =
+        programmer::MayHoldSerial(kbrn, serial.ser0, serial.ser1) ? std::optional<bool>(true)
+        : fromRegistry != asked.sent.end()                         ? fromRegistry->second
+                                                                   : std::nullopt;
+    if (!sent) return;  // away: settled when it is back
+    // Never sent to a card: the serial is free again.
+    if (!*sent) {
+      Settle(kbrn, {Settlement::Kind::Release, serial, {}});
+      continue;
+    }
+    // Sent, and no outcome known ("started", "interrupted"): the card may hold it. It
+    // stays reserved, with its station and time, for someone to look at, and this
+    // station never programs it again by itself.
+    programmer::NoteMayHold(kbrn, serial.ser0, serial.ser1);
+    (void)line.outbox.ForgetReserved({serial}, kbrn.WriteHook);
+  }
+  line.leftSettled = true;
+  // A serial the settling found a card may hold is not the batch's next one.
+  const Serial shown = EntrySerial(kbrn);
+  if (kbrn.Run.FirstCard && kbrn.Station.options.advanceSerial && InManualEntry(kbrn) &&
+      programmer::MayHoldSerial(kbrn, shown.ser0, shown.ser1))
+    (void)MoveSer0ByRegistry(kbrn, shown.ser0);
+}
+
+void SettleLeftReservations(app::TKbrn& kbrn) {
+  if (kbrn.Line.settlingLeft) return;
+  kbrn.Line.settlingLeft = true;
+  AskRegistry<LeftReservations>(
+      kbrn, true,
+      [](Registry& registry) {
+        LeftReservations asked;
+        asked.open = registry.OpenReservations(false);
+        if (asked.open)
+          for (const OpenReservation& left : *asked.open)
+            asked.sent[{left.ser0, left.ser1}] = registry.SentToCard(left.ser0, left.ser1);
+        return asked;
+      },
+      [](app::TKbrn& k, const LeftReservations& asked) {
+        k.Line.settlingLeft = false;
+        SettleLeft(k, asked);
+        if (k.Line.leftSettled) AfterOnline(k);
+      },
+      [](app::TKbrn& k) { k.Line.settlingLeft = false; });
+}
+
+// The registry is caught up (nothing waits to be sent): reservations left from an
+// earlier run are settled, advance_serial's step that waited is taken, and the standing
+// message goes.
+void AfterOnline(app::TKbrn& kbrn) {
+  LineState& line = kbrn.Line;
+  if (line.away || line.sending) return;
+  if (!line.leftSettled) return SettleLeftReservations(kbrn);
+  if (line.advanceFrom && !line.Reserving()) {
+    const std::uint16_t from = *line.advanceFrom;
+    line.advanceFrom.reset();
+    if (card::ReadWordField(kbrn.Ens0) == from) (void)MoveSer0ByRegistry(kbrn, from);
+  }
+  WithdrawAwayMessage(kbrn);
+}
+
+// Connects (or finds the registry answering again), learns the last attempt number it
+// holds, and sends what waits. `atStart`: a registry away is said as a start-up notice.
+void GoOnline(app::TKbrn& kbrn, bool atStart) {
+  AskRegistry<std::optional<std::int64_t>>(
+      kbrn, false,
+      [](Registry& registry) -> std::optional<std::int64_t> {
+        if (!registry.Connect()) return std::nullopt;
+        return registry.LastAttemptNumber();
+      },
+      [atStart](app::TKbrn& k, const std::optional<std::int64_t>& last) {
+        LineState& line = k.Line;
+        if (!last) {
+          if (!atStart) return;
+          const texts::Language language = texts::CurrentLanguage(k);
+          return texts::RaiseNotice(
+              k, texts::LineTextIn(texts::LineText::NoRegistry, language),
+              texts::LineTextIn(texts::LineText::NoRegistryDetail, language, line.reason));
+        }
+        line.registryLast = *last;
+        Flush(k);
+      },
+      [atStart](app::TKbrn& k) {
+        if (!atStart) return;
+        const texts::Language language = texts::CurrentLanguage(k);
+        texts::RaiseNotice(
+            k, texts::LineTextIn(texts::LineText::NoRegistry, language),
+            texts::LineTextIn(texts::LineText::NoRegistryDetail, language, k.Line.reason));
+      });
+}
+
+// The journal line of a PROGRAM (or MODIFY) refused before anything was sent.
+void JournalRefusal(app::TKbrn& kbrn, Serial serial, std::string result, bool modify = false) {
+  store::JournalEntry entry;
+  entry.action = programmer::JournalActionName(modify ? programmer::StationAction::Modify
+                                                      : programmer::StationAction::Program);
+  entry.result = std::move(result);
+  entry.ser0 = card::FormatWordText(serial.ser0);
+  entry.ser1 = card::FormatWordText(serial.ser1);
+  entry.config = card::FormatWordText(card::ReadWordField(kbrn.Encw));
+  entry.workfile = kbrn.Workfile.OpenName.value_or("");
+  entry.port = kbrn.Cpsp.Text();
+  programmer::WriteStationJournal(kbrn, std::move(entry));
 }
 
 // A line goes to the outbox first, then to the journal: a program killed between the two
@@ -248,44 +407,114 @@ void StartLine(app::TKbrn& kbrn) {
   const app::StationOptions& options = kbrn.Station.options;
   if (options.registry.empty()) return;
   LineState& line = kbrn.Line;
-  const std::string station = options.stationName.empty() ? ComputerName() : options.stationName;
+  line.station = options.stationName.empty() ? ComputerName() : options.stationName;
   line.outbox.Load(kbrn.GetHost().workDir, kbrn.WriteHook);
-  const line::RegistryMaker& make = kbrn.GetHost().makeRegistry;
-  line.registry =
-      make ? make(options.registry, station, line.outbox.Id())
-           : std::make_unique<SerialRegistry>(options.registry, station, line.outbox.Id());
+  line.link = MakeRegistryLink(kbrn.GetHost(), options.registry, line.station, line.outbox.Id());
   if (options.journal) CompleteJournal(kbrn);
   const texts::Language language = texts::CurrentLanguage(kbrn);
   if (!line.outbox.Problem().empty())
     texts::RaiseNotice(kbrn, texts::LineTextIn(texts::LineText::NoRegistry, language),
                        line.outbox.Problem());
-  if (!line.registry->Connect()) {
-    line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
-    texts::RaiseNotice(
-        kbrn, texts::LineTextIn(texts::LineText::NoRegistry, language),
-        texts::LineTextIn(texts::LineText::NoRegistryDetail, language, line.registry->Reason()));
-    return;
-  }
-  BackOnline(kbrn);
+  GoOnline(kbrn, true);
+}
+
+std::unique_ptr<line::RegistryLink> MakeRegistryLink(const app::Host& host,
+                                                     const std::string& connection,
+                                                     const std::string& station,
+                                                     const std::string& stationId) {
+  if (host.makeLink) return host.makeLink(connection, station, stationId);
+  // An in-process registry of a test never waits: it answers on the window's thread.
+  if (host.makeRegistry)
+    return std::make_unique<line::DirectLink>(host.makeRegistry(connection, station, stationId));
+  return std::make_unique<line::ThreadedLink>([connection, station, stationId] {
+    return std::make_unique<SerialRegistry>(connection, station, stationId);
+  });
 }
 
 namespace {
 
 // The registry's answer to a reservation, with what this station has settled and not
 // yet sent: a serial it programmed or discarded while the registry was away is still
-// its own reservation there, but no card may be given it again.
-Reservation ReserveAsSettledHere(app::TKbrn& kbrn, const Serial& serial) {
-  const LineState& line = kbrn.Line;
-  Reservation answer = line.registry->Reserve(serial.ser0, serial.ser1);
+// its own reservation there, but no card may be given it again. A serial whose give-back
+// may still reach the registry (its call was given up) cannot be taken up yet.
+Reservation AsSettledHere(const LineState& line, Serial serial, Reservation answer) {
   if (answer.outcome != Reservation::Outcome::Reserved) return answer;
-  for (const Settlement& settlement : line.unsettled) {
-    if (settlement.serial == serial && settlement.kind != Settlement::Kind::Release)
-      return {Reservation::Outcome::Recorded, line.registry->Station(), answer.since};
-  }
+  if (Contains(line.releasesInDoubt, serial)) return {Reservation::Outcome::Away, {}, {}};
+  for (const auto* list : {&line.unsettled, &line.settling})
+    for (const Settlement& settlement : *list)
+      if (settlement.serial == serial && settlement.kind != Settlement::Kind::Release)
+        return {Reservation::Outcome::Recorded, line.station, answer.since};
   return answer;
 }
 
+// What a reservation refused means for the request that asked for it: the panel says
+// why, a journal line is written, and the request is dropped.
+void RefuseReservation(app::TKbrn& kbrn, Serial serial, const Reservation& answer, bool modify) {
+  const texts::Language language = texts::CurrentLanguage(kbrn);
+  switch (answer.outcome) {
+    case Reservation::Outcome::Reserved: return;
+    case Reservation::Outcome::Away:
+      ShowAway(kbrn);
+      JournalRefusal(kbrn, serial,
+                     texts::LineTextIn(texts::LineText::NoRegistry, texts::Language::English),
+                     modify);
+      break;
+    case Reservation::Outcome::HeldElsewhere:
+      texts::ShowProblem(
+          kbrn, texts::LineTextIn(texts::LineText::ReservedElsewhere, language, answer.station),
+          texts::LineTextIn(texts::LineText::ReservedDetail, language, SerialText(serial),
+                            answer.station, answer.since));
+      JournalRefusal(kbrn, serial, "RESERVED BY " + answer.station, modify);
+      break;
+    case Reservation::Outcome::Recorded:
+      texts::ShowProblem(kbrn,
+                         std::string(texts::NoticeText(texts::Notice::SerialRecorded, language)),
+                         texts::LineTextIn(texts::LineText::RecordedDetail, language,
+                                           SerialText(serial), answer.station));
+      JournalRefusal(
+          kbrn, serial,
+          std::string(texts::NoticeText(texts::Notice::SerialRecorded, texts::Language::English)),
+          modify);
+      break;
+  }
+  kbrn.Run.PendingRequest = programmer::Request::None;
+}
+
+// Asks the registry to reserve `serial` for this station. The folder notes it first, so
+// that a reservation whose answer never comes is still known as this folder's at the
+// next start. `reserved` runs with the answer, as this station's own knowledge amends it.
+void Reserve(app::TKbrn& kbrn, Serial serial,
+             std::function<void(app::TKbrn&, const Reservation&)> reserved) {
+  // A note made for this call alone goes again when the registry says it reserved
+  // nothing; one the folder kept before (a reservation left by an earlier run) stays.
+  const bool noted = Contains(kbrn.Line.outbox.Reserved(), serial);
+  if (!noted) (void)kbrn.Line.outbox.NoteReserved(serial, kbrn.WriteHook);
+  const std::uint64_t number = kbrn.Line.lastCall + 1;
+  AskRegistry<Reservation>(
+      kbrn, true, [serial](Registry& registry) { return registry.Reserve(serial.ser0, serial.ser1); },
+      [serial, reserved, noted, number](app::TKbrn& k, const Reservation& answer) {
+        Reservation amended = AsSettledHere(k.Line, serial, answer);
+        if (ReleasedSince(k.Line, serial, number)) amended = {Reservation::Outcome::Away, {}, {}};
+        if (answer.outcome == Reservation::Outcome::Reserved) {
+          if (amended.outcome == Reservation::Outcome::Reserved) Hold(k, serial);
+        } else if (!noted && k.Line.held != serial) {
+          (void)k.Line.outbox.ForgetReserved({serial}, k.WriteHook);
+        }
+        reserved(k, amended);
+      },
+      [serial, reserved](app::TKbrn& k) {
+        reserved(k, {Reservation::Outcome::Away, {}, {}});
+      },
+      [serial, number](app::TKbrn& k, const Reservation& answer) {
+        if (answer.outcome == Reservation::Outcome::Reserved &&
+            !Contains(k.Line.releasesInDoubt, serial) && !ReleasedSince(k.Line, serial, number))
+          GiveBackUnwanted(k, serial);
+      });
+}
+
 }  // namespace
+
+bool WaitsForRegistry(const app::TKbrn& kbrn) { return kbrn.Line.On() && kbrn.Line.Reserving(); }
 
 bool RefuseUnreserved(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
@@ -316,35 +545,12 @@ bool RefuseUnreserved(app::TKbrn& kbrn) {
     return true;
   }
   if (line.held == serial) return false;
-  const Reservation answer = ReserveAsSettledHere(kbrn, serial);
-  switch (answer.outcome) {
-    case Reservation::Outcome::Reserved: Hold(kbrn, serial); return false;
-    case Reservation::Outcome::Away:
-      ShowAway(kbrn);
-      JournalRefusal(kbrn, serial,
-                     texts::LineTextIn(texts::LineText::NoRegistry, texts::Language::English),
-                     modify);
-      break;
-    case Reservation::Outcome::HeldElsewhere:
-      texts::ShowProblem(
-          kbrn, texts::LineTextIn(texts::LineText::ReservedElsewhere, language, answer.station),
-          texts::LineTextIn(texts::LineText::ReservedDetail, language, SerialText(serial),
-                            answer.station, answer.since));
-      JournalRefusal(kbrn, serial, "RESERVED BY " + answer.station, modify);
-      break;
-    case Reservation::Outcome::Recorded:
-      texts::ShowProblem(kbrn,
-                         std::string(texts::NoticeText(texts::Notice::SerialRecorded, language)),
-                         texts::LineTextIn(texts::LineText::RecordedDetail, language,
-                                           SerialText(serial), answer.station));
-      JournalRefusal(
-          kbrn, serial,
-          std::string(texts::NoticeText(texts::Notice::SerialRecorded, texts::Language::English)),
-          modify);
-      break;
-  }
-  kbrn.Run.PendingRequest = programmer::Request::None;
-  return true;
+  // The request waits for the answer; the idle tick takes it up when the serial is held.
+  Reserve(kbrn, serial, [serial, modify](app::TKbrn& k, const Reservation& answer) {
+    if (k.Run.PendingRequest == programmer::Request::None) return;
+    RefuseReservation(k, serial, answer, modify);
+  });
+  return line.held != serial || kbrn.Run.PendingRequest == programmer::Request::None;
 }
 
 void SettleReservation(app::TKbrn& kbrn, const programmer::PendingAction& pending,
@@ -394,80 +600,99 @@ void KeepReservedSerial(app::TKbrn& kbrn) {
   kbrn.Beep();
 }
 
-RegistryAdvance MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from) {
+bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from, AdvanceDone done) {
   LineState& line = kbrn.Line;
-  if (!line.On() || line.left) return RegistryAdvance::NoRegistry;
+  if (!line.On() || line.left) return false;
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
+  // The values to pass by: the open workfile's cards and the serials a card may hold,
+  // as they stand now (the registry's thread cannot look at the workfile).
+  std::set<std::uint16_t> skip;
+  for (int slot = 1; slot <= kbrn.Workfile.CardCount; ++slot)
+    if (kbrn.Workfile.Slot(slot)[card::word::Ser1] == ser1)
+      skip.insert(kbrn.Workfile.Slot(slot)[card::word::Ser0]);
+  for (const auto& [ser0, mayHoldSer1] : kbrn.Station.mayHold)
+    if (mayHoldSer1 == ser1) skip.insert(ser0);
+  const bool withCheckDigit = kbrn.CBsn.Checked();
   // What waits for the registry (the card just done: its outcome and journal lines) goes
   // in the same transaction as the reservation.
-  const bool wasAway = line.Away();
-  const std::vector<line::Attempt>& attempts = Sendable(kbrn);
-  const std::size_t count = attempts.size();
-  const auto next = line.registry->SendAndReserveNext(
-      line.unsettled, attempts, from, ser1, kbrn.CBsn.Checked(), [&kbrn, ser1](std::uint16_t ser0) {
-        return store::HoldsCard(kbrn.Workfile, ser0, ser1) ||
-               programmer::MayHoldSerial(kbrn, ser0, ser1);
+  auto parcel = std::make_shared<Parcel>(line.sending ? Parcel{} : Pack(kbrn));
+  const auto finish = [done](app::TKbrn& k, RegistryAdvance advance) {
+    if (done) done(k, advance);
+  };
+  const std::uint64_t number = line.lastCall + 1;
+  AskRegistry<std::optional<std::uint16_t>>(
+      kbrn, true,
+      [parcel, from, ser1, withCheckDigit, skip](Registry& registry) {
+        return registry.SendAndReserveNext(
+            parcel->settlements, parcel->attempts, from, ser1, withCheckDigit,
+            [&skip](std::uint16_t ser0) { return skip.contains(ser0); });
+      },
+      [parcel, from, ser1, finish, number](app::TKbrn& k, const std::optional<std::uint16_t>& next) {
+        LineState& state = k.Line;
+        if (!state.away) {
+          Delivered(k, *parcel);
+        } else {
+          Undelivered(k, *parcel, false);
+        }
+        // A reservation a give-back posted since may have undone is not taken up.
+        if (next && ReleasedSince(state, {*next, ser1}, number)) {
+          state.advanceFrom = from;
+          return finish(k, RegistryAdvance::Away);
+        }
+        if (next && state.left) {
+          GiveBackUnwanted(k, {*next, ser1});
+          return finish(k, RegistryAdvance::Away);
+        }
+        if (next) {
+          state.advanceFrom.reset();
+          Hold(k, {*next, ser1});
+          card::ShowSer0(k, card::FormatWordText(*next));
+          finish(k, RegistryAdvance::Moved);
+          return Flush(k);  // what else waited for the registry
+        }
+        if (!state.away) {
+          texts::ShowNotice(k, texts::Notice::NoSerialAbove);
+          return finish(k, RegistryAdvance::NoneAbove);
+        }
+        state.advanceFrom = from;  // taken up when the registry is back
+        ShowAway(k);
+        finish(k, RegistryAdvance::Away);
+      },
+      [parcel, from, finish](app::TKbrn& k) {
+        Undelivered(k, *parcel, true);
+        k.Line.advanceFrom = from;
+        ShowAway(k);
+        finish(k, RegistryAdvance::Away);
+      },
+      [parcel, ser1](app::TKbrn& k, const std::optional<std::uint16_t>& next) {
+        if (!k.Line.away) Delivered(k, *parcel);
+        if (next) GiveBackUnwanted(k, {*next, ser1});
       });
-  if (line.registry->Connected()) Sent(kbrn, count);
-  if (next) {
-    line.advanceFrom.reset();
-    Hold(kbrn, {*next, ser1});
-    card::ShowSer0(kbrn, card::FormatWordText(*next));
-    if (wasAway) BackOnline(kbrn);  // what else waited for the registry
-    return RegistryAdvance::Moved;
-  }
-  if (line.registry->Connected()) {
-    texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
-    return RegistryAdvance::NoneAbove;
-  }
-  line.advanceFrom = from;  // taken up when the registry is back
-  ShowAway(kbrn);
-  return RegistryAdvance::Away;
-}
-
-namespace {
-
-// advance_serial's step at the first card: the registry moves SER_0 on, whatever comes of
-// it (the panel says what did).
-bool MoveOnFrom(app::TKbrn& kbrn, std::uint16_t from) {
-  (void)MoveSer0ByRegistry(kbrn, from);
   return true;
 }
-
-}  // namespace
 
 bool ResumeByRegistry(app::TKbrn& kbrn) {
   LineState& line = kbrn.Line;
   if (!line.On() || line.left) return false;
   const Serial serial = EntrySerial(kbrn);
   const auto last = store::LastRecordedSer0(kbrn.Workfile, serial.ser1);
-  if (last && *last >= serial.ser0) return MoveOnFrom(kbrn, *last);
+  if (last && *last >= serial.ser0) return MoveSer0ByRegistry(kbrn, *last);
   if (store::HoldsCard(kbrn.Workfile, serial.ser0, serial.ser1) ||
       programmer::MayHoldSerial(kbrn, serial.ser0, serial.ser1))
-    return MoveOnFrom(kbrn, serial.ser0);
+    return MoveSer0ByRegistry(kbrn, serial.ser0);
   if (line.held == serial) return true;
-  const Reservation answer = line.registry->Reserve(serial.ser0, serial.ser1);
-  switch (answer.outcome) {
-    case Reservation::Outcome::Reserved: Hold(kbrn, serial); break;
-    case Reservation::Outcome::HeldElsewhere:
-    case Reservation::Outcome::Recorded: return MoveOnFrom(kbrn, serial.ser0);
-    case Reservation::Outcome::Away: ShowAway(kbrn); break;
-  }
+  Reserve(kbrn, serial, [serial](app::TKbrn& k, const Reservation& answer) {
+    switch (answer.outcome) {
+      case Reservation::Outcome::Reserved: break;
+      case Reservation::Outcome::HeldElsewhere:
+      case Reservation::Outcome::Recorded:
+        if (EntrySerial(k) == serial) (void)MoveSer0ByRegistry(k, serial.ser0);
+        break;
+      case Reservation::Outcome::Away: ShowAway(k); break;
+    }
+  });
   return true;
 }
-
-namespace {
-
-// Sends what waits, unless the registry is away and not due to be tried yet; once it
-// answers again, what waited for it is taken up.
-void SendWaiting(app::TKbrn& kbrn) {
-  LineState& line = kbrn.Line;
-  if (line.Away() && Now(kbrn) < line.retryAtMs) return;
-  const bool wasAway = line.Away();
-  if (Flush(kbrn) && wasAway) BackOnline(kbrn);
-}
-
-}  // namespace
 
 void QueueAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
   LineState& line = kbrn.Line;
@@ -476,6 +701,17 @@ void QueueAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
       !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
 }
+
+namespace {
+
+// Sends what waits, unless the registry is away and not due to be tried yet.
+void SendWaiting(app::TKbrn& kbrn) {
+  LineState& line = kbrn.Line;
+  if (line.Away() && Now(kbrn) < line.retryAtMs) return;
+  Flush(kbrn);
+}
+
+}  // namespace
 
 void SendAttempt(app::TKbrn& kbrn, const store::JournalEntry& entry) {
   LineState& line = kbrn.Line;
@@ -504,8 +740,9 @@ void LeaveLine(app::TKbrn& kbrn) {
     line.unsettled.push_back({Settlement::Kind::Release, *line.held, {}});
     line.held.reset();
   }
-  // What waits goes now; what the registry cannot take stays in the outbox for the next
-  // start (the outcomes follow again from the workfile and the attempts then).
+  // What waits goes now, without waiting for it; what the registry does not take before
+  // the program ends stays in the outbox for the next start (the outcomes follow again
+  // from the workfile and the attempts then).
   (void)line.outbox.Retry(kbrn.WriteHook);
   Flush(kbrn);
 }
@@ -516,13 +753,12 @@ void LineIdle(app::TKbrn& kbrn) {
   // An outbox the disk refused is written again, as kept journal lines are.
   if (!line.outbox.Persisted() && !line.outbox.Retry(kbrn.WriteHook).Ok())
     line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
-  if (!line.Away() && line.unsettled.empty() && line.outbox.Waiting().empty() && !line.advanceFrom)
+  if (!line.calls.empty()) return;  // an answer is awaited
+  if (!line.Away() && line.unsettled.empty() && line.outbox.Waiting().empty() &&
+      !line.advanceFrom && line.leftSettled)
     return;
-  if (!line.registry->Connect()) {
-    line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
-    return;
-  }
-  BackOnline(kbrn);
+  line.retryAtMs = Now(kbrn) + kRegistryRetryMs;
+  GoOnline(kbrn, false);
 }
 
 }  // namespace kb::programmer

@@ -15,9 +15,16 @@
 //
 // The registry may be away: PROGRAM is then refused with a standing message, and
 // everything else goes on; the station tries the registry again every few seconds
-// from the idle loop.
+// from the idle loop. No call to the registry ever makes the window wait: each goes to
+// the registry's thread, and its answer is taken on a later tick (RegistryCalls.h).
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Host.h"
+#include "line/RegistryLink.h"
 
 #include "programmer/PendingAction.h"
 #include "store/Journal.h"
@@ -38,6 +45,7 @@ void StartLine(app::TKbrn& kbrn);
 // The idle tick takes PROGRAM: in Manual Entry, the serial number in the entry fields
 // is reserved. When it cannot be (held elsewhere, recorded, registry away) the request
 // is dropped, the panel says why, a journal line is written, and the result is true.
+// While the answer is awaited the request stays and the result is true as well.
 [[nodiscard]] bool RefuseUnreserved(app::TKbrn& kbrn);
 
 // A program's outcome is known, before its journal line is written: its reserved serial
@@ -54,15 +62,28 @@ void KeepReservedSerial(app::TKbrn& kbrn);
 
 // What the registry made of advance_serial's step.
 enum class RegistryAdvance {
-  NoRegistry,  // no registry: the station moves SER_0 itself
-  Moved,       // the next free serial number is reserved and shown
-  NoneAbove,   // none is left below FFFF: SER_0 stays, the panel says so
-  Away,        // the registry is away: SER_0 stays until it is back, the panel says so
+  Moved,      // the next free serial number is reserved and shown
+  NoneAbove,  // none is left below FFFF: SER_0 stays, the panel says so
+  Away,       // the registry is away: SER_0 stays until it is back, the panel says so
 };
+using AdvanceDone = std::function<void(app::TKbrn&, RegistryAdvance)>;
 
 // advance_serial moves SER_0 on from `from`: with a registry the next free serial number
-// above it is reserved and shown.
-[[nodiscard]] RegistryAdvance MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from);
+// above it is reserved and shown, and `done` runs with what came of it when the answer is
+// there (on a later tick, or at once). False without a registry: the station moves SER_0
+// itself, and `done` never runs.
+[[nodiscard]] bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from, AdvanceDone done = {});
+
+// A reservation is awaited from the registry: PROGRAM and programming on insertion wait
+// for its answer (at most the registry's deadline).
+[[nodiscard]] bool WaitsForRegistry(const app::TKbrn& kbrn);
+
+// The link to the registry a station uses: the host's, or a thread of its own over the
+// ODBC registry (an in-process registry of a test answers on the window's thread).
+[[nodiscard]] std::unique_ptr<line::RegistryLink> MakeRegistryLink(const app::Host& host,
+                                                                   const std::string& connection,
+                                                                   const std::string& station,
+                                                                   const std::string& stationId);
 
 // advance_serial at the first card or another workfile: with a registry, SER_0 stays
 // where it is when this station can reserve it, else moves to the next free one above.

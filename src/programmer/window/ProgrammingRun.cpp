@@ -4,6 +4,7 @@
 #include "app/HcsMain.h"
 #include "programmer/Protocol.h"
 #include "programmer/RunIo.h"
+#include "programmer/window/RegistryCalls.h"
 #include "programmer/window/Station.h"
 #include "texts/window/MessagePanel.h"
 
@@ -34,6 +35,9 @@ bool LeaveUnderWay(const app::TKbrn& kbrn) {
 }
 
 void RunStep(app::TKbrn& kbrn) {
+  // What the registry answered since the last tick, and the calls it let pass their
+  // deadline.
+  TakeRegistryAnswers(kbrn);
   // A leave that waited for a card action: the action has ended (its card recorded and
   // read back, or failed), so the leave goes ahead now, as EXIT does.
   if (kbrn.Run.ExitPending && !ExitMustWait(kbrn)) {

@@ -69,6 +69,12 @@ void IdleTick(app::TKbrn& kbrn) {
   if (!LinesIdle(kbrn, 71, RunFailure)) return;
   app::ApplyCardPresenceRule(kbrn);
   LineIdle(kbrn);
+  // A request that needs the serial the registry is still asked about waits for its
+  // answer (the registry's deadline bounds the wait).
+  if ((kbrn.Run.PendingRequest == Request::Program ||
+       kbrn.Run.PendingRequest == Request::Modify) &&
+      WaitsForRegistry(kbrn))
+    return Advance(kbrn, 100);
   if (kbrn.Run.PendingRequest == Request::Program &&
       (RefuseRecordedSerial(kbrn) || RefuseUnrecordable(kbrn) || RefuseMayHoldSerial(kbrn) ||
        RefuseUnreserved(kbrn)))

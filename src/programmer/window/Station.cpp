@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "app/ControlRules.h"
@@ -165,24 +166,36 @@ void StopAutoProgram(app::TKbrn& kbrn, texts::StopCause cause, std::string detai
 }
 
 // SER_0 moves to the next serial number above `from` that the workfile does not hold; at
-// the top of the range the panel says so and programming on insertion stops.
-void MoveSer0Above(app::TKbrn& kbrn, std::uint16_t from) {
-  switch (MoveSer0ByRegistry(kbrn, from)) {
-    case RegistryAdvance::NoRegistry: break;
-    case RegistryAdvance::Moved: return;
-    case RegistryAdvance::NoneAbove:
-      return StopAutoProgram(kbrn, texts::StopCause::NoSerialAbove, EntrySerial(kbrn), false);
-    case RegistryAdvance::Away:
-      return StopAutoProgram(kbrn, texts::StopCause::NoRegistry,
-                             EntrySerial(kbrn) + ": " + kbrn.Line.registry->Reason(), false);
-  }
+// the top of the range the panel says so and programming on insertion stops. `then` runs
+// once SER_0 has moved (or could not): with a registry, when its answer is there.
+void MoveSer0Above(app::TKbrn& kbrn, std::uint16_t from,
+                   const std::function<void(app::TKbrn&)>& then = {}) {
+  const bool byRegistry =
+      MoveSer0ByRegistry(kbrn, from, [then](app::TKbrn& k, RegistryAdvance advance) {
+        switch (advance) {
+          case RegistryAdvance::Moved: break;
+          case RegistryAdvance::NoneAbove:
+            StopAutoProgram(k, texts::StopCause::NoSerialAbove, EntrySerial(k), false);
+            break;
+          case RegistryAdvance::Away:
+            StopAutoProgram(k, texts::StopCause::NoRegistry,
+                            EntrySerial(k) + ": " + k.Line.reason, false);
+            break;
+        }
+        if (then) then(k);
+      });
+  if (byRegistry) return;
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);
   auto next = store::NextFreeSer0(kbrn.Workfile, from, ser1, kbrn.CBsn.Checked());
   while (next && MayHoldSerial(kbrn, *next, ser1))
     next = store::NextFreeSer0(kbrn.Workfile, *next, ser1, kbrn.CBsn.Checked());
-  if (next) return card::ShowSer0(kbrn, card::FormatWordText(*next));
-  texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
-  StopAutoProgram(kbrn, texts::StopCause::NoSerialAbove, EntrySerial(kbrn), false);
+  if (next) {
+    card::ShowSer0(kbrn, card::FormatWordText(*next));
+  } else {
+    texts::ShowNotice(kbrn, texts::Notice::NoSerialAbove);
+    StopAutoProgram(kbrn, texts::StopCause::NoSerialAbove, EntrySerial(kbrn), false);
+  }
+  if (then) then(kbrn);
 }
 
 store::SerialNumber EntrySerialNumber(app::TKbrn& kbrn) {
@@ -197,9 +210,10 @@ store::SerialNumber EntrySerialNumber(app::TKbrn& kbrn) {
 void MoveOffSerial(app::TKbrn& kbrn, store::SerialNumber mayHold) {
   if (EntrySerialNumber(kbrn) != mayHold) return;
   if (!kbrn.Station.options.advanceSerial || !InManualEntry(kbrn)) return;
-  MoveSer0Above(kbrn, mayHold.ser0);
-  if (EntrySerialNumber(kbrn) != mayHold) return;
-  StopAutoProgram(kbrn, texts::StopCause::ChangeSer0, EntrySerial(kbrn), false, mayHold);
+  MoveSer0Above(kbrn, mayHold.ser0, [mayHold](app::TKbrn& k) {
+    if (EntrySerialNumber(k) != mayHold) return;
+    StopAutoProgram(k, texts::StopCause::ChangeSer0, EntrySerial(k), false, mayHold);
+  });
 }
 
 // What a program's end means for the batch: a failed or mismatched card stops
@@ -448,6 +462,12 @@ void ResumeSerial(app::TKbrn& kbrn) {
 
 void ProgramOnInsertion(app::TKbrn& kbrn) {
   if (!ProgramsOnInsertion(kbrn)) return;
+  // SER_0 is about to change (the registry's answer to advance_serial's step is
+  // awaited): the card is judged once it has.
+  if (WaitsForRegistry(kbrn)) {
+    kbrn.Line.programWhenAnswered = true;
+    return;
+  }
   if (kbrn.Bprg.Tag() != app::kRoleProgram || !kbrn.Bprg.Enabled()) return;
   if (!store::CardIsBlank(kbrn)) return texts::ShowNotice(kbrn, texts::Notice::BlankCardWanted);
   const AutoProgramStop& stop = kbrn.Station.autoStop;

@@ -86,8 +86,9 @@ TEST(LineSimulation, TheRealRegistryKeepsTheSamePromises) {
   int schedules = 0;
   for (std::uint64_t seed = first != nullptr ? std::strtoull(first, nullptr, 10) : 1;
        std::chrono::steady_clock::now() - start < budget; ++seed) {
-    const LineSetup setup = SetupForSeed(seed);
+    LineSetup setup = SetupForSeed(seed);
     if (!setup.registry) continue;  // a line without a registry has nothing new here
+    setup.slowRegistry = true;
     const std::string database = "line" + std::to_string(seed);
     ASSERT_TRUE(server.CreateDatabase(database));
     PostgresBackend backend(server, database);
