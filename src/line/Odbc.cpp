@@ -125,6 +125,17 @@ bool IsConnectionString(std::string_view connection) {
   return connection.find('=') != std::string_view::npos;
 }
 
+std::string WithKeepalive(std::string connection) {
+  std::string lower = connection;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower.find("keepalivetime=") == std::string::npos)
+    connection += ";KeepaliveTime=" + std::to_string(kKeepaliveIdleSeconds);
+  if (lower.find("keepaliveinterval=") == std::string::npos)
+    connection += ";KeepaliveInterval=" + std::to_string(kKeepaliveIntervalSeconds);
+  return connection;
+}
+
 struct OdbcConnection::Handles {
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;

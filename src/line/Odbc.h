@@ -53,6 +53,17 @@ using OdbcRow = std::vector<std::optional<std::string>>;
 // than a bare data source name.
 [[nodiscard]] bool IsConnectionString(std::string_view connection);
 
+// TCP keepalive on the registry's connection: a link that drops without a reset (a host
+// gone, a cable pulled) is found dead after about a quarter of a minute instead of the
+// system's two hours. A server that is paused still answers keepalives; the station's
+// own deadline covers that.
+inline constexpr int kKeepaliveIdleSeconds = 10;
+inline constexpr int kKeepaliveIntervalSeconds = 3;
+
+// `connection` (a connection string) with the driver's keepalive keys added, unless it
+// sets them itself.
+[[nodiscard]] std::string WithKeepalive(std::string connection);
+
 class OdbcConnection {
  public:
   // Connects with `connection` (a connection string, or a bare DSN name). Throws

@@ -94,7 +94,8 @@ bool SerialRegistry::Try(Work&& work) {
 bool SerialRegistry::Connect() {
   if (db_) return true;
   try {
-    std::string connection = IsConnectionString(connection_) ? connection_ : "DSN=" + connection_;
+    std::string connection =
+        WithKeepalive(IsConnectionString(connection_) ? connection_ : "DSN=" + connection_);
     if (!password_.empty()) connection += ";Pwd={" + password_ + "}";
     auto db = std::make_unique<OdbcConnection>(connection, kRegistryTimeoutSeconds);
     db->Begin();

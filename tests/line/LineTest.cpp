@@ -35,6 +35,20 @@ TEST(Odbc, EveryPasswordInAConnectionStringIsMasked) {
             "login for *** failed: ***");
 }
 
+TEST(Odbc, TheDriverKeepsTheConnectionAliveUnlessTheConnectionStringSaysOtherwise) {
+  struct Row {
+    const char* connection;
+    const char* sent;
+  };
+  const Row rows[] = {
+      {"DSN=line", "DSN=line;KeepaliveTime=10;KeepaliveInterval=3"},
+      {"DSN=line;keepalivetime=60", "DSN=line;keepalivetime=60;KeepaliveInterval=3"},
+      {"Driver=x;KeepaliveTime=1;KEEPALIVEINTERVAL=1",
+       "Driver=x;KeepaliveTime=1;KEEPALIVEINTERVAL=1"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(line::WithKeepalive(row.connection), row.sent);
+}
+
 TEST(Odbc, ARegistryThatCannotBeReachedSaysWhyWithoutItsPassword) {
   line::SerialRegistry registry("Driver={No Such Driver};Server=nowhere;Pwd=s3cret", "S1");
   EXPECT_FALSE(registry.Connect());

@@ -1,13 +1,12 @@
 #include "simulation/LineWorld.h"
 
-#include "simulation/SimulatedLink.h"
-
 #include <cerrno>
 #include <fstream>
 
 #include "app/ControlRules.h"
 #include "card/WordText.h"
 #include "card/window/WordField.h"
+#include "simulation/SimulatedLink.h"
 #include "store/AtomicFile.h"
 #include "store/NextSerial.h"
 #include "store/Workfile.h"
@@ -209,9 +208,9 @@ void LineWorld::Start(SimStation& station) {
       // registry's time without the window waiting for them.
       return std::make_unique<SimulatedLink>(
           [this, &station, name, id](const bool& unreachable) {
-            return std::make_unique<ProcessRegistry>(backend_->Open(name, id, ProcessNumber(station)),
-                                                     *backend_, station.killed, nullptr,
-                                                     &unreachable);
+            return std::make_unique<ProcessRegistry>(
+                backend_->Open(name, id, ProcessNumber(station)), *backend_, station.killed,
+                nullptr, &unreachable);
           },
           *backend_, clock_);
     };

@@ -49,8 +49,8 @@ class SimulatedLink final : public line::RegistryLink {
   const controls::VirtualClock& clock_;
   std::deque<Posted> queue_;
   std::deque<Posted> givenUp_;
-  bool headGivenUp_ = false;    // the connection now in use replaced one given up
-  std::int64_t freeAtMs_ = 0;   // when the connection can start the next job
+  bool headGivenUp_ = false;   // the connection now in use replaced one given up
+  std::int64_t freeAtMs_ = 0;  // when the connection can start the next job
 };
 
 }  // namespace kb::simulation

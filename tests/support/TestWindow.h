@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "app/HcsMain.h"
-#include "line/RegistryLink.h"
-#include "line/SerialRegistry.h"
 #include "controls/Beeper.h"
 #include "controls/VirtualClock.h"
+#include "line/RegistryLink.h"
+#include "line/SerialRegistry.h"
 #include "sim/SimulatedProgrammer.h"
 #include "sim/SimulatedSerialDevice.h"
 #include "support/TempDir.h"
@@ -25,8 +25,9 @@ struct TestWindow {
   bool terminated = false;
   // How a line's registry is reached: by default it answers on the window's thread, at
   // once on the virtual clock; a test of the waits puts a link of its own here.
-  line::LinkMaker makeLink = [](const std::string& connection, const std::string& station,
-                                const std::string& stationId) -> std::unique_ptr<line::RegistryLink> {
+  line::LinkMaker makeLink =
+      [](const std::string& connection, const std::string& station,
+         const std::string& stationId) -> std::unique_ptr<line::RegistryLink> {
     return std::make_unique<line::DirectLink>(
         std::make_unique<line::SerialRegistry>(connection, station, stationId));
   };

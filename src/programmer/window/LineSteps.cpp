@@ -91,7 +91,8 @@ Parcel Pack(app::TKbrn& kbrn) {
   line.settling.insert(line.settling.end(), parcel.settlements.begin(), parcel.settlements.end());
   // Give-backs older than every call still awaited can undo nothing any more.
   const std::uint64_t oldest = line.calls.empty() ? line.lastCall + 1 : line.calls.front().number;
-  std::erase_if(line.releasesPosted, [oldest](const auto& posted) { return posted.second < oldest; });
+  std::erase_if(line.releasesPosted,
+                [oldest](const auto& posted) { return posted.second < oldest; });
   for (const Settlement& settlement : parcel.settlements)
     if (settlement.kind == Settlement::Kind::Release)
       line.releasesPosted.emplace_back(settlement.serial, line.lastCall + 1);
@@ -101,8 +102,9 @@ Parcel Pack(app::TKbrn& kbrn) {
 // Whether a give-back of `serial` went out after call `number` was posted: that call's
 // reservation of it may have been undone since.
 bool ReleasedSince(const LineState& line, Serial serial, std::uint64_t number) {
-  return std::any_of(line.releasesPosted.begin(), line.releasesPosted.end(),
-                     [&](const auto& posted) { return posted.first == serial && posted.second > number; });
+  return std::any_of(
+      line.releasesPosted.begin(), line.releasesPosted.end(),
+      [&](const auto& posted) { return posted.first == serial && posted.second > number; });
 }
 
 // The registry holds what a call carried: the outbox lets its attempts go.
@@ -111,10 +113,10 @@ void Delivered(app::TKbrn& kbrn, const Parcel& parcel) {
   std::vector<Serial> settled;
   for (const Settlement& settlement : parcel.settlements) {
     settled.push_back(settlement.serial);
-    const auto at = std::find_if(line.settling.begin(), line.settling.end(),
-                                 [&settlement](const Settlement& s) {
-                                   return s.serial == settlement.serial && s.kind == settlement.kind;
-                                 });
+    const auto at = std::find_if(
+        line.settling.begin(), line.settling.end(), [&settlement](const Settlement& s) {
+          return s.serial == settlement.serial && s.kind == settlement.kind;
+        });
     if (at != line.settling.end()) line.settling.erase(at);
     if (settlement.kind == Settlement::Kind::Release)
       std::erase(line.releasesInDoubt, settlement.serial);
@@ -142,10 +144,10 @@ void Undelivered(app::TKbrn& kbrn, const Parcel& parcel, bool mayArrive) {
   LineState& line = kbrn.Line;
   std::vector<Settlement> again;
   for (const Settlement& settlement : parcel.settlements) {
-    const auto at = std::find_if(line.settling.begin(), line.settling.end(),
-                                 [&settlement](const Settlement& s) {
-                                   return s.serial == settlement.serial && s.kind == settlement.kind;
-                                 });
+    const auto at = std::find_if(
+        line.settling.begin(), line.settling.end(), [&settlement](const Settlement& s) {
+          return s.serial == settlement.serial && s.kind == settlement.kind;
+        });
     if (at == line.settling.end()) continue;  // taken up again meanwhile (Hold)
     line.settling.erase(at);
     again.push_back(settlement);
@@ -269,10 +271,10 @@ void SettleLeft(app::TKbrn& kbrn, const LeftReservations& asked) {
     }
     // Sent to a card, as this folder's journal knows, or as the registry knows.
     const auto fromRegistry = asked.sent.find({serial.ser0, serial.ser1});
-    const std::optional<bool> sent =
-        programmer::MayHoldSerial(kbrn, serial.ser0, serial.ser1) ? std::optional<bool>(true)
-        : fromRegistry != asked.sent.end()                         ? fromRegistry->second
-                                                                   : std::nullopt;
+    const std::optional<bool> sent = programmer::MayHoldSerial(kbrn, serial.ser0, serial.ser1)
+                                         ? std::optional<bool>(true)
+                                     : fromRegistry != asked.sent.end() ? fromRegistry->second
+                                                                        : std::nullopt;
     if (!sent) return;  // away: settled when it is back
     // Never sent to a card: the serial is free again.
     if (!*sent) {
@@ -491,7 +493,8 @@ void Reserve(app::TKbrn& kbrn, Serial serial,
   if (!noted) (void)kbrn.Line.outbox.NoteReserved(serial, kbrn.WriteHook);
   const std::uint64_t number = kbrn.Line.lastCall + 1;
   AskRegistry<Reservation>(
-      kbrn, true, [serial](Registry& registry) { return registry.Reserve(serial.ser0, serial.ser1); },
+      kbrn, true,
+      [serial](Registry& registry) { return registry.Reserve(serial.ser0, serial.ser1); },
       [serial, reserved, noted, number](app::TKbrn& k, const Reservation& answer) {
         Reservation amended = AsSettledHere(k.Line, serial, answer);
         if (ReleasedSince(k.Line, serial, number)) amended = {Reservation::Outcome::Away, {}, {}};
@@ -627,7 +630,8 @@ bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from, AdvanceDone done) 
             parcel->settlements, parcel->attempts, from, ser1, withCheckDigit,
             [&skip](std::uint16_t ser0) { return skip.contains(ser0); });
       },
-      [parcel, from, ser1, finish, number](app::TKbrn& k, const std::optional<std::uint16_t>& next) {
+      [parcel, from, ser1, finish, number](app::TKbrn& k,
+                                           const std::optional<std::uint16_t>& next) {
         LineState& state = k.Line;
         if (!state.away) {
           Delivered(k, *parcel);

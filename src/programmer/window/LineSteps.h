@@ -25,7 +25,6 @@
 
 #include "app/Host.h"
 #include "line/RegistryLink.h"
-
 #include "programmer/PendingAction.h"
 #include "store/Journal.h"
 

@@ -47,10 +47,9 @@ void AskRegistry(app::TKbrn& kbrn, bool reserves, std::function<Answer(line::Reg
     return [model, number, answer = std::move(answer), connected, reason = std::move(reason),
             answered, late] {
       line::LineState& state = model->Line;
-      const auto call = std::find_if(state.calls.begin(), state.calls.end(),
-                                     [number](const line::LineState::Call& c) {
-                                       return c.number == number;
-                                     });
+      const auto call =
+          std::find_if(state.calls.begin(), state.calls.end(),
+                       [number](const line::LineState::Call& c) { return c.number == number; });
       const bool inTime = call != state.calls.end();
       if (inTime) state.calls.erase(call);
       NoteRegistryAnswer(*model, connected, reason);

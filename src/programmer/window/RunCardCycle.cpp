@@ -71,8 +71,7 @@ void IdleTick(app::TKbrn& kbrn) {
   LineIdle(kbrn);
   // A request that needs the serial the registry is still asked about waits for its
   // answer (the registry's deadline bounds the wait).
-  if ((kbrn.Run.PendingRequest == Request::Program ||
-       kbrn.Run.PendingRequest == Request::Modify) &&
+  if ((kbrn.Run.PendingRequest == Request::Program || kbrn.Run.PendingRequest == Request::Modify) &&
       WaitsForRegistry(kbrn))
     return Advance(kbrn, 100);
   if (kbrn.Run.PendingRequest == Request::Program &&

@@ -178,8 +178,8 @@ void MoveSer0Above(app::TKbrn& kbrn, std::uint16_t from,
             StopAutoProgram(k, texts::StopCause::NoSerialAbove, EntrySerial(k), false);
             break;
           case RegistryAdvance::Away:
-            StopAutoProgram(k, texts::StopCause::NoRegistry,
-                            EntrySerial(k) + ": " + k.Line.reason, false);
+            StopAutoProgram(k, texts::StopCause::NoRegistry, EntrySerial(k) + ": " + k.Line.reason,
+                            false);
             break;
         }
         if (then) then(k);
