@@ -227,6 +227,9 @@ void Hold(app::TKbrn& kbrn, Serial serial) {
 // answer came too late, or after the station left): given back.
 void GiveBackUnwanted(app::TKbrn& kbrn, Serial serial) {
   if (kbrn.Line.held == serial) return;
+  // Noted until the registry has the give-back: a program that ends first gives it back
+  // at its next start.
+  (void)kbrn.Line.outbox.NoteReserved(serial, kbrn.WriteHook);
   Settle(kbrn, {Settlement::Kind::Release, serial, {}});
 }
 
