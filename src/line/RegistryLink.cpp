@@ -124,6 +124,12 @@ bool ThreadedLink::AwaitAnswer(std::chrono::milliseconds atMost) const {
   return shared_->answered.wait_for(lock, atMost, [&] { return !shared_->done.empty(); });
 }
 
+bool ThreadedLink::AwaitAllEnded(std::chrono::milliseconds atMost) const {
+  std::unique_lock lock(shared_->mutex);
+  return shared_->answered.wait_for(
+      lock, atMost, [&] { return shared_->unanswered == static_cast<int>(shared_->done.size()); });
+}
+
 DirectLink::DirectLink(std::unique_ptr<Registry> registry) : registry_(std::move(registry)) {}
 
 void DirectLink::Post(Job job) { answers_.push_back(job(*registry_)); }

@@ -71,6 +71,9 @@ class ThreadedLink final : public RegistryLink {
   // Waits until an answer is ready or `atMost` has passed; true when one is. For tests
   // and tools that may wait: the window's model never does.
   bool AwaitAnswer(std::chrono::milliseconds atMost) const;
+  // Waits until every job posted has ended (its answer waits for TakeAnswers) or `atMost`
+  // has passed; true when they have. For tests, as AwaitAnswer.
+  bool AwaitAllEnded(std::chrono::milliseconds atMost) const;
 
   struct Shared;  // what the threads and the link share; outlives both
 

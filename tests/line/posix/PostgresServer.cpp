@@ -1,11 +1,13 @@
 #include "line/posix/PostgresServer.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -139,6 +141,7 @@ PostgresServer::PostgresServer(bool durable) : durable_(durable) {
 }
 
 PostgresServer::~PostgresServer() {
+  Resume();
   Stop();
   std::error_code error;
   if (!dir_.empty()) fs::remove_all(dir_, error);
@@ -164,6 +167,38 @@ bool PostgresServer::Stop() {
                            " -m immediate -w stop >/dev/null 2>&1";
   running_ = std::system(AsServerUser(stop).c_str()) != 0;
   return !running_;
+}
+
+bool PostgresServer::Pause() {
+  // The postmaster's pid is the first line of postmaster.pid; its children are the
+  // backends (one per connection) and the server's own workers.
+  std::ifstream pidFile(dir_ / "data" / "postmaster.pid");
+  int postmaster = 0;
+  if (!running_ || !(pidFile >> postmaster) || postmaster <= 0) return false;
+  std::vector<int> processes{postmaster};
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (command) state ppid ...": the command may hold blanks and parentheses.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    int parent = 0;
+    if (rest >> state >> parent && parent == postmaster) processes.push_back(std::stoi(name));
+  }
+  for (const int pid : processes)
+    if (::kill(pid, SIGSTOP) == 0) paused_.push_back(pid);
+  return !paused_.empty();
+}
+
+void PostgresServer::Resume() {
+  for (const int pid : paused_) (void)::kill(pid, SIGCONT);
+  paused_.clear();
 }
 
 std::string PostgresServer::Connection(const std::string& database) const {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kb::testing {
 
@@ -39,6 +40,10 @@ class PostgresServer {
   // starts again.
   bool Stop();
   bool Start();
+  // Every process of the server stops where it is (SIGSTOP), as on a hung host: its
+  // connections stay open and nothing answers; Resume lets them go on (SIGCONT).
+  bool Pause();
+  void Resume();
 
  private:
   std::string AsServerUser(const std::string& command) const;
@@ -47,6 +52,7 @@ class PostgresServer {
   std::string missing_;
   bool running_ = false;
   bool durable_ = false;
+  std::vector<int> paused_;
 };
 
 }  // namespace kb::testing
