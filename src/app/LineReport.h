@@ -17,7 +17,7 @@
 namespace kb::app {
 
 // The most the report hands to its output at once.
-inline constexpr std::size_t kLineReportPieceBytes = 64 * 1024;
+inline constexpr std::size_t kLineReportPieceBytes = std::size_t{64} * 1024;
 
 // Writes the report through `out`, in pieces of at most kLineReportPieceBytes; a problem
 // goes to `err` as one line beginning "keyburn: " (no registry named, the registry

@@ -332,6 +332,9 @@ bool SerialRegistry::WriteReport(const std::string& since, std::ostream& out) {
     // the registry at one moment however long writing it takes.
     db.Begin();
     db.Run("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    // Every row is read: the cursors are planned for the whole result, as a plain query
+    // is, not for their first rows.
+    db.Run("SET LOCAL cursor_tuple_fraction = 1.0");
     bool headed = false;
     const std::string fetch = "FETCH " + std::to_string(kReportBatchRows) + " FROM keyburn_report";
     // False when `out` failed: nothing more is read for a report that cannot be written.
