@@ -1,7 +1,6 @@
 #include "app/Launch.h"
 
 #include <iostream>
-#include <sstream>
 #include <system_error>
 
 #include "app/LineReport.h"
@@ -52,18 +51,7 @@ std::optional<int> RunWindowlessCommand(const CommandLine& command,
   switch (command.action) {
     case CommandLine::Action::Export:
       return store::ExportWorkfile(workDir, command.exportName, command.withKeys, out, err);
-    case CommandLine::Action::LineReport: {
-      // The report is written only once it is whole, so a registry lost halfway leaves
-      // no half a report on standard output.
-      std::ostringstream report;
-      if (const int status = PrintLineReport(workDir, command.since, report, err); status != 0)
-        return status;
-      if (const std::error_code failure = out(report.str())) {
-        err << "keyburn: cannot write the report to standard output: " << failure.message() << '\n';
-        return 1;
-      }
-      return 0;
-    }
+    case CommandLine::Action::LineReport: return PrintLineReport(workDir, command.since, out, err);
     case CommandLine::Action::OpenWindow:
     case CommandLine::Action::Exit: break;
   }

@@ -35,7 +35,8 @@ struct Launch {
                                    const std::string& home);
 
 // The commands that need no window (--export, --line-report), run in `workDir`: their
-// output goes whole to `out`, their problems to `err`, each line beginning "keyburn: ".
+// output goes to `out` (the export's whole at once, the report in pieces as it comes
+// from the registry), their problems to `err`, each line beginning "keyburn: ".
 // Gives the exit status, or nothing when `command` opens the window. Every view's main()
 // runs these through here, so a command added here reaches every program.
 [[nodiscard]] std::optional<int> RunWindowlessCommand(const CommandLine& command,

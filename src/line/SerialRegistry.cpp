@@ -317,43 +317,84 @@ std::optional<std::vector<OpenReservation>> SerialRegistry::OpenReservations(boo
 }
 
 bool SerialRegistry::WriteReport(const std::string& since, std::ostream& out) {
-  std::string csv;
-  const auto line = [&csv](const std::string& section, const std::string& station,
+  const auto line = [&out](const std::string& section, const std::string& station,
                            const std::string& date, const std::string& detail,
                            const std::string& count) {
-    csv += store::CsvField(section) + ',' + store::CsvField(station) + ',' + store::CsvField(date) +
-           ',' + store::CsvField(detail) + ',' + store::CsvField(count) + "\r\n";
+    out << store::CsvField(section) << ',' << store::CsvField(station) << ','
+        << store::CsvField(date) << ',' << store::CsvField(detail) << ',' << store::CsvField(count)
+        << "\r\n";
   };
-  const bool asked = Try([&](OdbcConnection& db) {
-    csv.clear();
-    line("section", "station", "date", "detail", "count");
+  return Try([&](OdbcConnection& db) {
+    // Each section's rows come from a cursor on the server, kReportBatchRows at a time,
+    // and go to `out` before the next batch is asked for, so that the report's memory
+    // stays the same however much the registry holds. (A plain SELECT would not do:
+    // psqlODBC reads a statement's whole result into memory before the first row is
+    // fetched.) One read-only snapshot serves every section, so that the report shows
+    // the registry at one moment however long writing it takes.
+    db.Begin();
+    db.Run("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    // Every row is read: the cursors are planned for the whole result, as a plain query
+    // is, not for their first rows.
+    db.Run("SET LOCAL cursor_tuple_fraction = 1.0");
+    bool headed = false;
+    const std::string fetch = "FETCH " + std::to_string(kReportBatchRows) + " FROM keyburn_report";
+    // False when `out` failed: nothing more is read for a report that cannot be written.
+    const auto section = [&](const std::string& select, const std::vector<OdbcParam>& params,
+                             const auto& write) {
+      db.Run("DECLARE keyburn_report NO SCROLL CURSOR FOR " + select, params);
+      for (;;) {
+        const std::vector<OdbcRow> rows = db.Run(fetch);
+        // The header waits for the first rows, so that a registry that cannot be read
+        // at all leaves nothing on `out`.
+        if (!headed) line("section", "station", "date", "detail", "count");
+        headed = true;
+        for (const OdbcRow& row : rows) write(row);
+        if (!out) return false;
+        if (rows.size() < static_cast<std::size_t>(kReportBatchRows)) break;
+      }
+      db.Run("CLOSE keyburn_report");
+      return true;
+    };
     // Dates are the stations' own (the local date of each attempt).
     const std::vector<OdbcParam> from = {since};
-    for (const auto& row :
-         db.Run("SELECT station, substr(time, 1, 10) AS day, count(*) FROM keyburn_attempts"
-                " WHERE action = 'program' AND result = 'ok' AND substr(time, 1, 10) >= ?"
-                " GROUP BY station, day ORDER BY station, day",
-                from))
-      line("programmed", Text(row[0]), Text(row[1]), "", Text(row[2]));
-    for (const auto& row :
-         db.Run("SELECT station, substr(time, 1, 10) AS day, result, count(*) FROM keyburn_attempts"
-                " WHERE result NOT IN ('ok', 'started') AND substr(time, 1, 10) >= ?"
-                " GROUP BY station, day, result ORDER BY station, day, result",
-                from))
-      line("failure", Text(row[0]), Text(row[1]), Text(row[2]), Text(row[3]));
-    for (const auto& row :
-         db.Run("SELECT station, time, ser1 || ' ' || ser0 FROM keyburn_attempts"
-                " WHERE verify = 'mismatch' AND substr(time, 1, 10) >= ? ORDER BY station, seq",
-                from))
-      line("mismatch", Text(row[0]), Text(row[1]), Text(row[2]), "1");
-    for (const auto& row :
-         db.Run("SELECT station, to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS'),"
-                " lpad(upper(to_hex(ser1)), 4, '0') || ' ' || lpad(upper(to_hex(ser0)), 4, '0')"
-                " FROM keyburn_serials WHERE state = 'reserved' ORDER BY station, ser1, ser0"))
-      line("reserved", Text(row[0]), Text(row[1]), Text(row[2]), "1");
+    const bool written =
+        section(
+            "SELECT station, substr(time, 1, 10) AS day, count(*) FROM keyburn_attempts"
+            " WHERE action = 'program' AND result = 'ok' AND substr(time, 1, 10) >= ?"
+            " GROUP BY station, day ORDER BY station, day",
+            from,
+            [&](const OdbcRow& row) {
+              line("programmed", Text(row[0]), Text(row[1]), "", Text(row[2]));
+            }) &&
+        section(
+            "SELECT station, substr(time, 1, 10) AS day, result, count(*)"
+            " FROM keyburn_attempts"
+            " WHERE result NOT IN ('ok', 'started') AND substr(time, 1, 10) >= ?"
+            " GROUP BY station, day, result ORDER BY station, day, result",
+            from,
+            [&](const OdbcRow& row) {
+              line("failure", Text(row[0]), Text(row[1]), Text(row[2]), Text(row[3]));
+            }) &&
+        section(
+            "SELECT station, time, ser1 || ' ' || ser0 FROM keyburn_attempts"
+            " WHERE verify = 'mismatch' AND substr(time, 1, 10) >= ? ORDER BY station, seq",
+            from,
+            [&](const OdbcRow& row) {
+              line("mismatch", Text(row[0]), Text(row[1]), Text(row[2]), "1");
+            }) &&
+        section(
+            "SELECT station, to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS'),"
+            " lpad(upper(to_hex(ser1)), 4, '0') || ' ' || lpad(upper(to_hex(ser0)), 4, '0')"
+            " FROM keyburn_serials WHERE state = 'reserved' ORDER BY station, ser1, ser0",
+            {}, [&](const OdbcRow& row) {
+              line("reserved", Text(row[0]), Text(row[1]), Text(row[2]), "1");
+            });
+    // Only read: ended either way.
+    if (written)
+      db.Commit();
+    else
+      db.Rollback();
   });
-  if (asked) out << csv;
-  return asked;
 }
 
 }  // namespace kb::line

@@ -43,6 +43,8 @@ class OdbcConnection;
 inline constexpr int kRegistrySchemaVersion = 2;
 // Seconds for logging in and for each statement.
 inline constexpr int kRegistryTimeoutSeconds = 3;
+// Rows of the server's that the report asks for at a time.
+inline constexpr int kReportBatchRows = 1000;
 // The environment variable that may hold the registry's password, so that it need not
 // stand in Keyburn.ini.
 inline constexpr const char* kRegistryPasswordVariable = "KEYBURN_REGISTRY_PASSWORD";
@@ -90,6 +92,10 @@ class SerialRegistry final : public Registry {
   // sections "programmed" (per station and day), "failure" (per station, day and
   // result), "mismatch" (one line per card read back otherwise: the detail is SER_1
   // SER_0), "reserved" (one line per open reservation). False with Reason().
+  // The lines go to `out` as they come, kReportBatchRows rows of the server's at a time:
+  // after a failure `out` may hold the report's beginning, whole lines only, and nothing
+  // when the registry could not be read at all. When `out` fails, the report stops there
+  // (true: the registry was read; `out` tells the rest).
   bool WriteReport(const std::string& since, std::ostream& out);
 
  private:

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <system_error>
 
+#include "app/Launch.h"
 #include "app/LineReport.h"
 #include "app/StationOptions.h"
 #include "line/SerialRegistry.h"
@@ -207,6 +210,125 @@ TEST(SerialRegistry, AnAttemptSentTwiceIsRecordedOnceAndReported) {
   EXPECT_EQ(app::PrintLineReport(dir.Path(), "", out, away), 1);
   EXPECT_THAT(away.str(), HasSubstr("cannot be read"));
   EXPECT_THAT(away.str(), ::testing::Not(HasSubstr("s3cret")));
+}
+
+// A registry filled on the server: station A's `mismatches` cards read back otherwise
+// (seq 1 on, SER_0 their seq), and `reservations` open reservations of SER_1 0042, SER_0
+// 0 on, the even ones A's and the odd ones B's. Keyburn.ini in `dir` names it. Gives the
+// report expected of it.
+std::string FillReportRegistry(const PostgresServer& server, const std::filesystem::path& dir,
+                               int mismatches, int reservations) {
+  SerialRegistry schema(server.Connection(), "A");
+  EXPECT_TRUE(schema.Connect()) << schema.Reason();
+  EXPECT_TRUE(server.Psql(
+      "postgres",
+      "INSERT INTO keyburn_attempts (station, seq, time, action, result, verify, ser0, ser1,"
+      " config, key1_method, key2_method, key1_check, key2_check, workfile, port)"
+      " SELECT 'A', i, '2026-12-16T10:20:15+01:00', 'program', 'ok', 'mismatch',"
+      " lpad(upper(to_hex(i)), 4, '0'), '0042', '', '', '', '', '', 'W', 'COM2'"
+      " FROM generate_series(1, " +
+          std::to_string(mismatches) +
+          ") AS i;"
+          " INSERT INTO keyburn_serials (ser1, ser0, state, station)"
+          " SELECT 66, i, 'reserved', CASE WHEN i % 2 = 0 THEN 'A' ELSE 'B' END"
+          " FROM generate_series(0, " +
+          std::to_string(reservations - 1) + ") AS i"));
+  app::StationOptions options;
+  options.registry = server.Connection();
+  EXPECT_TRUE(app::WriteStationOptions(app::StationOptionsFile(dir), options).Ok());
+
+  const auto hex = [](int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return std::string(text);
+  };
+  std::string expected = "section,station,date,detail,count\r\n";
+  if (mismatches > 0) {
+    expected += "programmed,A,2026-12-16,," + std::to_string(mismatches) + "\r\n";
+    for (int seq = 1; seq <= mismatches; ++seq)
+      expected += "mismatch,A,2026-12-16T10:20:15+01:00,0042 " + hex(seq) + ",1\r\n";
+  }
+  const std::string since = server
+                                .Query("postgres",
+                                       "SELECT to_char(reserved_at, 'YYYY-MM-DD HH24:MI:SS')"
+                                       " FROM keyburn_serials LIMIT 1")
+                                .substr(0, 19);
+  for (const char* station : {"A", "B"})
+    for (int ser0 = station[0] == 'A' ? 0 : 1; ser0 < reservations; ser0 += 2)
+      expected +=
+          std::string("reserved,") + station + "," + since + ",0042 " + hex(ser0) + ",1\r\n";
+  return expected;
+}
+
+app::CommandLine LineReportCommand() { return app::ParseCommandLine({"keyburn", "--line-report"}); }
+
+// A report of more rows than the registry is asked for at a time (one section exactly
+// a batch, one a row past two) comes whole and in order, handed to standard output in
+// pieces as it comes rather than at the end.
+TEST(SerialRegistry, AReportOfManyBatchesComesWholeInOrderAndInPieces) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  const testing::TempDir dir;
+  const std::string expected = FillReportRegistry(server, dir.Path(), line::kReportBatchRows,
+                                                  2 * line::kReportBatchRows + 1);
+  std::vector<std::string> pieces;
+  const store::ExportOutput collect = [&pieces](std::string_view bytes) {
+    pieces.emplace_back(bytes);
+    return std::error_code();
+  };
+  std::ostringstream err;
+  EXPECT_EQ(app::RunWindowlessCommand(LineReportCommand(), dir.Path(), collect, err), 0);
+  EXPECT_EQ(err.str(), "");
+  std::string written;
+  for (const std::string& piece : pieces) {
+    EXPECT_LE(piece.size(), app::kLineReportPieceBytes);
+    written += piece;
+  }
+  EXPECT_GT(pieces.size(), 1u);
+  EXPECT_EQ(written, expected);
+}
+
+// A report cut short says so with exit status 1 and one line: the registry lost while
+// the report is written (the server stopped at the first piece, with most of the rows
+// still to come), or standard output failing. What was written is whole lines of the
+// report's beginning, never passed off as the whole.
+TEST(SerialRegistry, AReportCutShortEndsInFailureWithOneLine) {
+  PostgresServer server;
+  REQUIRE_SERVER(server);
+  const testing::TempDir dir;
+  const std::string expected =
+      FillReportRegistry(server, dir.Path(), 0, 20 * line::kReportBatchRows);
+
+  std::string written;
+  int calls = 0;
+  const store::ExportOutput closed = [&calls](std::string_view) {
+    ++calls;
+    return std::make_error_code(std::errc::broken_pipe);
+  };
+  std::ostringstream err;
+  EXPECT_EQ(app::RunWindowlessCommand(LineReportCommand(), dir.Path(), closed, err), 1);
+  EXPECT_EQ(err.str(), "keyburn: cannot write the report to standard output: " +
+                           std::make_error_code(std::errc::broken_pipe).message() + "\n");
+  EXPECT_EQ(calls, 1);
+
+  const store::ExportOutput stopping = [&](std::string_view bytes) {
+    if (written.empty()) {
+      EXPECT_TRUE(server.Stop());
+    }
+    written += bytes;
+    return std::error_code();
+  };
+  std::ostringstream lost;
+  EXPECT_EQ(app::RunWindowlessCommand(LineReportCommand(), dir.Path(), stopping, lost), 1);
+  const std::string message = lost.str();
+  EXPECT_THAT(message, ::testing::StartsWith("keyburn: the serial registry "));
+  EXPECT_THAT(message, HasSubstr("cannot be read"));
+  EXPECT_THAT(message, ::testing::EndsWith(" (the report is cut short)\n"));
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  ASSERT_GT(written.size(), 0u);
+  EXPECT_LT(written.size(), expected.size());
+  EXPECT_EQ(expected.substr(0, written.size()), written);
+  EXPECT_TRUE(written.ends_with("\r\n"));
 }
 
 // A Latin-2 locale made for the test (a fresh system has none); empty when it cannot be.
