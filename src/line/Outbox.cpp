@@ -407,9 +407,10 @@ store::WriteResult Outbox::Rewrite(const store::WriteStepHook& hook) {
   std::string text = HeaderText();
   const auto full = [this]() -> store::WriteResult {
     persisted_ = false;
-    return {store::WriteErrorText(file_, std::to_string(waiting_.size()) +
-                                             " attempts wait for the registry, more than " +
-                                             std::to_string(kOutboxMaxBytes >> 20) + " MiB hold")};
+    return {store::WriteErrorText(
+        file_, "the " + std::to_string(waiting_.size()) +
+                   " attempts that wait for the registry would make it larger than " +
+                   std::to_string(kOutboxMaxBytes >> 20) + " MiB")};
   };
   if (text.size() + waitingBytes_ > kOutboxMaxBytes) return full();
   text.reserve(text.size() + waitingBytes_);
