@@ -24,6 +24,9 @@ constexpr std::string_view kSentPrefix = "sent=";
 constexpr std::string_view kLineEnd = "\r\n";
 // An attempt's record: the number, the time, the journal's other twelve columns.
 constexpr std::size_t kAttemptColumns = 14;
+// The bytes of the shortest attempt's line: a number, the time (25), "delete", "ok", the
+// commas and CR LF.
+constexpr std::size_t kShortestAttempt = 48;
 
 std::string NewId() {
   std::random_device random;
@@ -259,6 +262,12 @@ bool Outbox::Read(const std::filesystem::path& workDir) {
     }
     return true;
   };
+  // Room for as many attempts as the file has lines, so that they are not moved as they
+  // come; no attempt's line is shorter than kShortestAttempt, whatever a damaged file holds.
+  const auto lines = static_cast<std::size_t>(
+      std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
+  waiting_.reserve(std::min(lines, text.size() / kShortestAttempt));
+  lineBytes_.reserve(waiting_.capacity());
   std::vector<std::string> fields;
   while (pos < text.size()) {
     const std::size_t start = pos;
@@ -304,6 +313,10 @@ bool Outbox::Read(const std::filesystem::path& workDir) {
   }
   waiting_.resize(kept);
   lineBytes_.resize(kept);
+  if (kept < waiting_.capacity() / 2) {
+    waiting_.shrink_to_fit();
+    lineBytes_.shrink_to_fit();
+  }
   return cut;
 }
 

@@ -5,7 +5,7 @@
 //
 // Each attempt gets the station's next number when it is added; the registry keeps
 // (station, number) unique, so an attempt sent twice (the program died after the
-// registry took it, before the file was rewritten) is recorded once.
+// registry took it, before the file said so) is recorded once.
 //
 // It also keeps the reservations this working folder made and has not settled, so that
 // a station started again after a kill gives back only what it knows no card was sent:
@@ -32,15 +32,16 @@
 // when Load found its last line cut short. That whole form is the file earlier versions
 // wrote at every change: theirs are read as they are and go on from there.
 //
-// A kill may cut the line being appended short at any byte. Load keeps every whole line
-// and drops the cut one (nothing of it was sent: an attempt goes to the registry only once
-// the file holds it); a number the cut line shows is not given again. Anything else that
-// is not of this form (a line in the middle, a cut that holds an LF, which no field
-// holds) makes the file one that cannot be read whole.
+// A kill may cut the line being appended short at any byte (and a power cut may leave
+// zeros after it). Load keeps every whole line and drops the cut one (nothing of it was
+// sent: an attempt goes to the registry only once the file holds it); a number the cut
+// line shows is not given again. Anything else that is not of this form (a line in the
+// middle, a cut that holds an LF, which no field holds) makes the file one that cannot be
+// read whole.
 //
 // The file holds at most kOutboxMaxBytes. An attempt that would carry it past that is
-// kept in memory only, as after a failed write (Persisted() is false), until the registry
-// has taken what waits; a larger file is not read.
+// kept in memory only, as after a failed write (Persisted() is false), until Sent makes
+// room for it; a larger file is not read.
 
 #include <cstddef>
 #include <cstdint>
