@@ -399,7 +399,7 @@ store::WriteResult Outbox::Append(std::string_view line, const store::WriteStepH
   if (!error) error = calls::InjectedFailure(hook, store::WriteStep::Flush, file_);
   if (!error && calls::SyncFile(fd) != 0) error = calls::LastError();
   if (calls::CloseFile(fd) != 0 && !error) error = calls::LastError();
-  // After a failure the file may hold part of the line, or all of it unflushed: it is
+  // After a failure the file may hold the start of the line, or all of it unflushed: it is
   // written whole at the next change or Retry.
   persisted_ = !error;
   if (error) return {store::WriteErrorText(file_, error.message())};
