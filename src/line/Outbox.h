@@ -28,9 +28,9 @@
 // (atomically) with only what is held (the attempts that wait, and the reservations in
 // one "reserved=" line) when nothing waits any more, when the lines it holds for nothing
 // (sent attempts, settled reservations, "sent=") outnumber the attempts that wait by more
-// than kOutboxDeadLines, after a write that failed (the file may hold the start of a line) and
-// when Load found its last line cut short. That whole form is the file earlier versions
-// wrote at every change: theirs are read as they are and go on from there.
+// than kOutboxDeadLines, after a write that failed (the file may hold the start of a
+// line) and when Load found its last line cut short. That whole form is the file earlier
+// versions wrote at every change: theirs are read as they are and go on from there.
 //
 // A kill may cut the line being appended short at any byte (and a power cut may leave
 // zeros after it). Load keeps every whole line and drops the cut one (nothing of it was
