@@ -203,8 +203,7 @@ std::vector<std::string> MessageTexts(texts::Language language) {
   for (const texts::StopCause cause :
        {texts::StopCause::ActionFailed, texts::StopCause::VerifyMismatch,
         texts::StopCause::SerialRecorded, texts::StopCause::NoSerialAbove,
-        texts::StopCause::NoRegistry, texts::StopCause::ChangeSer0,
-        texts::StopCause::WorkfileFull})
+        texts::StopCause::NoRegistry, texts::StopCause::ChangeSer0, texts::StopCause::WorkfileFull})
     all.push_back(texts::StopPanelText(cause, language));
   // A line's registry: away, and a serial held by a station with the longest name shown.
   all.push_back(texts::LineTextIn(texts::LineText::NoRegistry, language));
