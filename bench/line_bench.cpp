@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "line/RegistryLink.h"
 #include "line/SerialRegistry.h"
 #include "line/posix/PostgresServer.h"
 
@@ -140,6 +141,30 @@ BENCHMARK(OneCommit)
     ->Iterations(500)
     ->UseRealTime();
 BENCHMARK(TwoCommits)->Name("BM_TwoCommitsPerCard")->Threads(8)->Iterations(500)->UseRealTime();
+
+// The same card as a station makes it now: posted to the registry's own thread, its
+// answer taken by the window's thread (the hand-over both ways on top of the call).
+void BM_PerCardThroughTheRegistrysThread(benchmark::State& state) {
+  if (!Server().Missing().empty()) return state.SkipWithError(Server().Missing().c_str());
+  const std::uint16_t ser1 = NextSer1();
+  kb::line::ThreadedLink link([ser1] {
+    return std::make_unique<SerialRegistry>(Server().Connection(), "T" + std::to_string(ser1));
+  });
+  std::uint16_t ser0 = 0x1000;
+  std::int64_t seq = 0;
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    link.Post([&ser0, &seq, ser1](kb::line::Registry& registry) -> kb::line::Delivery {
+      OneCard(static_cast<SerialRegistry&>(registry), ser0, ser1, seq);
+      return {};
+    });
+    while (link.TakeAnswers() == 0) (void)link.AwaitAnswer(std::chrono::seconds(5));
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  ReportPercentiles(state, micros);
+}
+BENCHMARK(BM_PerCardThroughTheRegistrysThread)->Iterations(2000)->UseRealTime();
 
 // The disk alone: 8 kB written and flushed (fdatasync) in a file beside the server's, as a
 // commit makes the server do. What a card cannot go below on this disk.
