@@ -1,14 +1,17 @@
 #include "store/JournalRecovery.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <functional>
-#include <set>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <vector>
 
 #include "card/WordText.h"
+#include "store/AtomicFile.h"
 #include "store/CsvField.h"
 #include "store/CsvRecords.h"
 #include "store/DiskName.h"
@@ -88,6 +91,418 @@ JournalEntry EntryOf(const CsvRecord& record) {
   return JournalEntryFromColumns(std::span(record).subspan(1));
 }
 
+// A descriptor closed when it goes out of scope.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) CloseFile(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  [[nodiscard]] int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// `size` bytes of the file from `offset`; nullopt when they cannot all be read.
+std::optional<std::string> ReadAt(int fd, long long offset, std::size_t size) {
+  std::string bytes(size, '\0');
+  if (SeekTo(fd, offset, SEEK_SET) != offset) return std::nullopt;
+  for (std::size_t got = 0; got < size;) {
+    const long n = ReadSome(fd, bytes.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+// --- What the journal's lines say of serials ---------------------------------------
+
+// SER_0 in the high half, SER_1 in the low one, so that the order is by SER_0 first.
+using SerialKey = std::uint32_t;
+// Each serial's last program, modify or delete line: true when a card may hold it, false
+// when a delete cleared it.
+using SerialStates = std::map<SerialKey, bool>;
+// By the workfile column as read back.
+using WorkfileStates = std::map<std::string, SerialStates, std::less<>>;
+
+// Applies one journal line to `states`; only a line of `only` when it is given. A
+// refusal, or a failure the programmer reported, wrote nothing: it changes nothing.
+void FoldLine(std::string_view line, const std::string* only, WorkfileStates& states) {
+  const auto record = ParseCsvRecord(line);
+  if (!record || record->size() != kColumns) return;
+  const std::string& workfile = (*record)[kWorkfileColumn];
+  if (only != nullptr && workfile != *only) return;
+  const std::string& action = (*record)[1];
+  const std::string& result = (*record)[2];
+  const bool deleted = action == "delete" && result == "ok";
+  if (!deleted &&
+      ((action != "program" && action != "modify") || !ResultMayLeaveSerialOnCard(result)))
+    return;
+  const SerialKey serial = static_cast<SerialKey>(card::ParseWordText((*record)[4])) << 16U |
+                           card::ParseWordText((*record)[5]);
+  auto found = states.find(workfile);
+  if (found == states.end()) found = states.emplace(workfile, SerialStates{}).first;
+  found->second[serial] = !deleted;
+}
+
+// Where a forward read of the journal stopped.
+struct LinesRead {
+  bool whole = false;     // every byte up to the size given was read
+  long long lineEnd = 0;  // just after the last line end read
+  std::string torn;       // the bytes after it: a last line without its line end
+};
+
+// Calls `visit` with each line from `from` (a line start) up to `size`, in order, without
+// its line end, the lines cut where VisitLinesBackwards cuts them; the last bytes when no
+// LF ends them are given back, not visited.
+LinesRead ReadLinesForward(int fd, long long from, long long size,
+                           const std::function<void(std::string_view)>& visit) {
+  LinesRead read;
+  read.lineEnd = from;
+  std::string pending;
+  for (long long at = from; at < size;) {
+    const auto count =
+        static_cast<std::size_t>(std::min(size - at, static_cast<long long>(kBlock)));
+    const std::optional<std::string> block = ReadAt(fd, at, count);
+    if (!block) return read;
+    // What is pending holds no LF: only the new bytes are searched for one.
+    std::size_t newline = pending.size();
+    pending += *block;
+    at += static_cast<long long>(count);
+    std::size_t start = 0;
+    while ((newline = pending.find('\n', newline)) != std::string::npos) {
+      std::string_view line(pending.data() + start, newline - start);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (!line.empty()) visit(line);
+      start = ++newline;
+    }
+    pending.erase(0, start);
+    read.lineEnd = at - static_cast<long long>(pending.size());
+  }
+  read.whole = true;
+  read.torn = std::move(pending);
+  return read;
+}
+
+// --- The index file --------------------------------------------------------------
+//
+// Little-endian throughout:
+//   header, 64 bytes: the magic "KBJIDX01", the journal bytes covered, the hash of their
+//     first and of their last kCheckBytes (fewer when fewer are covered), the number of
+//     workfiles, the index's own size, kCheckBytes, the hash of the 56 bytes before;
+//   the table, one 24-byte entry a workfile, sorted by the hash of its name: that hash,
+//     its record's offset in the index and size, the low half of the hash of these 20
+//     bytes;
+//   the records: the name's size and bytes, the number of serials, each serial's SER_0,
+//     SER_1 and a byte 1 (a card may hold it) or 0 (cleared), then the hash of the
+//     record's bytes before it.
+
+constexpr std::string_view kIndexMagic = "KBJIDX01";
+constexpr std::size_t kHeaderSize = 64;
+constexpr std::size_t kEntrySize = 24;
+constexpr std::size_t kSerialSize = 5;
+constexpr std::size_t kRecordLeast = 4 + 4 + 8;
+constexpr long long kCheckBytes = 4096;
+
+// FNV-1a, 64 bits.
+std::uint64_t Hash(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+void Put(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFFU);
+}
+
+// Reads little-endian numbers and byte runs in order; `ok` turns false, for good, at the
+// first that the bytes lack.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  std::uint64_t Number(int bytes) {
+    const std::string_view taken = Take(static_cast<std::size_t>(bytes));
+    std::uint64_t value = 0;
+    for (std::size_t i = taken.size(); i-- > 0;)
+      value = value << 8U | static_cast<unsigned char>(taken[i]);
+    return value;
+  }
+  std::string_view Take(std::size_t size) {
+    if (!ok_ || bytes_.size() - at_ < size) {
+      ok_ = false;
+      return {};
+    }
+    at_ += size;
+    return bytes_.substr(at_ - size, size);
+  }
+  [[nodiscard]] bool Ok() const { return ok_; }
+  [[nodiscard]] bool AtEnd() const { return ok_ && at_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  bool ok_ = true;
+};
+
+// What ties an index to the journal bytes it was made from.
+struct Covered {
+  long long size = 0;  // ends with a line end
+  std::uint64_t headHash = 0;
+  std::uint64_t tailHash = 0;
+  bool operator==(const Covered&) const = default;
+};
+
+std::optional<Covered> CoveredOf(int journal, long long size) {
+  const long long window = std::min(size, kCheckBytes);
+  const auto head = ReadAt(journal, 0, static_cast<std::size_t>(window));
+  const auto tail = ReadAt(journal, size - window, static_cast<std::size_t>(window));
+  if (!head || !tail) return std::nullopt;
+  return Covered{size, Hash(*head), Hash(*tail)};
+}
+
+struct IndexHeader {
+  Covered covered;
+  std::uint64_t workfiles = 0;
+  std::uint64_t indexSize = 0;
+};
+
+std::string HeaderBytes(const IndexHeader& header) {
+  std::string bytes(kIndexMagic);
+  Put(bytes, static_cast<std::uint64_t>(header.covered.size), 8);
+  Put(bytes, header.covered.headHash, 8);
+  Put(bytes, header.covered.tailHash, 8);
+  Put(bytes, header.workfiles, 8);
+  Put(bytes, header.indexSize, 8);
+  Put(bytes, static_cast<std::uint64_t>(kCheckBytes), 8);
+  Put(bytes, Hash(bytes), 8);
+  return bytes;
+}
+
+std::optional<IndexHeader> ParseHeader(std::string_view bytes) {
+  Reader in(bytes);
+  if (in.Take(kIndexMagic.size()) != kIndexMagic) return std::nullopt;
+  IndexHeader header;
+  header.covered.size = static_cast<long long>(in.Number(8));
+  header.covered.headHash = in.Number(8);
+  header.covered.tailHash = in.Number(8);
+  header.workfiles = in.Number(8);
+  header.indexSize = in.Number(8);
+  const std::uint64_t checkBytes = in.Number(8);
+  const std::uint64_t hash = in.Number(8);
+  if (!in.AtEnd() || hash != Hash(bytes.substr(0, kHeaderSize - 8)) ||
+      checkBytes != static_cast<std::uint64_t>(kCheckBytes) || header.covered.size <= 0 ||
+      header.indexSize < kHeaderSize ||
+      header.workfiles > (header.indexSize - kHeaderSize) / (kEntrySize + kRecordLeast))
+    return std::nullopt;
+  return header;
+}
+
+struct IndexEntry {
+  std::uint64_t nameHash = 0;
+  std::uint64_t offset = 0;
+  std::uint32_t size = 0;
+};
+
+std::optional<IndexEntry> ParseEntry(std::string_view bytes, const IndexHeader& header) {
+  Reader in(bytes);
+  IndexEntry entry;
+  entry.nameHash = in.Number(8);
+  entry.offset = in.Number(8);
+  entry.size = static_cast<std::uint32_t>(in.Number(4));
+  const std::uint64_t check = in.Number(4);
+  const std::uint64_t records = kHeaderSize + header.workfiles * kEntrySize;
+  if (!in.AtEnd() || check != (Hash(bytes.substr(0, kEntrySize - 4)) & 0xFFFFFFFFU) ||
+      entry.offset < records || entry.offset > header.indexSize || entry.size < kRecordLeast ||
+      entry.size > header.indexSize - entry.offset)
+    return std::nullopt;
+  return entry;
+}
+
+std::optional<std::pair<std::string, SerialStates>> ParseRecord(std::string_view bytes,
+                                                                const IndexEntry& entry) {
+  if (bytes.size() < 8 ||
+      Hash(bytes.substr(0, bytes.size() - 8)) != Reader(bytes.substr(bytes.size() - 8)).Number(8))
+    return std::nullopt;
+  Reader in(bytes.substr(0, bytes.size() - 8));
+  std::string name(in.Take(static_cast<std::size_t>(in.Number(4))));
+  const std::uint64_t count = in.Number(4);
+  if (!in.Ok() || Hash(name) != entry.nameHash) return std::nullopt;
+  SerialStates states;
+  for (std::uint64_t i = 0; i < count && in.Ok(); ++i) {
+    const auto serial = static_cast<SerialKey>(in.Number(4));
+    const std::uint64_t mayHold = in.Number(1);
+    if (mayHold > 1) return std::nullopt;
+    states.emplace_hint(states.end(), serial, mayHold == 1);
+  }
+  if (!in.AtEnd() || states.size() != count) return std::nullopt;
+  return std::pair{std::move(name), std::move(states)};
+}
+
+std::string IndexBytes(const WorkfileStates& workfiles, const Covered& covered) {
+  std::vector<std::pair<std::uint64_t, const WorkfileStates::value_type*>> order;
+  order.reserve(workfiles.size());
+  for (const auto& workfile : workfiles) order.emplace_back(Hash(workfile.first), &workfile);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->first < b.second->first;
+  });
+  const std::uint64_t recordsAt = kHeaderSize + order.size() * kEntrySize;
+  std::string table;
+  std::string records;
+  for (const auto& [nameHash, workfile] : order) {
+    const auto& [name, states] = *workfile;
+    std::string record;
+    Put(record, name.size(), 4);
+    record += name;
+    Put(record, states.size(), 4);
+    for (const auto& [serial, mayHold] : states) {
+      Put(record, serial, 4);
+      Put(record, mayHold ? 1 : 0, 1);
+    }
+    Put(record, Hash(record), 8);
+    std::string entry;
+    Put(entry, nameHash, 8);
+    Put(entry, recordsAt + records.size(), 8);
+    Put(entry, record.size(), 4);
+    Put(entry, Hash(entry) & 0xFFFFFFFFU, 4);
+    table += entry;
+    records += record;
+  }
+  const IndexHeader header{covered, order.size(), recordsAt + records.size()};
+  return HeaderBytes(header) + table + records;
+}
+
+fs::path IndexPathOf(const fs::path& journal) {
+  fs::path index = journal;
+  index += ".index";
+  return index;
+}
+
+// An index that matches the journal it is opened with.
+struct Index {
+  std::unique_ptr<OpenFile> file;
+  IndexHeader header;
+
+  // The states of `workfile` up to the bytes covered, empty when it has none there;
+  // nullopt when the parts read are damaged. Reads the entries of the table that a search
+  // by halves visits, and the workfile's record.
+  [[nodiscard]] std::optional<SerialStates> Find(const std::string& workfile) const {
+    const std::uint64_t nameHash = Hash(workfile);
+    const auto entryAt = [&](std::uint64_t i) -> std::optional<IndexEntry> {
+      const auto bytes =
+          ReadAt(file->Fd(), static_cast<long long>(kHeaderSize + i * kEntrySize), kEntrySize);
+      return bytes ? ParseEntry(*bytes, header) : std::nullopt;
+    };
+    std::uint64_t low = 0;
+    for (std::uint64_t high = header.workfiles; low < high;) {
+      const std::uint64_t middle = low + (high - low) / 2;
+      const auto entry = entryAt(middle);
+      if (!entry) return std::nullopt;
+      if (entry->nameHash < nameHash)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    // Names of one hash stand together, from the first entry not below it on.
+    for (std::uint64_t i = low; i < header.workfiles; ++i) {
+      const auto entry = entryAt(i);
+      if (!entry) return std::nullopt;
+      if (entry->nameHash != nameHash) break;
+      const auto bytes = ReadAt(file->Fd(), static_cast<long long>(entry->offset), entry->size);
+      auto record = bytes ? ParseRecord(*bytes, *entry) : std::nullopt;
+      if (!record) return std::nullopt;
+      if (record->first == workfile) return std::move(record->second);
+    }
+    return SerialStates{};
+  }
+
+  // Every workfile's states; nullopt when any part is damaged.
+  [[nodiscard]] std::optional<WorkfileStates> All() const {
+    const auto bytes = ReadAt(file->Fd(), 0, static_cast<std::size_t>(header.indexSize));
+    if (!bytes) return std::nullopt;
+    WorkfileStates workfiles;
+    std::uint64_t lastHash = 0;
+    for (std::uint64_t i = 0; i < header.workfiles; ++i) {
+      const auto entry = ParseEntry(
+          std::string_view(*bytes).substr(kHeaderSize + i * kEntrySize, kEntrySize), header);
+      if (!entry || entry->nameHash < lastHash) return std::nullopt;
+      lastHash = entry->nameHash;
+      auto record =
+          ParseRecord(std::string_view(*bytes).substr(entry->offset, entry->size), *entry);
+      if (!record || !workfiles.emplace(std::move(record->first), std::move(record->second)).second)
+        return std::nullopt;
+    }
+    return workfiles;
+  }
+};
+
+// The index of the journal open as `journal`, `size` bytes long, when it has one that
+// matches it.
+std::optional<Index> OpenIndex(const fs::path& path, int journal, long long size) {
+  std::error_code error;
+  Index index;
+  index.file = std::make_unique<OpenFile>(OpenForReading(path, error));
+  if (index.file->Fd() < 0) return std::nullopt;
+  const long long indexSize = SeekTo(index.file->Fd(), 0, SEEK_END);
+  const auto bytes = ReadAt(index.file->Fd(), 0, kHeaderSize);
+  const auto header = bytes ? ParseHeader(*bytes) : std::nullopt;
+  if (!header || indexSize < 0 || header->indexSize != static_cast<std::uint64_t>(indexSize) ||
+      header->covered.size > size || CoveredOf(journal, header->covered.size) != header->covered)
+    return std::nullopt;
+  index.header = *header;
+  return index;
+}
+
+// `workfile`'s serial states in one journal, as reading all its lines gives them: from
+// its index, when that matches, and the lines after what it covers. Rewrites the index
+// when those lines reach `indexStep` bytes.
+SerialStates JournalSerialStates(const fs::path& journal, const std::string& workfile,
+                                 const WriteStepHook& hook, std::size_t indexStep) {
+  std::error_code error;
+  const OpenFile file(OpenForReading(journal, error));
+  if (file.Fd() < 0) return {};
+  const long long size = SeekTo(file.Fd(), 0, SEEK_END);
+  if (size <= 0) return {};
+  const fs::path indexPath = IndexPathOf(journal);
+  const std::optional<Index> index = OpenIndex(indexPath, file.Fd(), size);
+  WorkfileStates states;
+  long long from = 0;
+  if (index) {
+    if (std::optional<SerialStates> found = index->Find(workfile)) {
+      from = index->header.covered.size;
+      if (!found->empty()) states.emplace(workfile, std::move(*found));
+    }
+  }
+  const bool rewrite = static_cast<std::uint64_t>(size - from) >= indexStep;
+  if (rewrite && from > 0) {
+    std::optional<WorkfileStates> all = index->All();
+    if (all) {
+      states = std::move(*all);
+    } else {
+      states.clear();
+      from = 0;
+    }
+  }
+  const LinesRead read = ReadLinesForward(file.Fd(), from, size, [&](std::string_view line) {
+    FoldLine(line, rewrite ? nullptr : &workfile, states);
+  });
+  if (rewrite && read.whole && read.lineEnd > from)
+    if (const std::optional<Covered> covered = CoveredOf(file.Fd(), read.lineEnd))
+      (void)WriteFileAtomically(indexPath, IndexBytes(states, *covered), hook);
+  // A torn last line counts as it stands; it is never covered by the index.
+  std::string_view torn = read.torn;
+  if (torn.ends_with('\r')) torn.remove_suffix(1);
+  if (!torn.empty()) FoldLine(torn, &workfile, states);
+  const auto found = states.find(workfile);
+  return found == states.end() ? SerialStates{} : std::move(found->second);
+}
+
 }  // namespace
 
 bool ResultMayLeaveSerialOnCard(std::string_view result) {
@@ -101,31 +516,24 @@ bool ResultMayLeaveSerialOnCard(std::string_view result) {
   return code != 12 && code != 19 && (code < 128 || code > 149);
 }
 
-std::vector<std::pair<std::uint16_t, std::uint16_t>> SerialsCardsMayHold(
-    const fs::path& dir, std::string_view workfile) {
+std::vector<std::pair<std::uint16_t, std::uint16_t>> SerialsCardsMayHold(const fs::path& dir,
+                                                                         std::string_view workfile,
+                                                                         const WriteStepHook& hook,
+                                                                         std::size_t indexStep) {
   std::vector<std::pair<std::uint16_t, std::uint16_t>> unknown;
   const auto written = ParseCsvRecord(CsvField(workfile));
   if (!written || written->size() != 1) return unknown;
-  std::set<std::pair<std::uint16_t, std::uint16_t>> seen;  // their last line was visited
+  // The newest journal first: a serial's state there is its last, whatever the month
+  // before says.
+  SerialStates decided;
   for (const std::string& name : NewestJournals(dir))
-    VisitLinesBackwards(dir / name, [&](std::string_view line) {
-      const auto record = ParseCsvRecord(line);
-      if (!record || record->size() != kColumns || (*record)[kWorkfileColumn] != written->front())
-        return false;
-      const std::string& action = (*record)[1];
-      const std::string& result = (*record)[2];
-      const bool deleted = action == "delete" && result == "ok";
-      if (action != "program" && action != "modify" && !deleted) return false;
-      const std::pair<std::uint16_t, std::uint16_t> serial{card::ParseWordText((*record)[4]),
-                                                           card::ParseWordText((*record)[5])};
-      if (seen.contains(serial)) return false;
-      // A refusal or a failure the programmer reported wrote nothing: what came before
-      // it still decides.
-      if (!deleted && !ResultMayLeaveSerialOnCard(result)) return false;
-      seen.insert(serial);
-      if (!deleted) unknown.push_back(serial);
-      return false;
-    });
+    for (const auto& [serial, mayHold] :
+         JournalSerialStates(dir / name, written->front(), hook, indexStep))
+      decided.emplace(serial, mayHold);
+  for (const auto& [serial, mayHold] : decided)
+    if (mayHold)
+      unknown.emplace_back(static_cast<std::uint16_t>(serial >> 16U),
+                           static_cast<std::uint16_t>(serial & 0xFFFFU));
   return unknown;
 }
 
