@@ -48,49 +48,6 @@ std::vector<std::string> NewestJournals(const fs::path& dir) {
   return names;
 }
 
-// Calls `visit` with each line of the file, last line first, without its line end,
-// until `visit` returns true. Reads the file backwards a block at a time.
-void VisitLinesBackwards(const fs::path& path, const std::function<bool(std::string_view)>& visit) {
-  std::error_code error;
-  const int fd = OpenForReading(path, error);
-  if (fd < 0) return;
-  long long end = SeekTo(fd, 0, SEEK_END);
-  std::string tail;  // the start of the last line not yet visited, up to the block read
-  bool done = false;
-  while (!done && end > 0) {
-    constexpr auto kBlockSize = static_cast<long long>(kBlock);
-    const long long start = end > kBlockSize ? end - kBlockSize : 0;
-    std::string block(static_cast<std::size_t>(end - start), '\0');
-    if (SeekTo(fd, start, SEEK_SET) != start ||
-        ReadSome(fd, block.data(), block.size()) != static_cast<long>(block.size()))
-      break;
-    tail.insert(0, block);
-    end = start;
-    // Every line wholly inside `tail` that has its line start in view.
-    for (std::size_t lineEnd = tail.size(); !done;) {
-      const std::size_t newline = lineEnd == 0 ? std::string::npos : tail.rfind('\n', lineEnd - 1);
-      if (newline == std::string::npos) {
-        tail.resize(lineEnd);
-        break;
-      }
-      std::string_view line(tail.data() + newline + 1, lineEnd - newline - 1);
-      if (line.ends_with('\r')) line.remove_suffix(1);
-      if (!line.empty()) done = visit(line);
-      lineEnd = newline;
-    }
-  }
-  if (!done && end == 0 && !tail.empty()) {
-    std::string_view line(tail);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    visit(line);
-  }
-  CloseFile(fd);
-}
-
-JournalEntry EntryOf(const CsvRecord& record) {
-  return JournalEntryFromColumns(std::span(record).subspan(1));
-}
-
 // A descriptor closed when it goes out of scope.
 class OpenFile {
  public:
@@ -119,19 +76,78 @@ std::optional<std::string> ReadAt(int fd, long long offset, std::size_t size) {
   return bytes;
 }
 
-// --- What the journal's lines say of serials ---------------------------------------
+// Calls `visit` with each line of the file's bytes from `from` (a line start) to `end`,
+// last line first, without its line end, until `visit` returns true. Reads backwards a
+// block at a time.
+void VisitLinesBackwards(int fd, long long from, long long end,
+                         const std::function<bool(std::string_view)>& visit) {
+  std::string tail;  // the start of the last line not yet visited, up to the block read
+  bool done = false;
+  while (!done && end > from) {
+    constexpr auto kBlockSize = static_cast<long long>(kBlock);
+    const long long start = end - from > kBlockSize ? end - kBlockSize : from;
+    const std::optional<std::string> block =
+        ReadAt(fd, start, static_cast<std::size_t>(end - start));
+    if (!block) break;
+    tail.insert(0, *block);
+    end = start;
+    // Every line wholly inside `tail` that has its line start in view.
+    for (std::size_t lineEnd = tail.size(); !done;) {
+      const std::size_t newline = lineEnd == 0 ? std::string::npos : tail.rfind('\n', lineEnd - 1);
+      if (newline == std::string::npos) {
+        tail.resize(lineEnd);
+        break;
+      }
+      std::string_view line(tail.data() + newline + 1, lineEnd - newline - 1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (!line.empty()) done = visit(line);
+      lineEnd = newline;
+    }
+  }
+  if (!done && end == from && !tail.empty()) {
+    std::string_view line(tail);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    visit(line);
+  }
+}
+
+void VisitLinesBackwards(const fs::path& path, const std::function<bool(std::string_view)>& visit) {
+  std::error_code error;
+  const OpenFile file(OpenForReading(path, error));
+  if (file.Fd() >= 0) VisitLinesBackwards(file.Fd(), 0, SeekTo(file.Fd(), 0, SEEK_END), visit);
+}
+
+JournalEntry EntryOf(const CsvRecord& record) {
+  return JournalEntryFromColumns(std::span(record).subspan(1));
+}
+
+// A line of card action or key store: all the columns, and not the header.
+bool IsActionLine(const std::optional<CsvRecord>& record) {
+  return record && record->size() == kColumns && (*record)[0] != "time";
+}
+
+// --- What the journal's lines say of one workfile ------------------------------------
 
 // SER_0 in the high half, SER_1 in the low one, so that the order is by SER_0 first.
 using SerialKey = std::uint32_t;
 // Each serial's last program, modify or delete line: true when a card may hold it, false
 // when a delete cleared it.
 using SerialStates = std::map<SerialKey, bool>;
-// By the workfile column as read back.
-using WorkfileStates = std::map<std::string, SerialStates, std::less<>>;
 
-// Applies one journal line to `states`; only a line of `only` when it is given. A
-// refusal, or a failure the programmer reported, wrote nothing: it changes nothing.
-void FoldLine(std::string_view line, const std::string* only, WorkfileStates& states) {
+constexpr long long kNoLine = -1;
+
+struct WorkfileLines {
+  SerialStates serials;
+  long long lastLine = kNoLine;  // where its last action line begins in the journal
+};
+
+// By the workfile column as read back.
+using Workfiles = std::map<std::string, WorkfileLines, std::less<>>;
+
+// Applies the journal line that begins at `at` to `workfiles`; only a line of `only` when
+// it is given. A refusal, or a failure the programmer reported, wrote nothing: it changes
+// no serial.
+void FoldLine(std::string_view line, long long at, const std::string* only, Workfiles& workfiles) {
   const auto record = ParseCsvRecord(line);
   if (!record || record->size() != kColumns) return;
   const std::string& workfile = (*record)[kWorkfileColumn];
@@ -139,14 +155,16 @@ void FoldLine(std::string_view line, const std::string* only, WorkfileStates& st
   const std::string& action = (*record)[1];
   const std::string& result = (*record)[2];
   const bool deleted = action == "delete" && result == "ok";
-  if (!deleted &&
-      ((action != "program" && action != "modify") || !ResultMayLeaveSerialOnCard(result)))
-    return;
-  const SerialKey serial = static_cast<SerialKey>(card::ParseWordText((*record)[4])) << 16U |
-                           card::ParseWordText((*record)[5]);
-  auto found = states.find(workfile);
-  if (found == states.end()) found = states.emplace(workfile, SerialStates{}).first;
-  found->second[serial] = !deleted;
+  const bool decides = deleted || ((action == "program" || action == "modify") &&
+                                   ResultMayLeaveSerialOnCard(result));
+  const bool actionLine = IsActionLine(record);
+  if (!decides && !actionLine) return;
+  auto found = workfiles.find(workfile);
+  if (found == workfiles.end()) found = workfiles.emplace(workfile, WorkfileLines{}).first;
+  if (actionLine) found->second.lastLine = at;
+  if (decides)
+    found->second.serials[static_cast<SerialKey>(card::ParseWordText((*record)[4])) << 16U |
+                          card::ParseWordText((*record)[5])] = !deleted;
 }
 
 // Where a forward read of the journal stopped.
@@ -157,10 +175,10 @@ struct LinesRead {
 };
 
 // Calls `visit` with each line from `from` (a line start) up to `size`, in order, without
-// its line end, the lines cut where VisitLinesBackwards cuts them; the last bytes when no
-// LF ends them are given back, not visited.
+// its line end, and where it begins; the lines are cut where VisitLinesBackwards cuts them.
+// The last bytes when no LF ends them are given back, not visited.
 LinesRead ReadLinesForward(int fd, long long from, long long size,
-                           const std::function<void(std::string_view)>& visit) {
+                           const std::function<void(std::string_view, long long)>& visit) {
   LinesRead read;
   read.lineEnd = from;
   std::string pending;
@@ -171,13 +189,14 @@ LinesRead ReadLinesForward(int fd, long long from, long long size,
     if (!block) return read;
     // What is pending holds no LF: only the new bytes are searched for one.
     std::size_t newline = pending.size();
+    const long long pendingAt = at - static_cast<long long>(pending.size());
     pending += *block;
     at += static_cast<long long>(count);
     std::size_t start = 0;
     while ((newline = pending.find('\n', newline)) != std::string::npos) {
       std::string_view line(pending.data() + start, newline - start);
       if (line.ends_with('\r')) line.remove_suffix(1);
-      if (!line.empty()) visit(line);
+      if (!line.empty()) visit(line, pendingAt + static_cast<long long>(start));
       start = ++newline;
     }
     pending.erase(0, start);
@@ -197,15 +216,15 @@ LinesRead ReadLinesForward(int fd, long long from, long long size,
 //   the table, one 24-byte entry a workfile, sorted by the hash of its name: that hash,
 //     its record's offset in the index and size, the low half of the hash of these 20
 //     bytes;
-//   the records: the name's size and bytes, the number of serials, each serial's SER_0,
-//     SER_1 and a byte 1 (a card may hold it) or 0 (cleared), then the hash of the
-//     record's bytes before it.
+//   the records: the name's size and bytes, where its last action line begins in the
+//     journal (all ones: none), the number of serials, each serial's SER_0 and SER_1 and a
+//     byte 1 (a card may hold it) or 0 (cleared), then the hash of the record's bytes
+//     before it.
 
 constexpr std::string_view kIndexMagic = "KBJIDX01";
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kEntrySize = 24;
-constexpr std::size_t kSerialSize = 5;
-constexpr std::size_t kRecordLeast = 4 + 4 + 8;
+constexpr std::size_t kRecordLeast = 4 + 8 + 4 + 8;
 constexpr long long kCheckBytes = 4096;
 
 // FNV-1a, 64 bits.
@@ -325,28 +344,34 @@ std::optional<IndexEntry> ParseEntry(std::string_view bytes, const IndexHeader& 
   return entry;
 }
 
-std::optional<std::pair<std::string, SerialStates>> ParseRecord(std::string_view bytes,
-                                                                const IndexEntry& entry) {
+std::optional<std::pair<std::string, WorkfileLines>> ParseRecord(std::string_view bytes,
+                                                                 const IndexEntry& entry,
+                                                                 const IndexHeader& header) {
   if (bytes.size() < 8 ||
       Hash(bytes.substr(0, bytes.size() - 8)) != Reader(bytes.substr(bytes.size() - 8)).Number(8))
     return std::nullopt;
   Reader in(bytes.substr(0, bytes.size() - 8));
   std::string name(in.Take(static_cast<std::size_t>(in.Number(4))));
+  WorkfileLines lines;
+  const std::uint64_t lastLine = in.Number(8);
   const std::uint64_t count = in.Number(4);
   if (!in.Ok() || Hash(name) != entry.nameHash) return std::nullopt;
-  SerialStates states;
+  if (lastLine != ~std::uint64_t{0}) {
+    if (lastLine >= static_cast<std::uint64_t>(header.covered.size)) return std::nullopt;
+    lines.lastLine = static_cast<long long>(lastLine);
+  }
   for (std::uint64_t i = 0; i < count && in.Ok(); ++i) {
     const auto serial = static_cast<SerialKey>(in.Number(4));
     const std::uint64_t mayHold = in.Number(1);
     if (mayHold > 1) return std::nullopt;
-    states.emplace_hint(states.end(), serial, mayHold == 1);
+    lines.serials.emplace_hint(lines.serials.end(), serial, mayHold == 1);
   }
-  if (!in.AtEnd() || states.size() != count) return std::nullopt;
-  return std::pair{std::move(name), std::move(states)};
+  if (!in.AtEnd() || lines.serials.size() != count) return std::nullopt;
+  return std::pair{std::move(name), std::move(lines)};
 }
 
-std::string IndexBytes(const WorkfileStates& workfiles, const Covered& covered) {
-  std::vector<std::pair<std::uint64_t, const WorkfileStates::value_type*>> order;
+std::string IndexBytes(const Workfiles& workfiles, const Covered& covered) {
+  std::vector<std::pair<std::uint64_t, const Workfiles::value_type*>> order;
   order.reserve(workfiles.size());
   for (const auto& workfile : workfiles) order.emplace_back(Hash(workfile.first), &workfile);
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
@@ -356,12 +381,13 @@ std::string IndexBytes(const WorkfileStates& workfiles, const Covered& covered) 
   std::string table;
   std::string records;
   for (const auto& [nameHash, workfile] : order) {
-    const auto& [name, states] = *workfile;
+    const auto& [name, lines] = *workfile;
     std::string record;
     Put(record, name.size(), 4);
     record += name;
-    Put(record, states.size(), 4);
-    for (const auto& [serial, mayHold] : states) {
+    Put(record, static_cast<std::uint64_t>(lines.lastLine), 8);  // kNoLine: all ones
+    Put(record, lines.serials.size(), 4);
+    for (const auto& [serial, mayHold] : lines.serials) {
       Put(record, serial, 4);
       Put(record, mayHold ? 1 : 0, 1);
     }
@@ -389,14 +415,14 @@ struct Index {
   std::unique_ptr<OpenFile> file;
   IndexHeader header;
 
-  // The states of `workfile` up to the bytes covered, empty when it has none there;
-  // nullopt when the parts read are damaged. Reads the entries of the table that a search
-  // by halves visits, and the workfile's record.
-  [[nodiscard]] std::optional<SerialStates> Find(const std::string& workfile) const {
+  // What the lines covered say of `workfile`, nothing when it has none there; nullopt
+  // when the parts read are damaged. Reads the entries of the table that a search by
+  // halves visits, and the workfile's record.
+  [[nodiscard]] std::optional<WorkfileLines> Find(const std::string& workfile) const {
     const std::uint64_t nameHash = Hash(workfile);
     const auto entryAt = [&](std::uint64_t i) -> std::optional<IndexEntry> {
-      const auto bytes =
-          ReadAt(file->Fd(), static_cast<long long>(kHeaderSize + i * kEntrySize), kEntrySize);
+      const std::uint64_t at = kHeaderSize + i * kEntrySize;
+      const auto bytes = ReadAt(file->Fd(), static_cast<long long>(at), kEntrySize);
       return bytes ? ParseEntry(*bytes, header) : std::nullopt;
     };
     std::uint64_t low = 0;
@@ -415,18 +441,18 @@ struct Index {
       if (!entry) return std::nullopt;
       if (entry->nameHash != nameHash) break;
       const auto bytes = ReadAt(file->Fd(), static_cast<long long>(entry->offset), entry->size);
-      auto record = bytes ? ParseRecord(*bytes, *entry) : std::nullopt;
+      auto record = bytes ? ParseRecord(*bytes, *entry, header) : std::nullopt;
       if (!record) return std::nullopt;
       if (record->first == workfile) return std::move(record->second);
     }
-    return SerialStates{};
+    return WorkfileLines{};
   }
 
-  // Every workfile's states; nullopt when any part is damaged.
-  [[nodiscard]] std::optional<WorkfileStates> All() const {
+  // Every workfile's lines; nullopt when any part is damaged.
+  [[nodiscard]] std::optional<Workfiles> All() const {
     const auto bytes = ReadAt(file->Fd(), 0, static_cast<std::size_t>(header.indexSize));
     if (!bytes) return std::nullopt;
-    WorkfileStates workfiles;
+    Workfiles workfiles;
     std::uint64_t lastHash = 0;
     for (std::uint64_t i = 0; i < header.workfiles; ++i) {
       const auto entry = ParseEntry(
@@ -434,7 +460,7 @@ struct Index {
       if (!entry || entry->nameHash < lastHash) return std::nullopt;
       lastHash = entry->nameHash;
       auto record =
-          ParseRecord(std::string_view(*bytes).substr(entry->offset, entry->size), *entry);
+          ParseRecord(std::string_view(*bytes).substr(entry->offset, entry->size), *entry, header);
       if (!record || !workfiles.emplace(std::move(record->first), std::move(record->second)).second)
         return std::nullopt;
     }
@@ -471,36 +497,79 @@ SerialStates JournalSerialStates(const fs::path& journal, const std::string& wor
   if (size <= 0) return {};
   const fs::path indexPath = IndexPathOf(journal);
   const std::optional<Index> index = OpenIndex(indexPath, file.Fd(), size);
-  WorkfileStates states;
+  Workfiles workfiles;
   long long from = 0;
   if (index) {
-    if (std::optional<SerialStates> found = index->Find(workfile)) {
+    if (std::optional<WorkfileLines> found = index->Find(workfile)) {
       from = index->header.covered.size;
-      if (!found->empty()) states.emplace(workfile, std::move(*found));
+      workfiles.emplace(workfile, std::move(*found));
     }
   }
   const bool rewrite = static_cast<std::uint64_t>(size - from) >= indexStep;
   if (rewrite && from > 0) {
-    std::optional<WorkfileStates> all = index->All();
-    if (all) {
-      states = std::move(*all);
-    } else {
-      states.clear();
-      from = 0;
-    }
+    std::optional<Workfiles> all = index->All();
+    workfiles = all ? std::move(*all) : Workfiles{};
+    if (!all) from = 0;
   }
-  const LinesRead read = ReadLinesForward(file.Fd(), from, size, [&](std::string_view line) {
-    FoldLine(line, rewrite ? nullptr : &workfile, states);
-  });
+  const LinesRead read =
+      ReadLinesForward(file.Fd(), from, size, [&](std::string_view line, long long at) {
+        FoldLine(line, at, rewrite ? nullptr : &workfile, workfiles);
+      });
   if (rewrite && read.whole && read.lineEnd > from)
     if (const std::optional<Covered> covered = CoveredOf(file.Fd(), read.lineEnd))
-      (void)WriteFileAtomically(indexPath, IndexBytes(states, *covered), hook);
+      (void)WriteFileAtomically(indexPath, IndexBytes(workfiles, *covered), hook);
   // A torn last line counts as it stands; it is never covered by the index.
   std::string_view torn = read.torn;
   if (torn.ends_with('\r')) torn.remove_suffix(1);
-  if (!torn.empty()) FoldLine(torn, &workfile, states);
-  const auto found = states.find(workfile);
-  return found == states.end() ? SerialStates{} : std::move(found->second);
+  if (!torn.empty()) FoldLine(torn, read.lineEnd, &workfile, workfiles);
+  const auto found = workfiles.find(workfile);
+  return found == workfiles.end() ? SerialStates{} : std::move(found->second.serials);
+}
+
+// The line that begins at `at`, without its line end, when it ends before `end`.
+std::optional<std::string> LineAt(int fd, long long at, long long end) {
+  std::string line;
+  for (long long from = at; from < end;) {
+    const auto count = static_cast<std::size_t>(std::min(end - from, kCheckBytes));
+    const std::optional<std::string> block = ReadAt(fd, from, count);
+    if (!block) return std::nullopt;
+    const std::size_t newline = block->find('\n');
+    line.append(*block, 0, newline);
+    if (newline != std::string::npos) {
+      if (line.ends_with('\r')) line.pop_back();
+      return line;
+    }
+    from += static_cast<long long>(count);
+  }
+  return std::nullopt;
+}
+
+// The last action line of `workfile` in one journal: looked for from its end back to what
+// its index covers, then, when the index matches, the line the index names.
+std::optional<CsvRecord> LastActionLine(const fs::path& journal, const std::string& workfile) {
+  std::error_code error;
+  const OpenFile file(OpenForReading(journal, error));
+  if (file.Fd() < 0) return std::nullopt;
+  const long long size = SeekTo(file.Fd(), 0, SEEK_END);
+  const std::optional<Index> index = OpenIndex(IndexPathOf(journal), file.Fd(), size);
+  const long long covered = index ? index->header.covered.size : 0;
+  std::optional<CsvRecord> last;
+  const auto visit = [&](std::string_view line) {
+    auto record = ParseCsvRecord(line);
+    if (!IsActionLine(record) || (*record)[kWorkfileColumn] != workfile) return false;
+    last = std::move(record);
+    return true;
+  };
+  VisitLinesBackwards(file.Fd(), covered, size, visit);
+  if (last || covered == 0) return last;
+  if (const std::optional<WorkfileLines> found = index->Find(workfile)) {
+    if (found->lastLine == kNoLine) return std::nullopt;
+    const std::optional<std::string> line = LineAt(file.Fd(), found->lastLine, covered);
+    if (line && visit(*line)) return last;
+  }
+  // The index is damaged, or names a line that is not the workfile's: every line.
+  VisitLinesBackwards(file.Fd(), 0, covered, visit);
+  return last;
 }
 
 }  // namespace
@@ -554,14 +623,7 @@ std::optional<UnfinishedAttempt> FindUnfinishedAttempt(const fs::path& dir,
   const auto written = ParseCsvRecord(CsvField(workfile));
   if (!written || written->size() != 1) return std::nullopt;
   for (const std::string& name : NewestJournals(dir)) {
-    std::optional<CsvRecord> last;
-    VisitLinesBackwards(dir / name, [&](std::string_view line) {
-      auto record = ParseCsvRecord(line);
-      if (!record || record->size() != kColumns || (*record)[0] == "time") return false;
-      if ((*record)[kWorkfileColumn] != written->front()) return false;
-      last = std::move(record);
-      return true;
-    });
+    const std::optional<CsvRecord> last = LastActionLine(dir / name, written->front());
     if (!last) continue;
     const bool closed = (*last)[2] == kResultInterrupted;
     if ((*last)[2] != kResultStarted && !closed) return std::nullopt;

@@ -38,8 +38,10 @@ inline constexpr int kJournalsSearched = 2;
 // the last line of that workfile is an outcome, or it has none in the files searched. A
 // last line "interrupted" (the start that closed it was cut short too) is given as well,
 // marked closed.
-// Each file is read from its end, so the usual case reads only its last lines. Lines that
-// do not parse (a torn line, say) are passed over.
+// Each file is read from its end, so the usual case reads only its last lines, and no
+// further back than its index covers (below): the index names the workfile's last line
+// before that, or says it has none. Lines that do not parse (a torn line, say) are passed
+// over. The index is not written here.
 [[nodiscard]] std::optional<UnfinishedAttempt> FindUnfinishedAttempt(
     const std::filesystem::path& dir, std::string_view workfile);
 
@@ -52,9 +54,10 @@ inline constexpr int kJournalsSearched = 2;
 
 // The journal's index: what the search below found in a journal up to some length, so
 // that a later search reads only the lines after it. One file beside each journal,
-// "Journal-YYYY-MM.csv.index", holding for every workfile with such lines the serials
-// of its last program, modify or delete lines: a card may hold it, or a delete has
-// cleared it since (which still matters when the month before is searched after it).
+// "Journal-YYYY-MM.csv.index", holding for every workfile in it where its last line begins
+// (for FindUnfinishedAttempt) and the serials of its last program, modify or delete lines:
+// a card may hold it, or a delete has cleared it since (which still matters when the month
+// before is searched after it).
 //
 // It covers the journal's first `covered` bytes, which end with a line end, never inside
 // a line: a torn last line is read again every time, as the line the next append closes

@@ -138,13 +138,24 @@ fs::path IndexOf(const TempDir& dir, const std::string& journal) {
   return dir / (journal + ".index");
 }
 
-// The search in a folder of its own that holds copies of the journals and no index: every
-// line read.
-Serials ReadingEveryLine(const TempDir& dir, std::string_view workfile) {
+// What FindUnfinishedAttempt gives, in short: "none", or its file, SER_0 and result.
+std::string Unfinished(const fs::path& dir, std::string_view workfile) {
+  const auto found = FindUnfinishedAttempt(dir, workfile);
+  return found ? found->fileName + " " + found->entry.ser0 + " " + found->entry.result : "none";
+}
+
+// What both searches give in a folder of their own that holds copies of the journals and
+// no index: every line read.
+struct EveryLine {
+  Serials serials;
+  std::string unfinished;
+};
+EveryLine ReadingEveryLine(const TempDir& dir, std::string_view workfile) {
   TempDir copy;
   for (const char* name : {kNovember, kDecember})
     if (fs::exists(dir / name)) fs::copy_file(dir / name, copy / name);
-  return SerialsCardsMayHold(copy.Path(), workfile, {}, kNeverIndex);
+  return {SerialsCardsMayHold(copy.Path(), workfile, {}, kNeverIndex),
+          Unfinished(copy.Path(), workfile)};
 }
 
 TEST(JournalRecovery, ACardMayHoldASerialWhoseLastLineMayHaveWrittenIt) {
@@ -224,6 +235,7 @@ TEST(JournalRecovery, TheIndexAndTheLinesAfterItFindWhatReadingEveryLineFinds) {
     const char* name;
     std::vector<Journal> journals;
     Serials expected;
+    const char* unfinished = "none";  // as Unfinished() gives it
   };
   const std::string ok1111 = header + Line("W", "ok", "1111");
   const Case cases[] = {
@@ -231,7 +243,13 @@ TEST(JournalRecovery, TheIndexAndTheLinesAfterItFindWhatReadingEveryLineFinds) {
        {{kDecember, ok1111 + Line("Other", "ok", "5555"),
          ok1111 + Line("Other", "ok", "5555") + Line("W", "started", "2222") +
              Line("Other", "interrupted", "6666")}},
-       With({0x1111, 0x2222})},
+       With({0x1111, 0x2222}),
+       "Journal-2026-12.csv 2222 started"},
+      {"the workfile's last line covered, other workfiles' lines after it",
+       {{kDecember, ok1111 + started2222 + Line("Other", "ok", "5555"),
+         ok1111 + started2222 + Line("Other", "ok", "5555") + Line("Other", "started", "6666")}},
+       With({0x1111, 0x2222}),
+       "Journal-2026-12.csv 2222 started"},
       {"a serial cleared by a delete after it",
        {{kDecember, ok1111 + Line("W", "ok", "2222"),
          ok1111 + Line("W", "ok", "2222") + Line("W", "ok", "1111", "delete")}},
@@ -244,6 +262,10 @@ TEST(JournalRecovery, TheIndexAndTheLinesAfterItFindWhatReadingEveryLineFinds) {
       {"refusals after it change nothing",
        {{kDecember, ok1111, ok1111 + Line("W", refused, "1111") + Line("W", refused, "3333")}},
        With({0x1111})},
+      {"a refusal after a started line, both covered",
+       {{kDecember, ok1111 + started2222 + Line("W", refused, "2222"),
+         ok1111 + started2222 + Line("W", refused, "2222") + Line("Other", "ok", "5555")}},
+       With({0x1111, 0x2222})},
       {"the journal cut short under it",
        {{kDecember, ok1111 + Line("W", "ok", "2222") + Line("W", "ok", "3333"), ok1111}},
        With({0x1111})},
@@ -263,7 +285,8 @@ TEST(JournalRecovery, TheIndexAndTheLinesAfterItFindWhatReadingEveryLineFinds) {
       {"a torn last line left torn",
        {{kDecember, ok1111 + started2222.substr(0, started2222.size() - 2),
          ok1111 + started2222.substr(0, started2222.size() - 2)}},
-       With({0x1111, 0x2222})},
+       With({0x1111, 0x2222}),
+       "Journal-2026-12.csv 2222 started"},
       {"a torn last line closed by the next append",
        {{kDecember, ok1111 + started2222.substr(0, started2222.size() - 1),
          ok1111 + started2222 + Line("W", "ok", "3333")}},
@@ -287,6 +310,13 @@ TEST(JournalRecovery, TheIndexAndTheLinesAfterItFindWhatReadingEveryLineFinds) {
         {kDecember, header + Line("W", "ok", "2222", "delete"),
          header + Line("W", "ok", "2222", "delete") + Line("W", "ok", "5555")}},
        With({0x1111, 0x5555})},
+      {"the month before's last line covered, the new month without the workfile",
+       {{kNovember, ok1111 + started2222 + Line("W", "interrupted", "2222"),
+         ok1111 + started2222 + Line("W", "interrupted", "2222")},
+        {kDecember, header + Line("Other", "ok", "5555"),
+         header + Line("Other", "ok", "5555") + Line("Other", "ok", "6666")}},
+       With({0x1111, 0x2222}),
+       "Journal-2026-11.csv 2222 interrupted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,13 +327,17 @@ TEST(JournalRecovery, TheIndexAndTheLinesAfterItFindWhatReadingEveryLineFinds) {
     for (const Journal& journal : c.journals)
       ASSERT_EQ(fs::exists(IndexOf(dir, journal.name)), !journal.before.empty()) << journal.name;
     for (const Journal& journal : c.journals) WriteRawFile(dir / journal.name, journal.after);
-    ASSERT_EQ(ReadingEveryLine(dir, "W"), c.expected);
+    const EveryLine every = ReadingEveryLine(dir, "W");
+    ASSERT_EQ(every.serials, c.expected);
+    ASSERT_EQ(every.unfinished, c.unfinished);
     // The index as it is, and the lines after it.
+    EXPECT_EQ(Unfinished(dir.Path(), "W"), c.unfinished);
     EXPECT_EQ(SerialsCardsMayHold(dir.Path(), "W", {}, kNeverIndex), c.expected);
     // The index rewritten from itself (or from the whole journal when it does not match)
     // and the lines after it, then that index alone.
     EXPECT_EQ(SerialsCardsMayHold(dir.Path(), "W", {}, kAlwaysIndex), c.expected);
     EXPECT_EQ(SerialsCardsMayHold(dir.Path(), "W", {}, kNeverIndex), c.expected);
+    EXPECT_EQ(Unfinished(dir.Path(), "W"), c.unfinished);
   }
 }
 
@@ -311,44 +345,66 @@ TEST(JournalRecovery, TheIndexAndTheLinesAfterItFindWhatReadingEveryLineFinds) {
 // need quoting, one is the prefix of another.
 TEST(JournalRecovery, TheIndexFindsEachOfManyWorkfiles) {
   std::string journal(kJournalHeader);
-  std::vector<std::pair<std::string, Serials>> expected;
-  for (int w = 0; w < 300; ++w) {
-    std::string name = "Batch " + std::to_string(w);
-    if (w % 50 == 7) name += ", \"night\"";
+  struct Expected {
+    std::string name;
     Serials serials;
+    std::string unfinished = "none";
+  };
+  std::vector<Expected> expected;
+  for (int w = 0; w < 300; ++w) {
+    Expected workfile{"Batch " + std::to_string(w), {}};
+    if (w % 50 == 7) workfile.name += ", \"night\"";
     for (int card = 0; card <= w % 6; ++card) {
       char ser0[8];
       std::snprintf(ser0, sizeof ser0, "%04X", w * 8 + card);
-      journal += Line(name, card % 3 == 1 ? "started" : "ok", ser0);
-      if (card % 4 == 3)
-        journal += Line(name, "ok", ser0, "delete");
-      else
-        serials.emplace_back(static_cast<std::uint16_t>(w * 8 + card), 0x0042);
+      const bool started = card % 3 == 1;
+      journal += Line(workfile.name, started ? "started" : "ok", ser0);
+      workfile.unfinished = started ? std::string(kDecember) + " " + ser0 + " started" : "none";
+      if (card % 4 == 3) {
+        journal += Line(workfile.name, "ok", ser0, "delete");
+        workfile.unfinished = "none";
+      } else {
+        workfile.serials.emplace_back(static_cast<std::uint16_t>(w * 8 + card), 0x0042);
+      }
     }
-    expected.emplace_back(std::move(name), std::move(serials));
+    expected.push_back(std::move(workfile));
   }
   TempDir dir;
   WriteRawFile(dir / kDecember, journal);
-  EXPECT_EQ(SerialsCardsMayHold(dir.Path(), "Batch 12", {}, kAlwaysIndex), expected[12].second);
+  EXPECT_EQ(SerialsCardsMayHold(dir.Path(), "Batch 12", {}, kAlwaysIndex), expected[12].serials);
   ASSERT_TRUE(fs::exists(IndexOf(dir, kDecember)));
-  for (const auto& [name, serials] : expected)
-    EXPECT_EQ(SerialsCardsMayHold(dir.Path(), name, {}, kNeverIndex), serials) << name;
-  for (const char* absent : {"Batch", "Batch 3000", "", "New batch"})
+  for (const Expected& workfile : expected) {
+    EXPECT_EQ(SerialsCardsMayHold(dir.Path(), workfile.name, {}, kNeverIndex), workfile.serials)
+        << workfile.name;
+    EXPECT_EQ(Unfinished(dir.Path(), workfile.name), workfile.unfinished) << workfile.name;
+  }
+  EXPECT_EQ(expected[1].unfinished, "Journal-2026-12.csv 0009 started");
+  for (const char* absent : {"Batch", "Batch 3000", "", "New batch"}) {
     EXPECT_EQ(SerialsCardsMayHold(dir.Path(), absent, {}, kNeverIndex), Serials{}) << absent;
+    EXPECT_EQ(Unfinished(dir.Path(), absent), "none") << absent;
+  }
 }
 
 // The index answers for the lines it covers: a hand's edit there that keeps the journal's
 // length and the bytes checked is not seen (the one change the check misses), which shows
-// that those lines are not read again.
+// that those lines are not read again. Only a line the index names as a workfile's last is
+// read, and when it is not that workfile's any more, every line is.
 TEST(JournalRecovery, TheLinesTheIndexCoversAreNotReadAgain) {
-  const std::string before = std::string(kJournalHeader) + Lines("Other", "ok", 100);
+  const std::string before =
+      std::string(kJournalHeader) + Lines("Other", "ok", 100) + Line("V", "started", "7777");
   const std::string after = Lines("Other", "ok", 100);
   TempDir dir;
-  WriteRawFile(dir / kDecember, before + Line("W", "ok", "1111") + after);
-  ASSERT_EQ(SerialsCardsMayHold(dir.Path(), "W", {}, kAlwaysIndex), With({0x1111}));
   WriteRawFile(dir / kDecember,
-               before + Line("W", "ok", "5555") + after + Line("W", "started", "2222"));
-  EXPECT_EQ(SerialsCardsMayHold(dir.Path(), "W", {}, kNeverIndex), With({0x1111, 0x2222}));
+               before + Line("W", "ok", "1111") + Line("V", "started", "3333") + after);
+  ASSERT_EQ(SerialsCardsMayHold(dir.Path(), "W", {}, kAlwaysIndex), With({0x1111}));
+  WriteRawFile(dir / kDecember, before + Line("W", "ok", "5555") + Line("W", "started", "3333") +
+                                    after + Line("U", "ok", "2222"));
+  EXPECT_EQ(SerialsCardsMayHold(dir.Path(), "W", {}, kNeverIndex), With({0x1111}));
+  EXPECT_EQ(Unfinished(dir.Path(), "W"), "none");
+  const EveryLine every = ReadingEveryLine(dir, "W");
+  EXPECT_EQ(every.serials, With({0x3333, 0x5555}));
+  EXPECT_EQ(every.unfinished, "Journal-2026-12.csv 3333 started");
+  EXPECT_EQ(Unfinished(dir.Path(), "V"), "Journal-2026-12.csv 7777 started");
 }
 
 TEST(JournalRecovery, ADamagedIndexOrAnotherJournalsIsNotBelieved) {
@@ -368,6 +424,8 @@ TEST(JournalRecovery, ADamagedIndexOrAnotherJournalsIsNotBelieved) {
     EXPECT_EQ(SerialsCardsMayHold(dir.Path(), "V", {}, kNeverIndex), With({0x2222, 0x5555}))
         << what;
     EXPECT_EQ(SerialsCardsMayHold(dir.Path(), "U", {}, kNeverIndex), With({0x4444})) << what;
+    EXPECT_EQ(Unfinished(dir.Path(), "U"), "Journal-2026-12.csv 4444 started") << what;
+    EXPECT_EQ(Unfinished(dir.Path(), "W"), "none") << what;
   };
   for (std::size_t at = 0; at < index.size(); ++at) {
     std::string damaged = index;
