@@ -519,7 +519,7 @@ void ReportUnfinishedAction(app::TKbrn& kbrn) {
   // a batch or a line (which alone hand serials out).
   if (kbrn.Station.options.advanceSerial || kbrn.Line.On())
     for (const auto& [ser0, ser1] :
-         store::SerialsCardsMayHold(kbrn.GetHost().workDir, *workfile.OpenName))
+         store::SerialsCardsMayHold(kbrn.GetHost().workDir, *workfile.OpenName, kbrn.WriteHook))
       NoteMayHold(kbrn, ser0, ser1);
   auto unfinished = store::FindUnfinishedAttempt(kbrn.GetHost().workDir, *workfile.OpenName);
   if (!unfinished) return;
