@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "TypicalEntry.h"
 #include "store/AtomicFile.h"
 #include "store/Journal.h"
 #include "store/JournalRecovery.h"
@@ -27,24 +28,7 @@ namespace {
 using kb::testing::TempDir;
 using namespace kb::store;
 
-JournalEntry TypicalEntry() {
-  JournalEntry entry;
-  entry.time = {2026, 12, 14, 10, 20, 15};
-  entry.utcOffsetMinutes = 60;
-  entry.action = "program";
-  entry.result = "ok";
-  entry.verify = "match";
-  entry.ser0 = "1239";
-  entry.ser1 = "0042";
-  entry.config = "12A0";
-  entry.key1Method = "Secure Decrypted";
-  entry.key2Method = "Normal";
-  entry.key1Check = "1FD0";
-  entry.key2Check = "4DF7";
-  entry.workfile = "Newfile";
-  entry.port = "COM2";
-  return entry;
-}
+using kb::bench::TypicalEntry;
 
 void BM_AppendJournalLine(benchmark::State& state) {
   TempDir dir;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "TypicalEntry.h"
 #include "line/Outbox.h"
 #include "store/AtomicFile.h"
 #include "store/Journal.h"
@@ -17,24 +18,7 @@ namespace {
 using kb::testing::TempDir;
 using namespace kb;
 
-store::JournalEntry TypicalEntry() {
-  store::JournalEntry entry;
-  entry.time = {2026, 12, 14, 10, 20, 15};
-  entry.utcOffsetMinutes = 60;
-  entry.action = "program";
-  entry.result = "ok";
-  entry.verify = "match";
-  entry.ser0 = "1239";
-  entry.ser1 = "0042";
-  entry.config = "12A0";
-  entry.key1Method = "Secure Decrypted";
-  entry.key2Method = "Normal";
-  entry.key1Check = "1FD0";
-  entry.key2Check = "4DF7";
-  entry.workfile = "Newfile";
-  entry.port = "COM2";
-  return entry;
-}
+using kb::bench::TypicalEntry;
 
 // An outbox file with `waiting` attempts, written whole as a station writes it when it
 // compacts (and as every earlier version wrote it).
