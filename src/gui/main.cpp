@@ -82,10 +82,11 @@ int main(int argc, char** argv) {
   view.show();
   if (command.startupProbe) {
     // The first caption the run writes into the message panel is its first status text.
-    kbrn.Pmsg.Observe([started, reported = false](const kb::controls::Control&,
-                                                  kb::controls::Property property) mutable {
-      if (property != kb::controls::Property::Caption || reported) return;
-      reported = true;
+    // The flag is shared: the panel calls a copy of its observers.
+    kbrn.Pmsg.Observe([started, reported = std::make_shared<bool>(false)](
+                          const kb::controls::Control&, kb::controls::Property property) {
+      if (property != kb::controls::Property::Caption || *reported) return;
+      *reported = true;
       const auto elapsed = std::chrono::steady_clock::now() - started;
       std::printf("first run status text %.1f ms after start\n",
                   std::chrono::duration<double, std::milli>(elapsed).count());

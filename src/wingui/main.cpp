@@ -121,10 +121,11 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
   ShowWindow(view.Handle(), SW_SHOW);
   if (command.startupProbe) {
     // The first caption the run writes into the message panel is its first status text.
-    kbrn.Pmsg.Observe([started, &console, reported = false](
-                          const kb::controls::Control&, kb::controls::Property property) mutable {
-      if (property != kb::controls::Property::Caption || reported) return;
-      reported = true;
+    // The flag is shared: the panel calls a copy of its observers.
+    kbrn.Pmsg.Observe([started, &console, reported = std::make_shared<bool>(false)](
+                          const kb::controls::Control&, kb::controls::Property property) {
+      if (property != kb::controls::Property::Caption || *reported) return;
+      *reported = true;
       const auto elapsed = std::chrono::steady_clock::now() - started;
       char line[80];
       std::snprintf(line, sizeof line, "first run status text %.1f ms after start\n",
