@@ -198,6 +198,7 @@ bool Outbox::Read(const std::filesystem::path& workDir) {
   last_ = 0;
   problem_.clear();
   persisted_ = true;
+  onDiskThrough_ = 0;
   fileBytes_ = 0;
   fileLines_ = 0;
   const store::ReadResult read = store::ReadFileUpTo(file_, kOutboxMaxBytes);
@@ -317,6 +318,7 @@ bool Outbox::Read(const std::filesystem::path& workDir) {
     waiting_.shrink_to_fit();
     lineBytes_.shrink_to_fit();
   }
+  onDiskThrough_ = last_;  // every attempt read is in the file
   return cut;
 }
 
@@ -405,6 +407,7 @@ store::WriteResult Outbox::Append(std::string_view line, const store::WriteStepH
   if (error) return {store::WriteErrorText(file_, error.message())};
   fileBytes_ += line.size();
   ++fileLines_;
+  onDiskThrough_ = last_;  // appended only to a file that held all before
   return {};
 }
 
@@ -438,6 +441,7 @@ store::WriteResult Outbox::Rewrite(const store::WriteStepHook& hook) {
   store::WriteResult written = store::WriteFileAtomically(file_, text, hook);
   persisted_ = written.Ok();
   if (persisted_) {
+    onDiskThrough_ = last_;
     fileBytes_ = text.size();
     fileLines_ = waiting_.size() + (reserved_.empty() ? 0 : 1);
   }

@@ -87,6 +87,9 @@ class Outbox {
   [[nodiscard]] bool Persisted() const { return persisted_; }
   // Writes the file again, whole, when the last write did not reach the disk.
   store::WriteResult Retry(const store::WriteStepHook& hook = {});
+  // Every waiting attempt numbered up to this one is in the file (those after it, when
+  // Persisted() is false, live only in memory): these may go to the registry.
+  [[nodiscard]] std::int64_t OnDiskThrough() const { return onDiskThrough_; }
 
   // The reservations this folder holds unsettled, oldest first.
   [[nodiscard]] const std::vector<Serial>& Reserved() const { return reserved_; }
@@ -115,6 +118,7 @@ class Outbox {
   std::int64_t last_ = 0;
   std::string problem_;
   bool persisted_ = true;
+  std::int64_t onDiskThrough_ = 0;
   // The file as this outbox last left it (meaningful while persisted_): its size, and the
   // lines after the identity.
   std::size_t fileBytes_ = 0;

@@ -434,9 +434,11 @@ TEST(Outbox, AnAttemptPastTheLargestFileWaitsInMemoryTillTheRegistryTakesWhatWai
   EXPECT_FALSE(outbox.Retry().Ok());
   EXPECT_EQ(FileText(dir).size(), line::kOutboxMaxBytes - room);
   EXPECT_EQ(Seqs(outbox), (Seq{1, 2}));
+  EXPECT_EQ(outbox.OnDiskThrough(), 1) << "the first may go to the registry, the second not";
 
   EXPECT_TRUE(outbox.Sent(1).Ok());
   EXPECT_TRUE(outbox.Persisted());
+  EXPECT_EQ(outbox.OnDiskThrough(), 2);
   line::Outbox again;
   again.Load(dir.Path());
   EXPECT_EQ(Seqs(again), Seq{2});

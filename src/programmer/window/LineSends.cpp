@@ -24,12 +24,16 @@ bool Contains(const std::vector<Serial>& serials, Serial serial) {
 // The attempts that may go to the registry now: those the outbox holds on the disk, at
 // most one batch. An attempt's number counts as given once the registry has it, so it
 // goes only after the file that says so (tried again first); a program started again
-// never numbers anew over it.
+// never numbers anew over it. Those the file does hold go even while the rest cannot be
+// written (a full disk, the file at its largest): sent, they make room.
 std::vector<line::Attempt> Sendable(app::TKbrn& kbrn) {
   line::Outbox& outbox = kbrn.Line.outbox;
-  if (!outbox.Persisted() && !outbox.Retry(kbrn.WriteHook).Ok()) return {};
+  if (!outbox.Persisted()) (void)outbox.Retry(kbrn.WriteHook);
   const auto& waiting = outbox.Waiting();
-  const std::size_t count = std::min(waiting.size(), line::kSendBatch);
+  std::size_t count = 0;
+  while (count < waiting.size() && count < line::kSendBatch &&
+         waiting[count].seq <= outbox.OnDiskThrough())
+    ++count;
   return {waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
