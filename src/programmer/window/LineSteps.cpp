@@ -336,7 +336,7 @@ void RefuseReservation(app::TKbrn& kbrn, Serial serial, const Reservation& answe
 // that a reservation whose answer never comes is still known as this folder's at the
 // next start. `reserved` runs with the answer, as this station's own knowledge amends it.
 void Reserve(app::TKbrn& kbrn, Serial serial,
-             std::function<void(app::TKbrn&, const Reservation&)> reserved) {
+             const std::function<void(app::TKbrn&, const Reservation&)>& reserved) {
   // A note made for this call alone goes again when the registry says it reserved
   // nothing; one the folder kept before (a reservation left by an earlier run) stays.
   const bool noted = Contains(kbrn.Line.outbox.Reserved(), serial);
@@ -355,7 +355,7 @@ void Reserve(app::TKbrn& kbrn, Serial serial,
         }
         reserved(k, amended);
       },
-      [serial, reserved](app::TKbrn& k) {
+      [reserved](app::TKbrn& k) {
         reserved(k, {Reservation::Outcome::Away, {}, {}});
       },
       [serial, number](app::TKbrn& k, const Reservation& answer) {
@@ -453,7 +453,7 @@ void KeepReservedSerial(app::TKbrn& kbrn) {
   kbrn.Beep();
 }
 
-bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from, AdvanceDone done) {
+bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from, const AdvanceDone& done) {
   LineState& line = kbrn.Line;
   if (!line.On() || line.left) return false;
   const std::uint16_t ser1 = card::ReadWordField(kbrn.Ens1);

@@ -71,7 +71,8 @@ using AdvanceDone = std::function<void(app::TKbrn&, RegistryAdvance)>;
 // above it is reserved and shown, and `done` runs with what came of it when the answer is
 // there (on a later tick, or at once). False without a registry: the station moves SER_0
 // itself, and `done` never runs.
-[[nodiscard]] bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from, AdvanceDone done = {});
+[[nodiscard]] bool MoveSer0ByRegistry(app::TKbrn& kbrn, std::uint16_t from,
+                                      const AdvanceDone& done = {});
 
 // A reservation is awaited from the registry: PROGRAM and programming on insertion wait
 // for its answer (at most the registry's deadline).
