@@ -220,11 +220,22 @@ TEST(LineSimulation, TheEdgesWhereTheLineOnceBrokeItsPromiseHold) {
 // registry was away (20231), SER_0 FFFF from a card read in Modify Card programmed twice
 // (20811), an unfinished card forgotten behind a refusal in the journal (32978), a serial a
 // card may hold brought back by a mode change and programmed by hand (402552), F8 in the
-// last half second after EXIT reserving a serial no one gives back (1001123).
+// last half second after EXIT reserving a serial no one gives back (1001123); with a slow
+// registry, a give-back put back to wait when its call was given up and sent again after
+// that call had answered, undoing the next reservation of the serial (7109816, 7208366,
+// 7410554).
 TEST(LineSimulation, SeedsTheSoakFoundKeepEveryPromise) {
-  for (const std::uint64_t seed :
-       {6361U, 6465U, 9067U, 20231U, 20811U, 32978U, 402552U, 1001123U}) {
-    const LineSetup setup = SetupForSeed(seed);
+  struct Found {
+    std::uint64_t seed;
+    bool slowRegistry;
+  };
+  for (const Found found :
+       {Found{6361, false}, Found{6465, false}, Found{9067, false}, Found{20231, false},
+        Found{20811, false}, Found{32978, false}, Found{402552, false}, Found{1001123, false},
+        Found{7109816, true}, Found{7208366, true}, Found{7410554, true}}) {
+    const std::uint64_t seed = found.seed;
+    LineSetup setup = SetupForSeed(seed);
+    setup.slowRegistry = found.slowRegistry;
     const RunOutcome outcome = RunSchedule(setup, ScheduleForSeed(seed, setup));
     EXPECT_FALSE(outcome.violation) << "seed " << seed << ": " << outcome.violation->invariant
                                     << ": " << outcome.violation->detail;

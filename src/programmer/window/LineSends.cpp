@@ -75,7 +75,18 @@ void Delivered(app::TKbrn& kbrn, const Parcel& parcel) {
         line.settling.begin(), line.settling.end(), [&settlement](const Settlement& s) {
           return s.serial == settlement.serial && s.kind == settlement.kind;
         });
-    if (at != line.settling.end()) line.settling.erase(at);
+    if (at != line.settling.end()) {
+      line.settling.erase(at);
+    } else {
+      // A call given up that answered after all: the outcome it carried was put back to
+      // wait, and must not go twice (a give-back sent again could undo a later
+      // reservation of the same serial).
+      const auto again = std::find_if(
+          line.unsettled.begin(), line.unsettled.end(), [&settlement](const Settlement& s) {
+            return s.serial == settlement.serial && s.kind == settlement.kind;
+          });
+      if (again != line.unsettled.end()) line.unsettled.erase(again);
+    }
     if (settlement.kind == Settlement::Kind::Release)
       std::erase(line.releasesInDoubt, settlement.serial);
   }
@@ -155,12 +166,13 @@ void Settle(app::TKbrn& kbrn, Settlement settlement) {
 // This station now holds `serial`; an unused reservation it held before is given back.
 void Hold(app::TKbrn& kbrn, Serial serial) {
   LineState& line = kbrn.Line;
-  if (line.held && *line.held != serial) Settle(kbrn, {Settlement::Kind::Release, *line.held, {}});
   // A give-back of this serial that the registry has not had yet is void: the registry
-  // still holds it for this station, which takes it up again.
+  // still holds it for this station, which takes it up again. (First: the give-back of
+  // the serial held before sends what waits.)
   std::erase_if(line.unsettled, [serial](const Settlement& waiting) {
     return waiting.serial == serial && waiting.kind == Settlement::Kind::Release;
   });
+  if (line.held && *line.held != serial) Settle(kbrn, {Settlement::Kind::Release, *line.held, {}});
   line.held = serial;
   if (const store::WriteResult written = line.outbox.NoteReserved(serial, kbrn.WriteHook);
       !written.Ok())
