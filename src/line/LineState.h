@@ -58,9 +58,8 @@ struct LineState {
   };
   std::vector<Call> calls;
   std::uint64_t lastCall = 0;
-  // The send in flight: how many attempts and outcomes it carries.
-  std::optional<std::uint64_t> sending;
-  std::size_t attemptsSending = 0;
+  // A send is on its way; the outcomes that calls on their way carry.
+  bool sending = false;
   std::vector<Settlement> settling;
   // Serials whose give-back went out in a call that was given up: it may still reach
   // the registry, so the station does not take them up again until that call answers.

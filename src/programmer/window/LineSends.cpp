@@ -17,6 +17,16 @@ namespace {
 
 std::int64_t Now(app::TKbrn& kbrn) { return kbrn.GetClock().NowMs(); }
 
+// Takes the first outcome of `list` that is `wanted` out of it; false when none is.
+bool TakeOut(std::vector<Settlement>& list, const Settlement& wanted) {
+  const auto at = std::find_if(list.begin(), list.end(), [&wanted](const Settlement& s) {
+    return s.serial == wanted.serial && s.kind == wanted.kind;
+  });
+  if (at == list.end()) return false;
+  list.erase(at);
+  return true;
+}
+
 bool Contains(const std::vector<Serial>& serials, Serial serial) {
   return std::find(serials.begin(), serials.end(), serial) != serials.end();
 }
@@ -71,22 +81,10 @@ void Delivered(app::TKbrn& kbrn, const Parcel& parcel) {
   std::vector<Serial> settled;
   for (const Settlement& settlement : parcel.settlements) {
     settled.push_back(settlement.serial);
-    const auto at = std::find_if(
-        line.settling.begin(), line.settling.end(), [&settlement](const Settlement& s) {
-          return s.serial == settlement.serial && s.kind == settlement.kind;
-        });
-    if (at != line.settling.end()) {
-      line.settling.erase(at);
-    } else {
-      // A call given up that answered after all: the outcome it carried was put back to
-      // wait, and must not go twice (a give-back sent again could undo a later
-      // reservation of the same serial).
-      const auto again = std::find_if(
-          line.unsettled.begin(), line.unsettled.end(), [&settlement](const Settlement& s) {
-            return s.serial == settlement.serial && s.kind == settlement.kind;
-          });
-      if (again != line.unsettled.end()) line.unsettled.erase(again);
-    }
+    // A call given up that answered after all: the outcome it carried was put back to
+    // wait, and must not go twice (a give-back sent again could undo a later reservation
+    // of the same serial).
+    if (!TakeOut(line.settling, settlement)) (void)TakeOut(line.unsettled, settlement);
     if (settlement.kind == Settlement::Kind::Release)
       std::erase(line.releasesInDoubt, settlement.serial);
   }
@@ -100,9 +98,7 @@ void Delivered(app::TKbrn& kbrn, const Parcel& parcel) {
   while (count < parcel.attempts.size() && count < waiting.size() &&
          waiting[count].seq == parcel.attempts[count].seq)
     ++count;
-  if (count == 0 || parcel.attempts.empty() || waiting.empty() ||
-      waiting.front().seq != parcel.attempts.front().seq)
-    return;
+  if (count == 0) return;
   if (const store::WriteResult written = line.outbox.Sent(count, kbrn.WriteHook); !written.Ok())
     texts::AddToPanelDetail(kbrn, written.error);
 }
@@ -113,12 +109,7 @@ void Undelivered(app::TKbrn& kbrn, const Parcel& parcel, bool mayArrive) {
   LineState& line = kbrn.Line;
   std::vector<Settlement> again;
   for (const Settlement& settlement : parcel.settlements) {
-    const auto at = std::find_if(
-        line.settling.begin(), line.settling.end(), [&settlement](const Settlement& s) {
-          return s.serial == settlement.serial && s.kind == settlement.kind;
-        });
-    if (at == line.settling.end()) continue;  // taken up again meanwhile (Hold)
-    line.settling.erase(at);
+    if (!TakeOut(line.settling, settlement)) continue;  // taken up again meanwhile (Hold)
     again.push_back(settlement);
     if (mayArrive && settlement.kind == Settlement::Kind::Release &&
         !Contains(line.releasesInDoubt, settlement.serial))
@@ -135,19 +126,19 @@ void Flush(app::TKbrn& kbrn) {
   if (line.sending) return;
   Parcel parcel = Pack(kbrn);
   if (parcel.settlements.empty() && parcel.attempts.empty()) return AfterOnline(kbrn);
-  line.sending = line.lastCall + 1;
+  line.sending = true;
   auto shared = std::make_shared<Parcel>(std::move(parcel));
   AskRegistry<bool>(
       kbrn, false,
       [shared](Registry& registry) { return registry.Send(shared->settlements, shared->attempts); },
       [shared](app::TKbrn& k, const bool& sent) {
-        k.Line.sending.reset();
+        k.Line.sending = false;
         if (!sent) return Undelivered(k, *shared, false);
         Delivered(k, *shared);
         Flush(k);
       },
       [shared](app::TKbrn& k) {
-        k.Line.sending.reset();
+        k.Line.sending = false;
         Undelivered(k, *shared, true);
       },
       [shared](app::TKbrn& k, const bool& sent) {
