@@ -119,8 +119,11 @@ TEST(CommandLine, HelpNamesTheFolderThisSystemsMenuStartUses) {
   const std::string help = Parse({"--help"}).output;
 #ifdef _WIN32
   EXPECT_EQ(help, windows);
+  // The port map is read by the Linux program only: keyburn.exe's usage leaves it out.
+  EXPECT_EQ(help.find("Ports.txt"), std::string::npos) << help;
 #else
   EXPECT_EQ(help, posix);
+  EXPECT_NE(help.find("the port map (Ports.txt)"), std::string::npos) << help;
 #endif
 }
 
