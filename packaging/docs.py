@@ -144,6 +144,8 @@ def inline(text, chapter_of):
             continue
         part = html.escape(part, quote=False)
         part = re.sub(r"\*\*(.+?)\*\*", r"<strong>\1</strong>", part)
+        part = re.sub(r"(?<![*\w])\*([^*\s][^*]*?)\*(?![*\w])|(?<=\w)\*(\w+)\*",
+                      lambda m: f"<em>{m.group(1) or m.group(2)}</em>", part)
 
         def link(match):
             label, target = match.group(1), match.group(2)
