@@ -92,7 +92,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_TRUE(help.output.starts_with("Usage: keyburn [options]\n")) << help.output;
     for (const char* part :
-         {"--workdir <dir>", "--simulate <COMn>", "--version", "Ports.txt", "working directory"})
+         {"--workdir <dir>", "--simulate <COMn>", "--version", "HcsKeys.txt", "working directory"})
       EXPECT_NE(help.output.find(part), std::string::npos) << part;
     EXPECT_TRUE(help.error.empty());
   }
