@@ -99,7 +99,8 @@ def links(text):
 
 def broken_links(files):
     """Each link among `files` (paths of Markdown files) that leads nowhere."""
-    anchors = {path.resolve(): {slug(h) for h in headings(path.read_text(encoding="utf-8"))} for path in files}
+    anchors = {path.resolve(): {slug(h) for h in headings(path.read_text(encoding="utf-8"))}
+               for path in files}
     problems = []
     for path in files:
         for target in links(path.read_text(encoding="utf-8")):
@@ -270,7 +271,8 @@ def check_sources():
     for path in sorted(MANUAL.glob("*.md")):
         if path.name not in listed:
             problems.append(f"{path}: in no platform's list")
-        marks = [m for m in (MARK.match(line) for line in path.read_text(encoding="utf-8").splitlines()) if m]
+        lines = path.read_text(encoding="utf-8").splitlines()
+        marks = [m for m in (MARK.match(line) for line in lines) if m]
         for opened, closed in zip(marks[::2], marks[1::2]):
             if opened.group(1) or not closed.group(1) or opened.group(2) != closed.group(2):
                 problems.append(f"{path}: a passage for one system is not closed")
