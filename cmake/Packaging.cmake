@@ -1,7 +1,7 @@
 # Installation and the Debian package (scripts/package): the program in bin, a
 # desktop entry and an SVG icon so that Keyburn appears in the desktop's menu, the
-# manual page keyburn(1), and as its documentation the README (made for installed
-# users, see below), the example default keys, Debian's copyright file and the
+# manual page keyburn(1), and as its documentation the operator's manual (made for
+# installed users, see below), the example default keys, Debian's copyright file and the
 # changelog. CPack's DEB generator builds keyburn_<version>_<arch>.deb.
 include(GNUInstallDirs)
 # No public address yet: .invalid says so to anyone who reads the control file or the
@@ -15,18 +15,28 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/keyburn.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 set(KEYBURN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/keyburn)
 
-# The repository's README opens with the commands that build and test the sources; an
-# installed user has neither them nor the sources. The installed README is made from
-# it with an opening for installed users in their place.
-find_program(AWK_PROGRAM NAMES awk mawk gawk REQUIRED)
+# The operator's manual for installed users: the chapters that packaging/docs-linux.list
+# names, each with only its passages for Linux, and a README that lists them
+# (packaging/docs.py). The developer's guide and the Windows chapter stay out.
+find_program(PYTHON3_PROGRAM NAMES python3 REQUIRED)
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/docs-linux.list KEYBURN_DOCS_LINUX
+     REGEX "^[^#].*\\.md$")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                       ${PROJECT_SOURCE_DIR}/packaging/docs-linux.list)
+set(KEYBURN_DOC_CHAPTERS)
+set(KEYBURN_DOC_SOURCES)
+foreach(chapter IN LISTS KEYBURN_DOCS_LINUX)
+  list(APPEND KEYBURN_DOC_CHAPTERS ${PROJECT_BINARY_DIR}/doc/manual/${chapter})
+  list(APPEND KEYBURN_DOC_SOURCES ${PROJECT_SOURCE_DIR}/docs/manual/${chapter})
+endforeach()
 add_custom_command(
-  OUTPUT ${PROJECT_BINARY_DIR}/doc/README.md
-  COMMAND ${AWK_PROGRAM} -v opening=${PROJECT_SOURCE_DIR}/packaging/README.installed.md
-          -f ${PROJECT_SOURCE_DIR}/packaging/installed-readme.awk ${PROJECT_SOURCE_DIR}/README.md >
-          ${PROJECT_BINARY_DIR}/doc/README.md
-  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/README.installed.md
-          ${PROJECT_SOURCE_DIR}/packaging/installed-readme.awk
-  COMMENT "Making the README for installed users")
+  OUTPUT ${PROJECT_BINARY_DIR}/doc/README.md ${KEYBURN_DOC_CHAPTERS}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_BINARY_DIR}/doc/manual
+  COMMAND ${PYTHON3_PROGRAM} ${PROJECT_SOURCE_DIR}/packaging/docs.py linux
+          ${PROJECT_BINARY_DIR}/doc
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/docs.py ${PROJECT_SOURCE_DIR}/packaging/docs-linux.list
+          ${PROJECT_SOURCE_DIR}/packaging/README.installed.md ${KEYBURN_DOC_SOURCES}
+  COMMENT "Making the operator's manual for installed users")
 
 # Debian's changelog of a native package, made from the version: changelog.gz, its
 # date the build's (SOURCE_DATE_EPOCH when set, for a reproducible package).
@@ -41,11 +51,12 @@ add_custom_command(
   DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog
   COMMENT "Compressing the changelog")
 add_custom_target(keyburn_doc ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/README.md
-                                          ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+                                          ${KEYBURN_DOC_CHAPTERS} ${PROJECT_BINARY_DIR}/doc/changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/doc/README.md ${PROJECT_BINARY_DIR}/doc/changelog.gz
               ${PROJECT_SOURCE_DIR}/config/HcsKeys.example.txt
               ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${KEYBURN_DOC_DIR})
+install(FILES ${KEYBURN_DOC_CHAPTERS} DESTINATION ${KEYBURN_DOC_DIR}/manual)
 
 # Debian keeps manual pages compressed; the page's date and version come from here.
 string(TIMESTAMP KEYBURN_MAN_DATE "%Y-%m-%d" UTC)

@@ -2,8 +2,9 @@
 # Makes Keyburn's Windows packages from a built keyburn.exe:
 #   <out>/keyburn-<version>-x64.msi    the installer (wixl, from keyburn.wxs beside this file)
 #   <out>/keyburn-<version>-win64.zip  the portable zip: a folder keyburn-<version>-win64
-#                                      with keyburn.exe, README.md (the operators' parts
-#                                      of the repository's README) and HcsKeys.example.txt
+#                                      with keyburn.exe, Manual.html (the operator's
+#                                      manual: the chapters of docs-windows.list) and
+#                                      HcsKeys.example.txt
 # Usage: make-packages.sh <keyburn.exe> <out folder> <version> <numeric version>
 # The numeric version (major.minor.build) is the one Windows Installer compares.
 set -euo pipefail
@@ -21,9 +22,10 @@ trap 'rm -rf "$stage"' EXIT
 name="keyburn-$version-win64"
 mkdir "$stage/$name"
 cp "$exe" "$stage/$name/keyburn.exe"
-# The README for Windows operators, made from the repository's (user-readme.awk).
-awk -v opening="$here/README.opening.md" -f "$here/user-readme.awk" "$sources/README.md" \
-  >"$stage/$name/README.md"
+# The operator's manual for Windows, one page that a double click opens, checked before
+# it is packed: its links lead within it, and it names nothing of Linux or the sources.
+python3 "$sources/packaging/docs.py" windows "$stage/$name"
+python3 "$sources/packaging/docs.py" check-windows "$stage/$name/Manual.html"
 cp "$sources/config/HcsKeys.example.txt" "$stage/$name/HcsKeys.example.txt"
 cp "$here/keyburn.ico" "$here/keyburn.wxs" "$stage/$name/"
 

@@ -57,11 +57,20 @@ const std::array<OptionDescription, 9> kOptions{{
     {"since", 0, "date", false, "With --line-report: only from <date> (YYYY-MM-DD) on."},
 }};
 
-const std::array<KeptFileGroup, 7> kKeptFiles{{
+// The port map names devices by their POSIX paths; keyburn.exe opens \\.\COMn and says
+// nothing of it.
+#ifdef _WIN32
+constexpr std::size_t kKeptFileGroups = 6;
+#else
+constexpr std::size_t kKeptFileGroups = 7;
+#endif
+const std::array<KeptFileGroup, kKeptFileGroups> kKeptFiles{{
     {"the workfiles", {"*.kbw", "*.bak"}},
     {"the settings", {"HcsStart.txt", "Settings.txt"}},
     {"the default keys", {"HcsKeys.txt"}},
+#ifndef _WIN32
     {"the port map", {"Ports.txt"}},
+#endif
     {"the station options", {"Keyburn.ini"}},
     {"the journal", {"Journal-YYYY-MM.csv"}},
     {"the attempts a line's registry has still to take", {"LineOutbox.csv"}},

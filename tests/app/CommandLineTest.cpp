@@ -92,7 +92,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_TRUE(help.output.starts_with("Usage: keyburn [options]\n")) << help.output;
     for (const char* part :
-         {"--workdir <dir>", "--simulate <COMn>", "--version", "Ports.txt", "working directory"})
+         {"--workdir <dir>", "--simulate <COMn>", "--version", "HcsKeys.txt", "working directory"})
       EXPECT_NE(help.output.find(part), std::string::npos) << part;
     EXPECT_TRUE(help.error.empty());
   }
@@ -119,8 +119,11 @@ TEST(CommandLine, HelpNamesTheFolderThisSystemsMenuStartUses) {
   const std::string help = Parse({"--help"}).output;
 #ifdef _WIN32
   EXPECT_EQ(help, windows);
+  // The port map is read by the Linux program only: keyburn.exe's usage leaves it out.
+  EXPECT_EQ(help.find("Ports.txt"), std::string::npos) << help;
 #else
   EXPECT_EQ(help, posix);
+  EXPECT_NE(help.find("the port map (Ports.txt)"), std::string::npos) << help;
 #endif
 }
 

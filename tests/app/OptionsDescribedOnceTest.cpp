@@ -1,5 +1,5 @@
 // The options and the files are described once, in the command line's tables; the
-// manual page and the README say the same and are checked against them here.
+// manual page and the operator's manual say the same and are checked against them here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,10 +113,10 @@ TEST(OptionsDescribedOnce, TheManualPageNamesEveryOptionInOrderWithItsValue) {
     EXPECT_TRUE(TagNames(tags[i], options[i])) << tags[i] << " for --" << options[i].name;
 }
 
-TEST(OptionsDescribedOnce, TheReadmeTableNamesEveryOptionInOrderWithItsValue) {
+TEST(OptionsDescribedOnce, TheManualsTableNamesEveryOptionInOrderWithItsValue) {
   std::vector<std::string> cells;
   bool inTable = false;
-  for (const std::string& line : Lines(ReadSource("README.md"))) {
+  for (const std::string& line : Lines(ReadSource("docs/manual/command-line.md"))) {
     if (line == "| Option | Meaning |")
       inTable = true;
     else if (inTable && !line.starts_with('|'))
@@ -142,6 +142,15 @@ TEST(OptionsDescribedOnce, TheManualPageNamesEveryFileKeptInTheWorkingDirectory)
       const std::string_view named = name.starts_with('*') ? name.substr(1) : name;
       EXPECT_NE(files.find(named), std::string::npos) << name;
     }
+}
+
+// The operator's manual names every file the usage says Keyburn keeps.
+TEST(OptionsDescribedOnce, TheManualNamesEveryFileKeptInTheWorkingDirectory) {
+  const std::string chapter = ReadSource("docs/manual/files.md");
+  ASSERT_FALSE(chapter.empty());
+  for (const KeptFileGroup& group : KeptFiles())
+    for (std::string_view name : group.names)
+      EXPECT_NE(chapter.find("`" + std::string(name) + "`"), std::string::npos) << name;
 }
 
 }  // namespace

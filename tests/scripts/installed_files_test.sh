@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the package puts in front of an installed user, checked in an installed tree:
 # Debian's copyright file (machine-readable), the changelog of a native package for the
-# program's version, a README that does not open with commands of the source tree, and
-# a manual page whose synopsis names every option of --help.
+# program's version, the operator's manual (its chapters, their links, nothing of the
+# source tree or of Windows), and a manual page whose synopsis names every option of --help.
 #
 #   tests/scripts/installed_files_test.sh <build folder>    installs it into a scratch
 #                                                             folder first (cmake --install)
@@ -57,18 +57,26 @@ else
     "$work/changelog" || fail "changelog: no maintainer line with an RFC 2822 date"
 fi
 
-# README: its opening (up to the first section) names no scripts/ of the source tree;
-# from the first section on it is the repository's README.
+# The operator's manual: a README that says how to start an installed Keyburn and
+# names no scripts/ of the source tree, the chapters of packaging/docs-linux.list and
+# no other, every link among them leading to a chapter and heading that are there, and
+# nothing of the source tree's tools or of Windows (packaging/docs.py check-linux).
 readme=$doc/README.md
 if [ ! -f "$readme" ]; then
   fail "no $readme"
 else
-  sed '/^## /,$d' "$readme" >"$work/opening"
-  grep -q 'scripts/' "$work/opening" && fail "README opens with commands of the source tree:
-$(cat "$work/opening")"
-  grep -q 'keyburn --simulate' "$work/opening" || fail "README's opening does not say how to start"
-  cmp -s <(sed -n '/^## /,$p' "$readme") <(sed -n '/^## /,$p' "$sources/README.md") ||
-    fail "README differs from the repository's after its opening"
+  grep -q 'scripts/' "$readme" && fail "README names commands of the source tree"
+  grep -q 'keyburn --simulate' "$readme" || fail "README does not say how to start"
+  expected=$(grep -v '^#' "$sources/packaging/docs-linux.list" | grep . | sort)
+  installed=$(cd "$doc/manual" 2>/dev/null && ls | sort)
+  [ "$installed" = "$expected" ] || fail "the installed chapters are not those of docs-linux.list:
+$installed"
+  for chapter in $expected; do
+    grep -qF "(manual/$chapter)" "$readme" || fail "README does not lead to $chapter"
+  done
+  python3 "$sources/packaging/docs.py" check-linux "$doc" >"$work/documents" 2>&1 ||
+    fail "the installed manual:
+$(cat "$work/documents")"
 fi
 
 # The manual page's synopsis names every option that --help lists.
@@ -91,4 +99,4 @@ if [ "$failures" -gt 0 ]; then
   echo "installed files test: $failures failures"
   exit 1
 fi
-echo "installed files test: copyright, changelog, README and manual page as an installed user needs them"
+echo "installed files test: copyright, changelog, the operator's manual and the manual page as an installed user needs them"

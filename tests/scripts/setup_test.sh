@@ -83,7 +83,7 @@ required=$asked
 [ -n "$required" ] || fail "dpkg-query was never asked"
 [ "$apt" = "update
 $(install_line_without "" "$required")" ] || fail "apt-get calls: $apt"
-for tool in git cmake ninja-build g++ qt6-base-dev clang-format clang-tidy dpkg-dev file \
+for tool in git python3 cmake ninja-build g++ qt6-base-dev clang-format clang-tidy dpkg-dev file \
             fonts-dejavu-core fonts-liberation; do
   grep -qx -- "$tool" <<<"$required" || fail "$tool is not among the packages installed"
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The MSI under Wine: a quiet install puts keyburn.exe into Program Files\Keyburn with
-# the operators' README, the example keys and a Start-menu shortcut; the installed
+# the operator's manual, the example keys and Start-menu shortcuts to both; the installed
 # keyburn.exe --version prints the version and exits 0; a quiet removal leaves none of it.
 # Usage: windows_install_test.sh <package.msi> <version> <wine>
 # (WINEPREFIX and the display are set by the caller.)
@@ -20,30 +20,23 @@ shortcut() { find "$drive_c" -iname 'Keyburn.lnk' | head -1; }
 
 "$wine" msiexec /x "$msi" /qn >/dev/null 2>&1 || true  # a leftover of an earlier run
 "$wine" msiexec /i "$msi" /qn || fail "msiexec /i failed"
-for file in keyburn.exe README.md HcsKeys.example.txt; do
+for file in keyburn.exe Manual.html HcsKeys.example.txt; do
   [ -f "$folder/$file" ] || fail "$file is not in Program Files\\Keyburn"
 done
 [ -n "$(shortcut)" ] || fail "no Start-menu shortcut Keyburn.lnk"
-# The README is the operators': it opens with how Keyburn starts on Windows, not with
-# the source tree's commands, its sections are the repository's word for word with
-# "Keyburn on Windows" first, and the Linux and source-tree sections are left out.
-readme="$folder/README.md"
-section() { awk -v name="$2" '/^## /{on = ($0 == "## " name)} on' "$1"; }
-opening=$(sed '/^## /,$d' "$readme")
-if grep -q 'scripts/' <<<"$opening"; then
-  fail "the installed README opens with commands of the source tree"
-fi
-grep -q 'keyburn.exe" --simulate' <<<"$opening" || fail "the installed README's opening does not say how to start"
-[ "$(grep -m1 '^## ' "$readme")" = "## Keyburn on Windows" ] ||
-  fail "the installed README does not start with the section Keyburn on Windows"
-while IFS= read -r heading; do
-  name=${heading#\#\# }
-  cmp -s <(section "$readme" "$name") <(section "$sources/README.md" "$name") ||
-    fail "the installed README's section '$name' is not the repository's"
-done < <(grep '^## ' "$readme")
-for name in "Code map" "Windows build" "Serial ports on Linux" "Installing the package"; do
-  if grep -qx "## $name" "$readme"; then fail "the installed README holds the section '$name'"; fi
+[ -n "$(find "$drive_c" -iname 'Keyburn manual.lnk' | head -1)" ] ||
+  fail "no Start-menu shortcut to the manual"
+# The manual is the Windows operator's: it opens with how Keyburn starts on Windows,
+# holds every chapter of docs-windows.list, and its links lead within it; it names
+# nothing of Linux or of the source tree (packaging/docs.py check-windows).
+manual="$folder/Manual.html"
+grep -q 'keyburn.exe&quot; --simulate\|keyburn.exe" --simulate' "$manual" ||
+  fail "the installed manual does not say how to start"
+for chapter in $(grep -v '^#' "$sources/packaging/docs-windows.list"); do
+  grep -q "<h1 id=\"${chapter%.md}\">" "$manual" || fail "the installed manual lacks $chapter"
 done
+problems=$(python3 "$sources/packaging/docs.py" check-windows "$manual" 2>&1) ||
+  fail "the installed manual: $problems"
 printed=$("$wine" 'C:\Program Files\Keyburn\keyburn.exe' --version) || fail "--version did not exit 0"
 [ "$(tr -d '\r' <<<"$printed")" = "Keyburn $version" ] || fail "--version printed '$printed'"
 "$wine" msiexec /x "$msi" /qn || fail "msiexec /x failed"
