@@ -29,7 +29,11 @@ cp "$here/keyburn.ico" "$here/keyburn.wxs" "$stage/$name/"
 
 # wixl finds the files relative to the folder it runs in.
 msi="$out/keyburn-$version-x64.msi"
-(cd "$stage/$name" && wixl -a x64 -D "Version=$numeric" -D "FullVersion=$version" -o "$msi" keyburn.wxs)
+# The installed files' size in KiB, for the "Apps & features" entry.
+size=$(du -k -c "$stage/$name/keyburn.exe" "$stage/$name/README.md" "$stage/$name/HcsKeys.example.txt" |
+  tail -n 1 | cut -f 1)
+(cd "$stage/$name" && wixl -a x64 -D "Version=$numeric" -D "FullVersion=$version" \
+  -D "SizeKiB=$size" -o "$msi" keyburn.wxs)
 rm "$stage/$name/keyburn.ico" "$stage/$name/keyburn.wxs"
 
 zip_file="$out/$name.zip"

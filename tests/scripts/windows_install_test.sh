@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The MSI under Wine: a quiet install puts keyburn.exe into Program Files\Keyburn with
 # the operators' README, the example keys and a Start-menu shortcut; the installed
-# keyburn.exe --version prints the version and exits 0; a quiet removal leaves none of it.
+# keyburn.exe --version prints the version and exits 0; its "Apps & features" entry has
+# the program's icon, size, folder and version; a quiet removal leaves none of it.
 # Usage: windows_install_test.sh <package.msi> <version> <wine>
 # (WINEPREFIX and the display are set by the caller.)
 set -euo pipefail
@@ -46,7 +47,27 @@ for name in "Code map" "Windows build" "Serial ports on Linux" "Installing the p
 done
 printed=$("$wine" 'C:\Program Files\Keyburn\keyburn.exe' --version) || fail "--version did not exit 0"
 [ "$(tr -d '\r' <<<"$printed")" = "Keyburn $version" ] || fail "--version printed '$printed'"
+# The "Apps & features" entry: the program's icon, size and folder, and a version that
+# is the start of what --version prints.
+uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+entry=$("$wine" reg query "$uninstall" /s 2>/dev/null | tr -d '\r' |
+  awk '/^HKEY/ {key = $0} {lines[key] = lines[key] $0 "\n"}
+       / DisplayName +REG_SZ +Keyburn$/ {found = key} END {printf "%s", lines[found]}')
+value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entry"; }
+[ -n "$entry" ] || fail "no Uninstall entry named Keyburn"
+[ "$(value DisplayIcon)" = 'C:\Program Files\Keyburn\keyburn.exe,0' ] ||
+  fail "the entry's DisplayIcon is '$(value DisplayIcon)'"
+[ "$(value InstallLocation)" = 'C:\Program Files\Keyburn\' ] ||
+  fail "the entry's InstallLocation is '$(value InstallLocation)'"
+size=$(value EstimatedSize)
+[ -n "$size" ] && [ $((size)) -gt 1000 ] || fail "the entry's EstimatedSize is '$size'"
+[ "$(value DisplayVersion)" = "${version%%+*}" ] ||
+  fail "the entry's DisplayVersion '$(value DisplayVersion)' is not the start of $version"
+grep -qF "Keyburn $version" <<<"$(value Comments)" || fail "the entry's comments do not name $version"
 "$wine" msiexec /x "$msi" /qn || fail "msiexec /x failed"
 [ ! -e "$folder" ] || fail "Program Files\\Keyburn is still there after removal"
 [ -z "$(shortcut)" ] || fail "the Start-menu shortcut is still there after removal"
+if "$wine" reg query "$uninstall" /s 2>/dev/null | grep -q 'DisplayName *REG_SZ *Keyburn'; then
+  fail "the Uninstall entry is still there after removal"
+fi
 echo "windows install: installed, 'Keyburn $version', removed cleanly"
