@@ -19,6 +19,15 @@ fail() {
 }
 shortcut() { find "$drive_c" -iname 'Keyburn.lnk' | head -1; }
 
+# Started with a double click (no /qn) the setup shows its progress and how it ended:
+# the dialogs are in the package and in the setup's steps.
+ui_steps=$(msiinfo export "$msi" InstallUISequence | tr -d '\r')
+for step in 'ProgressDlg.*1280' 'ExitDlg.*-1' 'UserExitDlg.*-2' 'FatalErrorDlg.*-3'; do
+  grep -qE "^$step\$" <<<"$ui_steps" || fail "the setup's steps do not show ${step%%.*}"
+done
+msiinfo export "$msi" EventMapping | grep -q 'ProgressBar.SetProgress' ||
+  fail "the progress dialog's bar does not follow the setup"
+
 "$wine" msiexec /x "$msi" /qn >/dev/null 2>&1 || true  # a leftover of an earlier run
 "$wine" msiexec /i "$msi" /qn || fail "msiexec /i failed"
 for file in keyburn.exe README.md HcsKeys.example.txt; do
