@@ -9,11 +9,30 @@ include(GNUInstallDirs)
 set(KEYBURN_MAINTAINER "Keyburn maintainers <maintainers@keyburn.invalid>")
 
 install(TARGETS keyburn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program loses its symbols but keeps the compilers' identification notes
+# (.comment); Debian's own builds drop them too.
+find_program(OBJCOPY_PROGRAM NAMES objcopy)
+if(OBJCOPY_PROGRAM)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${OBJCOPY_PROGRAM}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/keyburn\")
+    endif()")
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/keyburn.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/keyburn.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 set(KEYBURN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/keyburn)
+# What software centres list (AppStream), with this build's version as its release.
+string(TIMESTAMP KEYBURN_RELEASE_DATE "%Y-%m-%d" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/keyburn.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/metainfo/invalid.keyburn.keyburn.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/metainfo/invalid.keyburn.keyburn.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The tags lintian reports that are no fault, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME keyburn)
 
 # The operator's manual for installed users: the chapters that packaging/docs-linux.list
 # names, each with only its passages for Linux, and a README that lists them

@@ -1,9 +1,27 @@
-# Keyburn's version, from one place: the project version, followed by the git
-# description when the sources are a git checkout (0.1+git.bf969b7, with ".dirty"
-# when files were changed), so that a build says which commit it came from.
-# Sets KEYBURN_VERSION and writes it into <build>/generated/app/Version.h.
-set(KEYBURN_VERSION ${PROJECT_VERSION})
+# Keyburn's version, from one place: major.minor.<number of commits>, followed by the
+# git description when the sources are a git checkout (0.1.246+git.bf969b7, with
+# ".dirty" when files were changed), so that a build says which commit it came from.
+# The numeric part grows with every commit: Debian and Windows Installer both compare
+# it, and it is the version "Apps & features" shows (KEYBURN_NUMERIC_VERSION), the start
+# of what `keyburn --version` prints.
+# Sets KEYBURN_VERSION and KEYBURN_NUMERIC_VERSION and writes the first into
+# <build>/generated/app/Version.h.
+set(KEYBURN_BUILD_NUMBER 0)
 find_package(Git QUIET)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  execute_process(
+    COMMAND ${GIT_EXECUTABLE} rev-list --count HEAD
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE commits
+    RESULT_VARIABLE counted
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(counted EQUAL 0 AND commits MATCHES "^[0-9]+$")
+    set(KEYBURN_BUILD_NUMBER ${commits})
+  endif()
+endif()
+set(KEYBURN_NUMERIC_VERSION
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${KEYBURN_BUILD_NUMBER}")
+set(KEYBURN_VERSION ${KEYBURN_NUMERIC_VERSION})
 if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   execute_process(
     COMMAND ${GIT_EXECUTABLE} describe --always --dirty --abbrev=7
@@ -14,7 +32,7 @@ if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   if(described EQUAL 0 AND description)
     # Debian versions allow letters, digits and . + ~ only after the first digit.
     string(REGEX REPLACE "[^A-Za-z0-9.+~]" "." description "${description}")
-    set(KEYBURN_VERSION "${PROJECT_VERSION}+git.${description}")
+    set(KEYBURN_VERSION "${KEYBURN_NUMERIC_VERSION}+git.${description}")
   endif()
   # Configure again when HEAD moves (a commit, a checkout), so the version follows.
   execute_process(

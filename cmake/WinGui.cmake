@@ -26,19 +26,7 @@ target_link_options(keyburn PRIVATE -municode)
 keyburn_set_warnings(keyburn)
 
 # The versions the Windows packages carry (scripts/package-windows): the program's own
-# (KEYBURN_VERSION, as the .deb's), and the numeric one Windows Installer compares to
-# replace an older package: major.minor.<number of commits>.
-set(KEYBURN_BUILD_NUMBER 0)
-if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
-  execute_process(
-    COMMAND ${GIT_EXECUTABLE} rev-list --count HEAD
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    OUTPUT_VARIABLE commits
-    RESULT_VARIABLE counted
-    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(counted EQUAL 0 AND commits MATCHES "^[0-9]+$")
-    set(KEYBURN_BUILD_NUMBER ${commits})
-  endif()
-endif()
+# (KEYBURN_VERSION, as the .deb's), and its numeric start, which Windows Installer
+# compares to replace an older package (cmake/Version.cmake).
 file(WRITE ${KEYBURN_GENERATED_DIR}/windows-version.txt
-     "${KEYBURN_VERSION}\n${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${KEYBURN_BUILD_NUMBER}\n")
+     "${KEYBURN_VERSION}\n${KEYBURN_NUMERIC_VERSION}\n")

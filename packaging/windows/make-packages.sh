@@ -31,8 +31,23 @@ cp "$here/keyburn.ico" "$here/keyburn.wxs" "$stage/$name/"
 
 # wixl finds the files relative to the folder it runs in.
 msi="$out/keyburn-$version-x64.msi"
-(cd "$stage/$name" && wixl -a x64 -D "Version=$numeric" -D "FullVersion=$version" -o "$msi" keyburn.wxs)
+# The installed files' size in KiB, for the "Apps & features" entry.
+size=$(du -k -c "$stage/$name/keyburn.exe" "$stage/$name/Manual.html" "$stage/$name/HcsKeys.example.txt" |
+  tail -n 1 | cut -f 1)
+(cd "$stage/$name" && wixl -a x64 -D "Version=$numeric" -D "FullVersion=$version" \
+  -D "SizeKiB=$size" -o "$msi" keyburn.wxs)
 rm "$stage/$name/keyburn.ico" "$stage/$name/keyburn.wxs"
+# wixl writes no dialogs, and an installer without them shows nothing when started with
+# a double click: the tables of a progress dialog and of the dialogs that end the setup
+# (done, failed, stopped) are added from ui/, and the setup's steps show them.
+ui_tables=()
+for table in "$here"/ui/*.idt; do ui_tables+=(-i "$table"); done
+msibuild "$msi" "${ui_tables[@]}" \
+  -q "INSERT INTO \`Property\` (\`Property\`, \`Value\`) VALUES ('DefaultUIFont', 'KeyburnFont')" \
+  -q "INSERT INTO \`InstallUISequence\` (\`Action\`, \`Sequence\`) VALUES ('ProgressDlg', 1280)" \
+  -q "INSERT INTO \`InstallUISequence\` (\`Action\`, \`Sequence\`) VALUES ('ExitDlg', -1)" \
+  -q "INSERT INTO \`InstallUISequence\` (\`Action\`, \`Sequence\`) VALUES ('UserExitDlg', -2)" \
+  -q "INSERT INTO \`InstallUISequence\` (\`Action\`, \`Sequence\`) VALUES ('FatalErrorDlg', -3)"
 
 zip_file="$out/$name.zip"
 rm -f "$zip_file"

@@ -14,6 +14,17 @@ bool Usable(HANDLE handle) {
          GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
+// A text's lines end as Windows ends them, CR LF, where it has a bare LF.
+std::string WindowsLines(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+    lines += text[i];
+  }
+  return lines;
+}
+
 void Write(void* handle, std::string_view bytes) {
   if (handle == nullptr || bytes.empty()) return;
   DWORD mode = 0;
@@ -56,8 +67,10 @@ void Console::ReleaseAttached() {
   FreeConsole();
 }
 
-void Console::Out(std::string_view bytes) const { Write(out_, bytes); }
+void Console::Out(std::string_view text) const { Write(out_, WindowsLines(text)); }
 
-void Console::Err(std::string_view bytes) const { Write(err_, bytes); }
+void Console::Err(std::string_view text) const { Write(err_, WindowsLines(text)); }
+
+void Console::OutBytes(std::string_view bytes) const { Write(out_, bytes); }
 
 }  // namespace kb::wingui

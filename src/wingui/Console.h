@@ -16,9 +16,11 @@ class Console {
   // Whether Keyburn was started from a console or with its output redirected.
   [[nodiscard]] bool Present() const { return out_ != nullptr || err_ != nullptr; }
 
-  // Writes the bytes as they are (UTF-8 text, or an export's bytes).
-  void Out(std::string_view bytes) const;
-  void Err(std::string_view bytes) const;
+  // Writes UTF-8 text, its lines ended with CR LF as Windows programs end them.
+  void Out(std::string_view text) const;
+  void Err(std::string_view text) const;
+  // Writes the bytes as they are: an export's, whose format decides its line ends.
+  void OutBytes(std::string_view bytes) const;
 
   // Lets go of the console attached to, for a program that goes on with its window. The
   // console's Ctrl+C, Ctrl+Break and close belong to the programs it runs (cmd did not

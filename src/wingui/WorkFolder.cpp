@@ -35,12 +35,40 @@ std::filesystem::path ProfileFolder() {
   return folder;
 }
 
+namespace {
+
+// The Windows error that the C library's error number stands for. The standard library
+// reports many failures of the file system by their C error numbers, whose texts are
+// POSIX's ("No such file or directory"); the operator should read Windows' own.
+DWORD WindowsErrorOf(const std::error_code& error) {
+  if (error.category() == std::system_category()) return static_cast<DWORD>(error.value());
+  if (error.category() != std::generic_category()) return 0;
+  switch (static_cast<std::errc>(error.value())) {
+    case std::errc::no_such_file_or_directory:
+    case std::errc::not_a_directory: return ERROR_PATH_NOT_FOUND;
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted: return ERROR_ACCESS_DENIED;
+    case std::errc::file_exists: return ERROR_ALREADY_EXISTS;
+    case std::errc::no_space_on_device: return ERROR_DISK_FULL;
+    case std::errc::read_only_file_system: return ERROR_WRITE_PROTECT;
+    case std::errc::filename_too_long: return ERROR_FILENAME_EXCED_RANGE;
+    case std::errc::device_or_resource_busy: return ERROR_SHARING_VIOLATION;
+    case std::errc::invalid_argument: return ERROR_INVALID_NAME;
+    case std::errc::no_such_device: return ERROR_NOT_READY;
+    case std::errc::io_error: return ERROR_GEN_FAILURE;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 std::string SystemMessage(const std::error_code& error) {
-  if (error.category() != std::system_category()) return error.message();
+  const DWORD code = WindowsErrorOf(error);
+  if (code == 0) return error.message();
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(error.value()), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+      nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
   std::wstring message(text, length);
   LocalFree(text);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||

@@ -96,7 +96,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
   const std::optional<int> windowless = kb::app::RunWindowlessCommand(
       command, workDir,
       [&console](std::string_view bytes) {
-        console.Out(bytes);
+        console.OutBytes(bytes);
         return std::error_code();
       },
       errors);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The MSI under Wine: a quiet install puts keyburn.exe into Program Files\Keyburn with
 # the operator's manual, the example keys and Start-menu shortcuts to both; the installed
-# keyburn.exe --version prints the version and exits 0; a quiet removal leaves none of it.
+# keyburn.exe --version prints the version and exits 0; its "Apps & features" entry has
+# the program's icon, size, folder and version; a quiet removal leaves none of it.
 # Usage: windows_install_test.sh <package.msi> <version> <wine>
 # (WINEPREFIX and the display are set by the caller.)
 set -euo pipefail
@@ -17,6 +18,15 @@ fail() {
   exit 1
 }
 shortcut() { find "$drive_c" -iname 'Keyburn.lnk' | head -1; }
+
+# Started with a double click (no /qn) the setup shows its progress and how it ended:
+# the dialogs are in the package and in the setup's steps.
+ui_steps=$(msiinfo export "$msi" InstallUISequence | tr -d '\r')
+for step in 'ProgressDlg.*1280' 'ExitDlg.*-1' 'UserExitDlg.*-2' 'FatalErrorDlg.*-3'; do
+  grep -qE "^$step\$" <<<"$ui_steps" || fail "the setup's steps do not show ${step%%.*}"
+done
+msiinfo export "$msi" EventMapping | grep -q 'ProgressBar.SetProgress' ||
+  fail "the progress dialog's bar does not follow the setup"
 
 "$wine" msiexec /x "$msi" /qn >/dev/null 2>&1 || true  # a leftover of an earlier run
 "$wine" msiexec /i "$msi" /qn || fail "msiexec /i failed"
@@ -39,7 +49,27 @@ problems=$(python3 "$sources/packaging/docs.py" check-windows "$manual" 2>&1) ||
   fail "the installed manual: $problems"
 printed=$("$wine" 'C:\Program Files\Keyburn\keyburn.exe' --version) || fail "--version did not exit 0"
 [ "$(tr -d '\r' <<<"$printed")" = "Keyburn $version" ] || fail "--version printed '$printed'"
+# The "Apps & features" entry: the program's icon, size and folder, and a version that
+# is the start of what --version prints.
+uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+entry=$("$wine" reg query "$uninstall" /s 2>/dev/null | tr -d '\r' |
+  awk '/^HKEY/ {key = $0} {lines[key] = lines[key] $0 "\n"}
+       / DisplayName +REG_SZ +Keyburn$/ {found = key} END {printf "%s", lines[found]}')
+value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entry"; }
+[ -n "$entry" ] || fail "no Uninstall entry named Keyburn"
+[ "$(value DisplayIcon)" = 'C:\Program Files\Keyburn\keyburn.exe,0' ] ||
+  fail "the entry's DisplayIcon is '$(value DisplayIcon)'"
+[ "$(value InstallLocation)" = 'C:\Program Files\Keyburn\' ] ||
+  fail "the entry's InstallLocation is '$(value InstallLocation)'"
+size=$(value EstimatedSize)
+[ -n "$size" ] && [ $((size)) -gt 1000 ] || fail "the entry's EstimatedSize is '$size'"
+[ "$(value DisplayVersion)" = "${version%%+*}" ] ||
+  fail "the entry's DisplayVersion '$(value DisplayVersion)' is not the start of $version"
+grep -qF "Keyburn $version" <<<"$(value Comments)" || fail "the entry's comments do not name $version"
 "$wine" msiexec /x "$msi" /qn || fail "msiexec /x failed"
 [ ! -e "$folder" ] || fail "Program Files\\Keyburn is still there after removal"
 [ -z "$(shortcut)" ] || fail "the Start-menu shortcut is still there after removal"
+if "$wine" reg query "$uninstall" /s 2>/dev/null | grep -q 'DisplayName *REG_SZ *Keyburn'; then
+  fail "the Uninstall entry is still there after removal"
+fi
 echo "windows install: installed, 'Keyburn $version', removed cleanly"

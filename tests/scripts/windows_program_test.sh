@@ -20,12 +20,26 @@ check() {  # <what> <expected status> <expected text in the output> <arguments..
   fi
 }
 check "--version" 0 "Keyburn " --version
+# Texts for the console end their lines as Windows does: every LF after a CR.
+"$wine" "$exe" --help >"$scratch/help" 2>&1 || true
+lines=$(tr -cd '\n' <"$scratch/help" | wc -c)
+windows_lines=$(grep -c $'\r$' "$scratch/help" || true)
+if [ "$lines" -eq 0 ] || [ "$windows_lines" -ne "$lines" ]; then
+  echo "windows program: --help ends $windows_lines of its $lines lines with CR LF"
+  status=1
+fi
 check "--help" 0 "--simulate" --help
 check "--help names the Start menu's folder" 0 'Started from the Start menu, Keyburn uses Documents\Keyburn.' --help
 check "an unknown option" 2 "keyburn: unknown option '--foo'" --foo
 # A file where the folder should be: the folder cannot be made.
 touch "$scratch/taken"
 check "a folder that cannot be made" 2 "cannot use" --workdir "Z:$scratch/taken/sub" --export Any
+# The reason is Windows' own, not the C library's (Wine words Windows' texts its own way).
+output=$("$wine" "$exe" --workdir "Z:$scratch/taken/sub" --export Any 2>&1 || true)
+if grep -qiE 'no such file|not a directory' <<<"$output"; then
+  echo "windows program: the reason is the C library's, not Windows': $output"
+  status=1
+fi
 long="$scratch/$(printf 'a%.0s' $(seq 240))"
 check "a path longer than MAX_PATH" 2 "too long" --workdir "Z:$long" --export Any
 if [ -e "$long" ]; then
