@@ -15,7 +15,8 @@ using texts::StationText;
 StationWindow::StationWindow(TKbrn& main)
     : Window("StationWindow", {0, 0, 360, 267}, main.GetBeeper()), main_(main) {
   SetShown(false);
-  for (CheckBox* option : {&AdvanceSerial, &AutoProgram, &RefuseRecordedSerial, &Journal, &DevicePace}) {
+  for (CheckBox* option :
+       {&AdvanceSerial, &AutoProgram, &RefuseRecordedSerial, &Journal, &DevicePace}) {
     Place(*option).SetTabStop(true);
     option->OnClick = [this] { OptionClicked(); };
   }
