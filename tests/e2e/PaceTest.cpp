@@ -14,7 +14,9 @@
 
 #include "app/ControlRules.h"
 #include "programmer/window/ProgrammingRun.h"
+#include "store/TestFiles.h"
 #include "store/WorkfileFiles.h"
+#include "store/WorkfileTestCards.h"
 #include "support/RunStory.h"
 #include "texts/Notices.h"
 #include "texts/window/MessagePanel.h"
@@ -337,6 +339,28 @@ TEST(Pace, WhatAPersonReadsKeepsItsTimeAtTheDevicesPace) {
     EXPECT_NE(s->Pmsg.Caption(), notice);
     ASSERT_GE(s.shown.size(), 2u);
     EXPECT_GE(s.shown.back().atMs - shown, 4500);
+  }
+  {
+    SCOPED_TRACE("a workfile notice after the record");
+    PacedStory s(app::Pace::Device);
+    store::Workfile full;
+    store::Clear(full, {10350, 18607});
+    for (std::uint16_t ser0 = 1; ser0 <= 50; ++ser0)
+      store::RecordCardInTable(full, ser0, 0x0FF0, store::testing::Card(ser0, 0x0FF0));
+    full.OpenName = "Newfile";
+    ASSERT_TRUE(store::WriteWorkfileFiles(s.dir.Path(), full).Ok());
+    store::testing::WriteRawFile(s.dir.Path() / "Keyburn.ini", "[station]\r\npace=device\r\n");
+    s.Restart();
+    ASSERT_EQ(s->Station.options.pace, app::Pace::Device);
+    s.RunToIdle();
+    s->Ens1.SetText("0042");
+    s->Ens0.SetText("0200");
+    const std::int64_t t0 = s.Press(s->Bprg);
+    s.Settle();
+    const std::int64_t recorded = *s.WhenExecuted(320, t0);
+    EXPECT_LT(recorded - *s.WhenExecuted(302, t0), 1000) << "recorded at the device's pace";
+    EXPECT_EQ(s.WhenShown("WORKING FILE IS FULL", t0), recorded);
+    EXPECT_EQ(s.WhenExecuted(321, t0), recorded + 5000);
   }
   {
     SCOPED_TRACE("leaving");
