@@ -15,7 +15,7 @@
 
 namespace kb::app {
 
-// When the run's steps happen. Spec: every step after its fixed delay, as the program
+// When the run's steps happen. Spec (the fixed pace): every step after its fixed delay, as the program
 // always ran. Device: a wait for the programmer's answer becomes a short poll with the
 // fixed delay as its deadline, a status text that the next step's own text follows at
 // once does not stand, and the slot is polled about every 100 ms. The bytes sent, the

@@ -58,7 +58,7 @@ void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status, int nextState = 20
 void IntegrityReply(app::TKbrn& kbrn);
 
 // --- pace ---
-// At the spec pace every step comes after its fixed delay. At the device's pace
+// At the fixed pace (pace=spec) every step comes after its fixed delay. At the device's pace
 // (Keyburn.ini pace=device) the run does the same steps with the same bytes and checks,
 // only sooner where nothing needs the time: a wait for the programmer's answer polls for
 // it, a step that waits for nothing but the run comes after a short step, and the slot is
@@ -69,18 +69,18 @@ inline constexpr int kDeviceStepMs = 10;  // a step that waits for nothing
 // After a slot poll's answer, to the next poll: a poll every 80 ms, so that a card taken
 // out or put in is seen within 100 ms.
 inline constexpr int kSlotPollRestMs = 50;
-inline constexpr int kNoticePollMs = 500;  // the spec pace's idle poll, which notices count
+inline constexpr int kNoticePollMs = 500;  // the fixed pace's idle poll, which notices count
 
 [[nodiscard]] bool PacedToDevice(const app::TKbrn& kbrn);
-// The delay before a step that waits for nothing but the run itself: `ms` at the spec
+// The delay before a step that waits for nothing but the run itself: `ms` at the fixed
 // pace, kDeviceStepMs at the device's.
 [[nodiscard]] int StepDelay(const app::TKbrn& kbrn, int ms);
-// The rest after a slot poll's answer before the next poll: `ms` at the spec pace.
+// The rest after a slot poll's answer before the next poll: `ms` at the fixed pace.
 [[nodiscard]] int SlotPollRest(const app::TKbrn& kbrn, int ms);
-// Moves to the next state, which reads the programmer's answer. At the spec pace it
+// Moves to the next state, which reads the programmer's answer. At the fixed pace it
 // reads once, `ms` from now. At the device's pace it reads what has come every
 // kReplyPollMs and goes on as soon as the whole answer is there; `ms` from now it reads
-// for the last time and goes on with what it has, as the spec pace would.
+// for the last time and goes on with what it has, as the fixed pace would.
 void AwaitReply(app::TKbrn& kbrn, int ms);
 
 // How a state fails when the programmer did not take or give all it should:
