@@ -82,8 +82,10 @@ std::string StationFileDetail(const StationFileRead& read, texts::Language langu
     const StationFileProblem& problem = read.problems[i];
     using Kind = StationFileProblem::Kind;
     const bool choice = problem.key == kFailedSerialKey;
+    const bool pace = problem.key == kPaceKey;
     const StationFileText text = problem.kind == Kind::BadValue && choice
                                      ? StationFileText::BadChoice
+                                 : problem.kind == Kind::BadValue && pace ? StationFileText::BadPace
                                  : problem.kind == Kind::BadValue   ? StationFileText::BadValue
                                  : problem.kind == Kind::UnknownKey ? StationFileText::UnknownKey
                                                                     : StationFileText::BadLine;

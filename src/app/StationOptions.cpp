@@ -27,6 +27,16 @@ bool IsOption(std::string_view key) {
   return false;
 }
 
+void ReadPace(const IniFile& ini, StationFileRead& read) {
+  const IniEntry* entry = ini.Find(kStationSection, kPaceKey);
+  if (entry == nullptr) return;
+  if (entry->value == kPaceSpec || entry->value == kPaceDevice)
+    read.options.pace = entry->value == kPaceDevice ? Pace::Device : Pace::Spec;
+  else
+    read.problems.push_back(
+        {StationFileProblem::Kind::BadValue, entry->line, entry->key, entry->value, false});
+}
+
 bool IsLineOption(std::string_view key) {
   return key == kRegistryKey || key == kStationNameKey || key == kFailedSerialKey;
 }
@@ -65,7 +75,7 @@ StationFileRead ReadStationOptions(const std::filesystem::path& file) {
   for (const std::size_t line : ini.badLines)
     read.problems.push_back({Kind::BadLine, line, {}, {}});
   for (const IniEntry& entry : ini.entries)
-    if (entry.section == kStationSection && !IsOption(entry.key))
+    if (entry.section == kStationSection && !IsOption(entry.key) && entry.key != kPaceKey)
       read.problems.push_back({Kind::UnknownKey, entry.line, entry.key, {}});
   for (const auto& [key, member] : kOptions) {
     const IniEntry* entry = ini.Find(kStationSection, key);
@@ -77,6 +87,7 @@ StationFileRead ReadStationOptions(const std::filesystem::path& file) {
           {Kind::BadValue, entry->line, entry->key, entry->value, read.options.*member});
     }
   }
+  ReadPace(ini, read);
   ReadLineOptions(ini, read);
   std::stable_sort(
       read.problems.begin(), read.problems.end(),
@@ -92,6 +103,10 @@ store::WriteResult WriteStationOptions(const std::filesystem::path& file,
   for (const auto& [key, member] : kOptions)
     entries.push_back({std::string(kStationSection), std::string(key),
                        std::string(options.*member ? kTrue : kFalse)});
+  // The default is not written, so a file without the option stays as it was.
+  if (options.pace == Pace::Device)
+    entries.push_back(
+        {std::string(kStationSection), std::string(kPaceKey), std::string(kPaceDevice)});
   if (!options.registry.empty()) {
     const std::string line(kLineSection);
     entries.push_back({line, std::string(kRegistryKey), options.registry});

@@ -2,8 +2,8 @@
 // The options of a production station: settings that are not the operator's
 // per-card choices. They live in Keyburn.ini in the working directory, section
 // [station]; start-up reads them and the Station window writes every change at
-// once. With advance_serial, auto_program and refuse_recorded_serial off the
-// program behaves exactly as without them; the journal only appends its file.
+// once. With advance_serial, auto_program and refuse_recorded_serial off and pace=spec
+// the program behaves exactly as without them; the journal only appends its file.
 
 #include <cstddef>
 #include <filesystem>
@@ -14,6 +14,13 @@
 #include "store/AtomicFile.h"
 
 namespace kb::app {
+
+// When the run's steps happen. Spec (the fixed pace): every step after its fixed delay, as the program
+// always ran. Device: a wait for the programmer's answer becomes a short poll with the
+// fixed delay as its deadline, a status text that the next step's own text follows at
+// once does not stand, and the slot is polled about every 100 ms. The bytes sent, the
+// checks, the records and everything that waits for a person are the same.
+enum class Pace { Spec, Device };
 
 struct StationOptions {
   // Manual Entry: after a card was programmed and recorded, SER_0 moves to the
@@ -26,6 +33,7 @@ struct StationOptions {
   bool refuseRecordedSerial = false;
   // Every card action and key store attempt is appended to the month's journal.
   bool journal = true;
+  Pace pace = Pace::Spec;
 
   // [line]: the serial registry a line of stations shares, an ODBC connection string
   // or a DSN name; empty: this station keeps its serials alone, as it always did.
@@ -46,6 +54,9 @@ inline constexpr std::string_view kAdvanceSerialKey = "advance_serial";
 inline constexpr std::string_view kAutoProgramKey = "auto_program";
 inline constexpr std::string_view kRefuseRecordedSerialKey = "refuse_recorded_serial";
 inline constexpr std::string_view kJournalKey = "journal";
+inline constexpr std::string_view kPaceKey = "pace";
+inline constexpr std::string_view kPaceSpec = "spec";
+inline constexpr std::string_view kPaceDevice = "device";
 inline constexpr std::string_view kLineSection = "line";
 inline constexpr std::string_view kRegistryKey = "registry";
 inline constexpr std::string_view kStationNameKey = "station";
@@ -63,7 +74,8 @@ inline constexpr std::size_t kMaxStationFileBytes = std::size_t{64} * 1024;
 // What could not be taken from the file. Each option it concerns keeps its default.
 struct StationFileProblem {
   enum class Kind {
-    BadValue,    // an option's value is not exactly "true" or "false" ("reuse" or "discard")
+    BadValue,    // an option's value is not exactly "true" or "false" ("reuse" or "discard",
+                 // "spec" or "device")
     UnknownKey,  // a key in [station] or [line] that is no option
     BadLine,     // a line that is neither "[section]" nor "key=value"
   };
@@ -88,10 +100,10 @@ struct StationFileRead {
 // writes them; "yes", "1", "TRUE" and the like are problems, not guesses.
 [[nodiscard]] StationFileRead ReadStationOptions(const std::filesystem::path& file);
 
-// Replaces the file with the [station] section holding every option, and the [line]
-// section when a registry is given, and nothing else: lines of other sections and keys
-// that are no options are not written back. Without a registry the file is exactly as
-// before there were lines of stations.
+// Replaces the file with the [station] section holding every option (pace only when it
+// is device), and the [line] section when a registry is given, and nothing else: lines of
+// other sections and keys that are no options are not written back. Without a registry
+// and with pace=spec the file is exactly as before there were lines of stations.
 [[nodiscard]] store::WriteResult WriteStationOptions(const std::filesystem::path& file,
                                                      const StationOptions& options,
                                                      const store::WriteStepHook& hook = {});

@@ -13,9 +13,10 @@ namespace kb::app {
 using texts::StationText;
 
 StationWindow::StationWindow(TKbrn& main)
-    : Window("StationWindow", {0, 0, 360, 243}, main.GetBeeper()), main_(main) {
+    : Window("StationWindow", {0, 0, 360, 267}, main.GetBeeper()), main_(main) {
   SetShown(false);
-  for (CheckBox* option : {&AdvanceSerial, &AutoProgram, &RefuseRecordedSerial, &Journal}) {
+  for (CheckBox* option :
+       {&AdvanceSerial, &AutoProgram, &RefuseRecordedSerial, &Journal, &DevicePace}) {
     Place(*option).SetTabStop(true);
     option->OnClick = [this] { OptionClicked(); };
   }
@@ -51,6 +52,7 @@ void StationWindow::ShowTexts() {
   captioned(RefuseRecordedSerial, StationText::RefuseRecordedSerial,
             StationText::RefuseRecordedSerialHint);
   captioned(Journal, StationText::Journal, StationText::JournalHint);
+  captioned(DevicePace, StationText::Pace, StationText::PaceHint);
   Counters.SetCaption(text(StationText::Counters));
   Counters.SetHint(text(StationText::CountersHint));
   Close.SetCaption(text(StationText::Close));
@@ -65,6 +67,7 @@ void StationWindow::ShowOptions() {
   AutoProgram.SetChecked(options.autoProgram);
   RefuseRecordedSerial.SetChecked(options.refuseRecordedSerial);
   Journal.SetChecked(options.journal);
+  DevicePace.SetChecked(options.pace == app::Pace::Device);
   showingOptions_ = false;
 }
 
@@ -85,6 +88,7 @@ void StationWindow::OptionClicked() {
   options.autoProgram = AutoProgram.Checked();
   options.refuseRecordedSerial = RefuseRecordedSerial.Checked();
   options.journal = Journal.Checked();
+  options.pace = DevicePace.Checked() ? app::Pace::Device : app::Pace::Spec;
   // A file that was not read at start is never written over: it is kept aside first,
   // and the panel says where. A file that cannot be written is reported as any other
   // file of the program; the option is in force for this session either way.

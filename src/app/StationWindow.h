@@ -28,11 +28,13 @@ class StationWindow final : public controls::Window {
   CheckBox AutoProgram{"StationAutoProgram", {12, 36, 336, 20}};
   CheckBox RefuseRecordedSerial{"StationRefuseRecordedSerial", {12, 60, 336, 20}};
   CheckBox Journal{"StationJournal", {12, 84, 336, 20}};
-  GroupBox Counters{"StationCounters", {12, 114, 336, 82}};
-  Label Good{"StationGood", {24, 136, 0, 0}};
-  Label Failed{"StationFailed", {24, 154, 0, 0}};
-  Label Mismatches{"StationMismatches", {24, 172, 0, 0}};
-  Button Close{"StationClose", {273, 206, 75, 25}};
+  // Ticked: pace=device.
+  CheckBox DevicePace{"StationDevicePace", {12, 108, 336, 20}};
+  GroupBox Counters{"StationCounters", {12, 138, 336, 82}};
+  Label Good{"StationGood", {24, 160, 0, 0}};
+  Label Failed{"StationFailed", {24, 178, 0, 0}};
+  Label Mismatches{"StationMismatches", {24, 196, 0, 0}};
+  Button Close{"StationClose", {273, 230, 75, 25}};
 
   // F9: on the screen (again), with the options as they are now.
   void Open();

@@ -35,6 +35,14 @@ class FrameBuffer {
     return std::span<const std::uint8_t>(bytes_).first(static_cast<std::size_t>(Clamp(n)));
   }
 
+  // Bytes from..from+n-1, cut to the buffer: where a read that goes on from byte from
+  // puts what it reads.
+  [[nodiscard]] std::span<std::uint8_t> From(int from, int n) {
+    const int first = std::clamp(from, 1, kSize + 1);
+    const int count = std::clamp(n, 0, kSize + 1 - first);
+    return std::span<std::uint8_t>(bytes_).subspan(Index(first), static_cast<std::size_t>(count));
+  }
+
   // Copies bytes into positions 1.. (at most kSize of them).
   void Assign(std::span<const std::uint8_t> source) {
     const auto n = std::min(source.size(), bytes_.size());

@@ -8,8 +8,8 @@ Io WriteFrame(SerialLink& link, const FrameBuffer& frame, int n) {
   return result.count == n ? Io::Complete : Io::Short;
 }
 
-ReadOutcome ReadReply(SerialLink& link, FrameBuffer& frame, int n) {
-  const TransferResult result = link.ReadBytes(frame, n);
+ReadOutcome ReadReply(SerialLink& link, FrameBuffer& frame, int n, int from) {
+  const TransferResult result = link.ReadBytes(frame, n, from);
   if (!result.ok) return {Io::LinkFailure, 0};
   return {result.count == n ? Io::Complete : Io::Short, result.count};
 }

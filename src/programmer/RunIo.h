@@ -19,7 +19,7 @@ struct ReadOutcome {
 
 // Writes bytes 1..n of the frame buffer.
 [[nodiscard]] Io WriteFrame(SerialLink& link, const FrameBuffer& frame, int n);
-// Reads up to n bytes into the frame buffer.
-[[nodiscard]] ReadOutcome ReadReply(SerialLink& link, FrameBuffer& frame, int n);
+// Reads up to n bytes into the frame buffer, from byte `from` on.
+[[nodiscard]] ReadOutcome ReadReply(SerialLink& link, FrameBuffer& frame, int n, int from = 1);
 
 }  // namespace kb::programmer

@@ -2,6 +2,8 @@
 // The run-wide values of the programming run: one instance, held by the main
 // window model for the whole life of the program.
 
+#include <cstdint>
+
 namespace kb::programmer {
 
 // What the card slot last reported: the answer byte to the poll command. A byte
@@ -35,6 +37,15 @@ struct RunValues {
   // A leave was refused because something would be lost (unsaved cards, settings); the
   // next one goes ahead.
   bool ExitWarned = false;
+
+  // A wait for the programmer's answer at the device's pace: the state that polls for
+  // it (0: none), the clock time by which a fixed delay would have read it, and the
+  // bytes of it read so far.
+  int ReplyWaitState = 0;
+  std::int64_t ReplyDueAtMs = 0;
+  int ReplyBytesRead = 0;
+  // When the idle loop last counted down a standing notice at the device's pace.
+  std::int64_t NoticeTickAtMs = 0;
 };
 
 }  // namespace kb::programmer

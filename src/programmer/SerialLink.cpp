@@ -44,12 +44,12 @@ bool SerialLink::ConfigurePort() {
   return true;
 }
 
-TransferResult SerialLink::ReadBytes(FrameBuffer& frame, int n) {
+TransferResult SerialLink::ReadBytes(FrameBuffer& frame, int n, int from) {
   if (!open_) {
     Show(link_message::kReadFile);
     return {};
   }
-  const auto read = device_.Read(frame.First(n));
+  const auto read = device_.Read(frame.From(from, n));
   if (!read) {
     Show(link_message::kReadFile);
     return {};

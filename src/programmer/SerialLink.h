@@ -61,10 +61,10 @@ class SerialLink {
   // message ("GetCommState", "SetCommState" or "SetCommTimeOuts" Error).
   bool ConfigurePort();
 
-  // One read of up to n bytes into bytes 1..n of the frame buffer (n clamped to
-  // 0..131). Success with a count below n is normal: it is what has arrived.
+  // One read of up to n bytes into bytes from..from+n-1 of the frame buffer (clamped to
+  // the buffer). Success with a count below n is normal: it is what has arrived.
   // Failure (also on a closed link) writes "ReadFile" Error.
-  TransferResult ReadBytes(FrameBuffer& frame, int n);
+  TransferResult ReadBytes(FrameBuffer& frame, int n, int from = 1);
 
   // One write of bytes 1..n of the frame buffer (n clamped to 0..131). Failure
   // (also on a closed link) writes "WriteFile" Error.

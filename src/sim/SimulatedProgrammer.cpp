@@ -50,6 +50,15 @@ int SimulatedProgrammer::ProcessingMs(char command) {
   }
 }
 
+int SimulatedProgrammer::WorkingMs(char command) const {
+  return workingMs_[static_cast<unsigned char>(command)].value_or(ProcessingMs(command));
+}
+
+void SimulatedProgrammer::SetWorkingMs(char command, int ms) {
+  Update();
+  workingMs_[static_cast<unsigned char>(command)] = std::max(0, ms);
+}
+
 SimulatedProgrammer::SimulatedProgrammer(controls::Clock& clock)
     : clock_(clock), keyTable_(kFactoryKeyTable) {}
 
@@ -62,10 +71,18 @@ void SimulatedProgrammer::ReceiveFromHost(std::span<const std::uint8_t> bytes) {
   std::int64_t k = 0;
   for (const std::uint8_t byte : bytes) {
     ++k;
+    if (hostLog_.size() == kHostLogLimit) hostLog_.pop_front();
+    hostLog_.push_back(byte);
     // Bytes that arrive while the device is held in reset are lost.
     if (Running()) toDevice_.push_back({start + ByteOffsetUs(k), byte});
   }
   hostLineFreeUs_ = start + ByteOffsetUs(k);
+}
+
+std::vector<std::uint8_t> SimulatedProgrammer::TakeHostBytes() {
+  std::vector<std::uint8_t> bytes(hostLog_.begin(), hostLog_.end());
+  hostLog_.clear();
+  return bytes;
 }
 
 int SimulatedProgrammer::TakeForHost(std::span<std::uint8_t> buffer) {
@@ -200,7 +217,7 @@ void SimulatedProgrammer::TakeByte(std::uint8_t byte, std::int64_t atUs) {
 
 void SimulatedProgrammer::StartWork(char command, std::vector<std::uint8_t> frame,
                                     std::int64_t atUs) {
-  const std::int64_t delayMs = ProcessingMs(command) + std::max(0, faults_.lateByMs);
+  const std::int64_t delayMs = WorkingMs(command) + std::max(0, faults_.lateByMs);
   work_ = Work{command, std::move(frame), atUs + delayMs * 1000};
 }
 

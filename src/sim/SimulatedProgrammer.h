@@ -8,7 +8,7 @@
 // Time. The device runs on the shared Clock and never sleeps. Every byte on the
 // wire takes kByteTimeUs (10 bits at 9600 baud, about 1.042 ms) in each
 // direction. A command is taken when its last byte (the letter, or the last byte
-// of its data frame) has arrived; the device then works for ProcessingMs(command)
+// of its data frame) has arrived; the device then works for WorkingMs(command)
 // (plus Faults::lateByMs) and only then acts and starts its reply; reply byte k
 // becomes readable by the host k byte times later. So with the host's write of a
 // command at time t, the last reply byte of 'Q' is readable at
@@ -134,6 +134,12 @@ class SimulatedProgrammer {
   static constexpr int kStoreKeyTableMs = 150;
   [[nodiscard]] static int ProcessingMs(char command);
 
+  // How long this device works on `command` before it answers: ProcessingMs unless
+  // set otherwise, as a faster or slower programmer would.
+  [[nodiscard]] int WorkingMs(char command) const;
+  // Sets this device's working time for `command` (from now on; negative counts as 0).
+  void SetWorkingMs(char command, int ms);
+
   // Microseconds from the start of a transmission until its k-th byte has arrived.
   [[nodiscard]] static constexpr std::int64_t ByteOffsetUs(std::int64_t k) {
     return (k * kBitsPerByte * 1'000'000 + kBaudRate - 1) / kBaudRate;
@@ -214,6 +220,11 @@ class SimulatedProgrammer {
     return cardWrites_;
   }
 
+  // The bytes the host has sent since the last call, oldest first, whether or not the
+  // device could take them (at most kHostLogLimit: older ones are forgotten).
+  [[nodiscard]] std::vector<std::uint8_t> TakeHostBytes();
+  static constexpr std::size_t kHostLogLimit = 65536;
+
   // Runs after the card, the key table, the faults or the lines changed.
   void SetObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
@@ -254,6 +265,7 @@ class SimulatedProgrammer {
   void Notify();
 
   controls::Clock& clock_;
+  std::array<std::optional<int>, 256> workingMs_{};  // by command letter; empty: ProcessingMs
   std::function<void()> observer_;
   bool updating_ = false;
   bool changed_ = false;  // a change to announce once the update is over
@@ -274,6 +286,7 @@ class SimulatedProgrammer {
   std::vector<LineChange> lineHistory_;
   std::vector<CommandRecord> commands_;
   std::vector<CardWrite> cardWrites_;
+  std::deque<std::uint8_t> hostLog_;
 };
 
 }  // namespace kb::sim

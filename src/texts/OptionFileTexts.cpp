@@ -104,6 +104,10 @@ Row StationFileRow(StationFileText text) {
       return {"Keyburn.ini line %d: %k=%v is neither reuse nor discard; %k stays reuse.",
               "Keyburn.ini %d. sor: %k=%v nem reuse és nem discard; %k értéke reuse marad.",
               "Keyburn.ini Zeile %d: %k=%v ist weder reuse noch discard; %k bleibt reuse."};
+    case StationFileText::BadPace:
+      return {"Keyburn.ini line %d: %k=%v is neither spec nor device; %k stays spec.",
+              "Keyburn.ini %d. sor: %k=%v nem spec és nem device; %k értéke spec marad.",
+              "Keyburn.ini Zeile %d: %k=%v ist weder spec noch device; %k bleibt spec."};
     case StationFileText::UnknownKey:
       return {"Keyburn.ini line %d: %k is no option of Keyburn and is ignored.",
               "Keyburn.ini %d. sor: %k nem Keyburn-opció, figyelmen kívül marad.",

@@ -72,6 +72,7 @@ enum class StationFileText {
   UnknownKey,      // line, key
   BadLine,         // line
   BadChoice,       // line, key, value: failed_serial is neither reuse nor discard
+  BadPace,         // line, key, value: pace is neither spec nor device
   KeptAtChange,    // after TooLarge, Unreadable, NotAFile: what the Station window will do
   KeptAs,          // `keeps`: where the Station window kept the file it had not read
   NewFileWritten,  // and then wrote its own

@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the production station in the three languages: the Station window
-// (its title, the four options with their access keys and hints, the session
+// (its title, the five options with their access keys and hints, the session
 // counters, the close button) and the hints that the station adds to the main
 // window (a key field's check value, the word a CURRENT DATA field was sent).
 
@@ -22,6 +22,8 @@ enum class StationText {
   RefuseRecordedSerialHint,
   Journal,
   JournalHint,
+  Pace,
+  PaceHint,
   Counters,      // the caption of the session counters' box
   CountersHint,  // its hint
   Good,          // followed by the number

@@ -136,6 +136,13 @@ TEST(StationOptions, WritingKeepsOnlyKeyburnsOwnKeysAndReportsAFailure) {
   EXPECT_EQ(WriteStationOptions(file, StationOptions{}, full).error,
             "Cannot write \"Keyburn.ini\": No space left on device");
   EXPECT_EQ(ReadStationOptions(file).options.autoProgram, true) << "the file is left as it was";
+
+  // The pace is written only when it is not the default, so the file above stays as it was.
+  ASSERT_TRUE(WriteStationOptions(file, StationOptions{.pace = Pace::Device}).Ok());
+  EXPECT_EQ(store::ReadWholeFile(file),
+            "[station]\nadvance_serial=false\nauto_program=false\njournal=true\npace=device\n"
+            "refuse_recorded_serial=false\n");
+  EXPECT_EQ(ReadStationOptions(file).options.pace, Pace::Device);
 }
 
 // Start-up reads the options into the window and says what it could not take.
@@ -164,6 +171,16 @@ TEST(StationOptions, StartUpTakesTheOptionsAndNamesWhatItCouldNotTake) {
        "CHECK Keyburn.ini",
        "Keyburn.ini line 2: failed_serial=drop is neither reuse nor discard; failed_serial "
        "stays reuse."},
+      {"the batch at the device's pace",
+       "[station]\npace=device\n",
+       {.pace = Pace::Device},
+       "",
+       ""},
+      {"a pace that is no pace",
+       "[station]\npace=fast\n",
+       {},
+       "CHECK Keyburn.ini",
+       "Keyburn.ini line 2: pace=fast is neither spec nor device; pace stays spec."},
       {"too large",
        std::string(kMaxStationFileBytes + 1, ';'),
        {},

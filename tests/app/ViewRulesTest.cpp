@@ -73,6 +73,14 @@ TEST(StationWindowModel, OpensTicksWritesKeyburnIniAndCloses) {
   EXPECT_FALSE(s->Station.options.journal);
   EXPECT_EQ(app::ReadStationOptions(app::StationOptionsFile(s.dir.Path())).options,
             (app::StationOptions{.advanceSerial = true, .journal = false}));
+  EXPECT_FALSE(station.DevicePace.Checked());
+  station.DevicePace.Click();
+  EXPECT_EQ(s->Station.options.pace, app::Pace::Device);
+  EXPECT_EQ(app::ReadStationOptions(app::StationOptionsFile(s.dir.Path())).options.pace,
+            app::Pace::Device);
+  station.DevicePace.Click();
+  EXPECT_EQ(app::ReadStationOptions(app::StationOptionsFile(s.dir.Path())).options.pace,
+            app::Pace::Spec);
   station.Close.Click();
   EXPECT_FALSE(station.Shown());
   EXPECT_TRUE(station.Close.Cancel()) << "Escape closes it";

@@ -19,13 +19,17 @@ using ::testing::StartsWith;
 
 constexpr const char* kLineOptions =
     "[station]\r\njournal=true\r\n[line]\r\nregistry=simulated\r\nstation=S1\r\n";
+// The same at the device's pace: PROGRAM waits for the registry just the same.
+constexpr const char* kLineOptionsAtDevicePace =
+    "[station]\r\njournal=true\r\npace=device\r\n[line]\r\nregistry=simulated\r\n"
+    "station=S1\r\n";
 
 // A station on a registry whose time the test sets (slowMs, hung), SER_0 0300, idle.
 struct WaitStory : testing::RunStory {
   simulation::MemoryBackend registry;
   bool killed = false;
 
-  WaitStory() {
+  explicit WaitStory(const char* options = kLineOptions) {
     makeLink = [this](const std::string&, const std::string& station,
                       const std::string& id) -> std::unique_ptr<line::RegistryLink> {
       return std::make_unique<simulation::SimulatedLink>(
@@ -35,7 +39,7 @@ struct WaitStory : testing::RunStory {
           },
           registry, clock);
     };
-    store::testing::WriteRawFile(dir.Path() / "Keyburn.ini", kLineOptions);
+    store::testing::WriteRawFile(dir.Path() / "Keyburn.ini", options);
     Restart();
     kbrn->Ens1.SetText("0042");
     kbrn->Ens0.SetText("0300");
@@ -63,45 +67,50 @@ struct WaitStory : testing::RunStory {
 };
 
 TEST(LineRegistryWait, PROGRAMWaitsForAnAnswerInTimeWhileTheCardIsPolled) {
-  WaitStory s;
-  s.registry.slowMs = 1500;
-  const std::int64_t pressed = s.PressProgram();
-  s.clock.Advance(1400);
-  EXPECT_TRUE(s.programmer.CardWrites().empty()) << "the reservation is not there yet";
-  EXPECT_GE(s.PollsSince(pressed), 2) << "the run went on while it waited";
-  s.clock.Advance(8000);
-  ASSERT_EQ(s.programmer.CardWrites().size(), 1u);
-  EXPECT_EQ(s.programmer.CardWrites()[0].ser0, 0x0300);
-  EXPECT_EQ(s.StateOf(0x0300), line::SerialState::Programmed);
+  for (const char* options : {kLineOptions, kLineOptionsAtDevicePace}) {
+    SCOPED_TRACE(options);
+    WaitStory s(options);
+    s.registry.slowMs = 1500;
+    const std::int64_t pressed = s.PressProgram();
+    s.clock.Advance(1400);
+    EXPECT_TRUE(s.programmer.CardWrites().empty()) << "the reservation is not there yet";
+    EXPECT_GE(s.PollsSince(pressed), 2) << "the run went on while it waited";
+    s.clock.Advance(8000);
+    ASSERT_EQ(s.programmer.CardWrites().size(), 1u);
+    EXPECT_EQ(s.programmer.CardWrites()[0].ser0, 0x0300);
+    EXPECT_EQ(s.StateOf(0x0300), line::SerialState::Programmed);
+  }
 }
 
 TEST(LineRegistryWait, AnAnswerAfterTheDeadlineIsNeverUsedAndItsReservationGoesBack) {
-  for (const bool hung : {false, true}) {
-    SCOPED_TRACE(hung ? "the registry never answers" : "the registry answers late");
-    WaitStory s;
-    s.registry.slowMs = hung ? 0 : line::kRegistryDeadlineMs + 2000;
-    s.registry.hung = hung;
-    const std::int64_t pressed = s.PressProgram();
-    s.clock.Advance(line::kRegistryDeadlineMs + 500);
-    EXPECT_EQ(s->Pmsg.Caption(), "NO SERIAL REGISTRY");
-    EXPECT_TRUE(s.WhenShown("NO SERIAL REGISTRY", pressed + line::kRegistryDeadlineMs));
-    EXPECT_THAT(s->Pmsg.Hint(), ::testing::HasSubstr("no answer within"));
-    EXPECT_GE(s.PollsSince(pressed), 5);
-    // Whatever comes later, no card is sent without a reservation held in time.
-    s.registry.hung = false;
-    s.clock.Advance(10000);
-    s.registry.slowMs = 0;
-    EXPECT_TRUE(s.programmer.CardWrites().empty());
-    EXPECT_NE(s.StateOf(0x0300), line::SerialState::Reserved) << "the late reservation went back";
-    EXPECT_THAT(testing::RunStory::AfterTime(s.JournalOutcomes().back()),
-                StartsWith("program,NO SERIAL REGISTRY,,0300,"));
-    // The registry answers again: the next PROGRAM goes through, its lines reach it once.
-    s.PressProgram();
-    s.clock.Advance(9000);
-    ASSERT_EQ(s.programmer.CardWrites().size(), 1u);
-    EXPECT_EQ(s.StateOf(0x0300), line::SerialState::Programmed);
-    EXPECT_EQ(s.registry.Snapshot().attempts.size(), s.Journal().size());
-  }
+  for (const bool hung : {false, true})
+    for (const char* options : {kLineOptions, kLineOptionsAtDevicePace}) {
+      SCOPED_TRACE(hung ? "the registry never answers" : "the registry answers late");
+      SCOPED_TRACE(options);
+      WaitStory s(options);
+      s.registry.slowMs = hung ? 0 : line::kRegistryDeadlineMs + 2000;
+      s.registry.hung = hung;
+      const std::int64_t pressed = s.PressProgram();
+      s.clock.Advance(line::kRegistryDeadlineMs + 500);
+      EXPECT_EQ(s->Pmsg.Caption(), "NO SERIAL REGISTRY");
+      EXPECT_TRUE(s.WhenShown("NO SERIAL REGISTRY", pressed + line::kRegistryDeadlineMs));
+      EXPECT_THAT(s->Pmsg.Hint(), ::testing::HasSubstr("no answer within"));
+      EXPECT_GE(s.PollsSince(pressed), 5);
+      // Whatever comes later, no card is sent without a reservation held in time.
+      s.registry.hung = false;
+      s.clock.Advance(10000);
+      s.registry.slowMs = 0;
+      EXPECT_TRUE(s.programmer.CardWrites().empty());
+      EXPECT_NE(s.StateOf(0x0300), line::SerialState::Reserved) << "the late reservation went back";
+      EXPECT_THAT(testing::RunStory::AfterTime(s.JournalOutcomes().back()),
+                  StartsWith("program,NO SERIAL REGISTRY,,0300,"));
+      // The registry answers again: the next PROGRAM goes through, its lines reach it once.
+      s.PressProgram();
+      s.clock.Advance(9000);
+      ASSERT_EQ(s.programmer.CardWrites().size(), 1u);
+      EXPECT_EQ(s.StateOf(0x0300), line::SerialState::Programmed);
+      EXPECT_EQ(s.registry.Snapshot().attempts.size(), s.Journal().size());
+    }
 }
 
 TEST(LineRegistryWait, EXITLeavesInItsUsualTimeWhileTheRegistryHangs) {

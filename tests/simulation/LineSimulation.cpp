@@ -40,6 +40,8 @@ LineSetup SetupForSeed(std::uint64_t seed) {
   setup.refuseRecordedSerial = random.OneIn(2);
   setup.discardFailedSerial = random.OneIn(3);
   setup.prefilledCards = random.OneIn(4) ? 44 + random.Below(7) : 0;
+  // Drawn last, so that the seeds give the setups they gave before, each at either pace.
+  setup.devicePace = random.OneIn(2);
   return setup;
 }
 
@@ -202,6 +204,7 @@ std::string DescribeSetup(const LineSetup& setup) {
   text += setup.autoProgram ? ", auto_program" : ", PROGRAM by hand";
   if (setup.refuseRecordedSerial) text += ", refuse_recorded_serial";
   if (setup.discardFailedSerial) text += ", failed_serial=discard";
+  if (setup.devicePace) text += ", pace=device";
   if (setup.prefilledCards > 0)
     text += ", " + std::to_string(setup.prefilledCards) + " cards already in the workfile";
   return text;

@@ -171,6 +171,7 @@ void LineWorld::WriteOptions(const SimStation& station) const {
   ini << "[station]\r\nadvance_serial=true\r\nauto_program=" << flag(setup_.autoProgram)
       << "\r\njournal=true\r\nrefuse_recorded_serial=" << flag(setup_.refuseRecordedSerial)
       << "\r\n";
+  if (setup_.devicePace) ini << "pace=device\r\n";
   if (setup_.registry)
     ini << "[line]\r\nregistry=simulated\r\nstation=" << station.name
         << "\r\nfailed_serial=" << (setup_.discardFailedSerial ? "discard" : "reuse") << "\r\n";

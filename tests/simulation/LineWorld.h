@@ -34,6 +34,8 @@ struct LineSetup {
   bool autoProgram = true;
   bool refuseRecordedSerial = false;
   bool discardFailedSerial = false;
+  // [station] pace=device: the run polls for the programmer's answers.
+  bool devicePace = false;
   // Cards already in each workfile when the line starts (a batch near a full workfile).
   int prefilledCards = 0;
   // The schedule may make the registry slow or hang (RegistrySlow, RegistryHangs).

@@ -1,5 +1,7 @@
 #include "programmer/window/ProgrammingRun.h"
 
+#include <algorithm>
+
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "programmer/Protocol.h"
@@ -115,13 +117,52 @@ void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, F
   if (SendCommandLetter(kbrn, command, shortCode, fail)) Advance(kbrn, nextDelay);
 }
 
+void AskFor(app::TKbrn& kbrn, char command, int shortCode, int replyMs, FailureStep fail) {
+  if (SendCommandLetter(kbrn, command, shortCode, fail)) AwaitReply(kbrn, replyMs);
+}
+
+bool PacedToDevice(const app::TKbrn& kbrn) {
+  return kbrn.Station.options.pace == app::Pace::Device;
+}
+
+int StepDelay(const app::TKbrn& kbrn, int ms) { return PacedToDevice(kbrn) ? kDeviceStepMs : ms; }
+
+int SlotPollRest(const app::TKbrn& kbrn, int ms) {
+  return PacedToDevice(kbrn) ? kSlotPollRestMs : ms;
+}
+
+void AwaitReply(app::TKbrn& kbrn, int ms) {
+  RunValues& run = kbrn.Run;
+  if (!PacedToDevice(kbrn)) {
+    run.ReplyWaitState = 0;
+    return Advance(kbrn, ms);
+  }
+  run.ReplyWaitState = run.State + 1;
+  run.ReplyDueAtMs = kbrn.GetClock().NowMs() + ms;
+  run.ReplyBytesRead = 0;
+  Advance(kbrn, std::min(kReplyPollMs, ms));
+}
+
 std::optional<int> Receive(app::TKbrn& kbrn, int n) {
-  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, n);
+  RunValues& run = kbrn.Run;
+  const bool polling = run.ReplyWaitState != 0 && run.ReplyWaitState == run.State;
+  const int from = polling ? run.ReplyBytesRead + 1 : 1;
+  const ReadOutcome read = ReadReply(kbrn.Link, kbrn.Frame, n - (from - 1), from);
   if (read.io == Io::LinkFailure) {
+    run.ReplyWaitState = 0;
     WindowsFailure(kbrn);
     return std::nullopt;
   }
-  return read.count;
+  if (!polling) return read.count;
+  run.ReplyBytesRead += read.count;
+  const std::int64_t left = run.ReplyDueAtMs - kbrn.GetClock().NowMs();
+  if (run.ReplyBytesRead < n && left > 0) {
+    // Not whole yet: look again, and for the last time at the deadline.
+    kbrn.Tsht.SetInterval(static_cast<int>(std::min<std::int64_t>(kReplyPollMs, left)));
+    return std::nullopt;
+  }
+  run.ReplyWaitState = 0;
+  return run.ReplyBytesRead;
 }
 
 bool ReceiveWhole(app::TKbrn& kbrn, int n, int shortCode, FailureStep fail) {

@@ -57,6 +57,32 @@ void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status, int nextState = 20
 // The programmer's data integrity reply to an action: it failed, and the notice says so.
 void IntegrityReply(app::TKbrn& kbrn);
 
+// --- pace ---
+// At the fixed pace (pace=spec) every step comes after its fixed delay. At the device's pace
+// (Keyburn.ini pace=device) the run does the same steps with the same bytes and checks,
+// only sooner where nothing needs the time: a wait for the programmer's answer polls for
+// it, a step that waits for nothing but the run comes after a short step, and the slot is
+// polled every 80 ms. The spacing between a command letter and its frame, and
+// everything that waits for a person, keep their delays.
+inline constexpr int kReplyPollMs = 20;   // how often an awaited answer is looked for
+inline constexpr int kDeviceStepMs = 10;  // a step that waits for nothing
+// After a slot poll's answer, to the next poll: a poll every 80 ms, so that a card taken
+// out or put in is seen within 100 ms.
+inline constexpr int kSlotPollRestMs = 50;
+inline constexpr int kNoticePollMs = 500;  // the fixed pace's idle poll, which notices count
+
+[[nodiscard]] bool PacedToDevice(const app::TKbrn& kbrn);
+// The delay before a step that waits for nothing but the run itself: `ms` at the fixed
+// pace, kDeviceStepMs at the device's.
+[[nodiscard]] int StepDelay(const app::TKbrn& kbrn, int ms);
+// The rest after a slot poll's answer before the next poll: `ms` at the fixed pace.
+[[nodiscard]] int SlotPollRest(const app::TKbrn& kbrn, int ms);
+// Moves to the next state, which reads the programmer's answer. At the fixed pace it
+// reads once, `ms` from now. At the device's pace it reads what has come every
+// kReplyPollMs and goes on as soon as the whole answer is there; `ms` from now it reads
+// for the last time and goes on with what it has, as the fixed pace would.
+void AwaitReply(app::TKbrn& kbrn, int ms);
+
 // How a state fails when the programmer did not take or give all it should:
 // InitFailure during initialisation, RunFailure after it.
 using FailureStep = void (*)(app::TKbrn& kbrn, int code);
@@ -73,9 +99,15 @@ using FailureStep = void (*)(app::TKbrn& kbrn, int code);
                                      FailureStep fail);
 // Sends a command letter and, when it was written whole, moves on after nextDelay.
 void SendCommand(app::TKbrn& kbrn, char command, int shortCode, int nextDelay, FailureStep fail);
+// Sends a command letter as SendCommand does; the next state reads its answer
+// (AwaitReply with replyMs).
+void AskFor(app::TKbrn& kbrn, char command, int shortCode, int replyMs, FailureStep fail);
 
 // One read of up to n bytes into the frame buffer: the count that has arrived, or
-// nothing when the call failed.
+// nothing when the call failed. In a state that awaits its answer at the device's pace,
+// the bytes read add up from poll to poll, and while the answer is not whole before its
+// deadline the result is nothing too: the tick comes back to the same state after a
+// poll.
 [[nodiscard]] std::optional<int> Receive(app::TKbrn& kbrn, int n);
 // A reply that must be there whole: true when all n bytes have arrived; fewer take
 // fail(shortCode).

@@ -1,6 +1,7 @@
 // Program (300..321), delete (400..403) and modify (500..503): a line check,
 // "SENDING DATA", the command letter, the data frame one tick later, and one
-// result byte 2 s after the frame. Only programming allows a late result byte.
+// result byte 2 s after the frame (at the device's pace: as soon as it has come, 2 s
+// after the frame at the latest). Only programming allows a late result byte.
 #include <optional>
 
 #include "app/HcsMain.h"
@@ -21,7 +22,7 @@ void CheckBeforeAction(app::TKbrn& kbrn, StationAction action, int activeCode) {
   BeginStationAction(kbrn, action);
   if (!LinesIdle(kbrn, activeCode, RunFailure)) return;
   texts::ShowRunStatus(kbrn, texts::RunStatus::SendingData);
-  Advance(kbrn, 100);
+  Advance(kbrn, StepDelay(kbrn, 100));
 }
 
 // x02: the action's data frame, built from the window, goes to the card; the station
@@ -36,7 +37,7 @@ void SendFrame(app::TKbrn& kbrn, const std::optional<card::ChipWords>& chipWords
   }
   if (!Send(kbrn, length, shortCode, RunFailure)) return;
   texts::ShowRunStatus(kbrn, sent);
-  Advance(kbrn, 2000);
+  AwaitReply(kbrn, 2000);
 }
 
 // 303/304: the program result, once more after a further second when late.
@@ -45,10 +46,10 @@ void ReadProgramResult(app::TKbrn& kbrn, bool lastChance) {
   if (!count) return;
   if (*count == 1) {
     kbrn.Run.Reply = kbrn.Frame.Byte(1);
-    return GoTo(kbrn, 310, 100);
+    return GoTo(kbrn, 310, StepDelay(kbrn, 100));
   }
   if (lastChance) return RunFailure(kbrn, 45);
-  Advance(kbrn, 1000);
+  AwaitReply(kbrn, 1000);
 }
 
 // 310: judge the program result.
@@ -59,7 +60,9 @@ void JudgeProgramResult(app::TKbrn& kbrn) {
       texts::ShowRunStatus(kbrn, texts::RunStatus::ProgramOk);
       store::TransportCodeFromKey2(kbrn);
       EndStationAction(kbrn, ActionEnd::Ok);
-      GoTo(kbrn, 320, 2000);
+      // At the device's pace the card is recorded at once; "CARD PROGRAM OK." stays
+      // until the card cycle's own text.
+      GoTo(kbrn, 320, StepDelay(kbrn, 2000));
       break;
     case ActionResult::Failed: ActionFailure(kbrn, texts::RunStatus::ProgramError); break;
     case ActionResult::WrongTransportCode:
@@ -89,7 +92,7 @@ void JudgeResult(app::TKbrn& kbrn, char command, int missingCode, texts::RunStat
       texts::ShowRunStatus(kbrn, okText);
       onDone();
       EndStationAction(kbrn, ActionEnd::Ok);
-      GoTo(kbrn, 200, 2000);
+      GoTo(kbrn, 200, StepDelay(kbrn, 2000));
       break;
     case ActionResult::Failed: ActionFailure(kbrn, failedText); break;
     case ActionResult::WrongTransportCode:
@@ -125,9 +128,9 @@ bool RunCardActionState(app::TKbrn& kbrn, int state) {
       NoteRecorded(
           kbrn, store::RecordProgrammedCard(kbrn, card::ProgrammedChipWords(ChipWordsSent(kbrn))));
       // A workfile notice (full workfile, ...) stays readable for 5 s.
-      Advance(kbrn, texts::NoticeStanding(kbrn) ? 5000 : 100);
+      Advance(kbrn, texts::NoticeStanding(kbrn) ? 5000 : StepDelay(kbrn, 100));
       return true;
-    case 321: GoTo(kbrn, 200, 100); return true;
+    case 321: GoTo(kbrn, 200, StepDelay(kbrn, 100)); return true;
     // --- delete ---
     case 400: CheckBeforeAction(kbrn, StationAction::Delete, 51); return true;
     case 401: SendCommand(kbrn, command::kDeleteCard, 52, 300, RunFailure); return true;

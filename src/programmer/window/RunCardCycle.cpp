@@ -1,5 +1,6 @@
 // The card cycle (200..250): wait for a card and read it; and the idle loop
-// (600..605): watch the card every 500 ms and take the operator's requests.
+// (600..605): watch the card every 500 ms (about every 100 ms at the device's pace) and
+// take the operator's requests.
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
 #include "card/window/WordField.h"
@@ -31,9 +32,9 @@ void TakeCardPresence(app::TKbrn& kbrn) {
   switch (presence) {
     case CardPresence::Absent:
       texts::ShowRunStatus(kbrn, texts::RunStatus::InsertCard);
-      GoTo(kbrn, 201, 200);
+      GoTo(kbrn, 201, SlotPollRest(kbrn, 200));
       break;
-    case CardPresence::Present: Advance(kbrn, 100); break;
+    case CardPresence::Present: Advance(kbrn, StepDelay(kbrn, 100)); break;
     case CardPresence::ProtocolError: RunFailure(kbrn, 35); break;
   }
 }
@@ -54,14 +55,14 @@ void CardRead(app::TKbrn& kbrn) {
   }
   app::ApplyCardReadRule(kbrn);
   StationCardRead(kbrn);
-  GoTo(kbrn, 600, 100);
+  GoTo(kbrn, 600, StepDelay(kbrn, 100));
 }
 
 // A card request starts its action on the card the programmer holds now.
 void TakeCardRequest(app::TKbrn& kbrn, int firstState) {
   app::ApplyRequestTakenRule(kbrn);
   store::RememberCardSerial(kbrn);
-  GoTo(kbrn, firstState, 100);
+  GoTo(kbrn, firstState, StepDelay(kbrn, 100));
 }
 
 // 600: the idle tick, where the operator's request is taken.
@@ -73,20 +74,32 @@ void IdleTick(app::TKbrn& kbrn) {
   // answer (the registry's deadline bounds the wait).
   if ((kbrn.Run.PendingRequest == Request::Program || kbrn.Run.PendingRequest == Request::Modify) &&
       WaitsForRegistry(kbrn))
-    return Advance(kbrn, 100);
+    return Advance(kbrn, StepDelay(kbrn, 100));
   if (kbrn.Run.PendingRequest == Request::Program &&
       (RefuseRecordedSerial(kbrn) || RefuseUnrecordable(kbrn) || RefuseMayHoldSerial(kbrn) ||
        RefuseUnreserved(kbrn)))
-    return Advance(kbrn, 100);
+    return Advance(kbrn, StepDelay(kbrn, 100));
   if (kbrn.Run.PendingRequest == Request::Modify && RefuseUnreserved(kbrn))
-    return Advance(kbrn, 100);
+    return Advance(kbrn, StepDelay(kbrn, 100));
   switch (kbrn.Run.PendingRequest) {
     case Request::Program: return TakeCardRequest(kbrn, 300);
     case Request::Modify: return TakeCardRequest(kbrn, 500);
     case Request::Delete: return TakeCardRequest(kbrn, 400);
-    case Request::Exit: app::ApplyRequestTakenRule(kbrn); return GoTo(kbrn, 700, 100);
-    case Request::None: return Advance(kbrn, 100);
+    case Request::Exit:
+      app::ApplyRequestTakenRule(kbrn);
+      return GoTo(kbrn, 700, StepDelay(kbrn, 100));
+    case Request::None: return Advance(kbrn, StepDelay(kbrn, 100));
   }
+}
+
+// A notice stands for ten idle polls of 500 ms; at the device's pace, whose polls come
+// more often, it is counted down once in 500 ms, so it stands as long.
+void CountDownNotice(app::TKbrn& kbrn) {
+  if (!PacedToDevice(kbrn)) return texts::NoticeTick(kbrn);
+  const std::int64_t now = kbrn.GetClock().NowMs();
+  if (now - kbrn.Run.NoticeTickAtMs < kNoticePollMs) return;
+  kbrn.Run.NoticeTickAtMs = now;
+  texts::NoticeTick(kbrn);
 }
 
 // 602: the idle poll's answer; only a change of the slot is acted on.
@@ -94,8 +107,8 @@ void TakeIdlePresence(app::TKbrn& kbrn) {
   if (!ReceiveWhole(kbrn, kCardPresenceReplyLength, 73, RunFailure)) return;
   const auto byte = kbrn.Frame.Byte(1);
   if (static_cast<CardStatus>(byte) == kbrn.Run.SlotStatus) {
-    texts::NoticeTick(kbrn);
-    return GoTo(kbrn, 600, 200);
+    CountDownNotice(kbrn);
+    return GoTo(kbrn, 600, SlotPollRest(kbrn, 200));
   }
   kbrn.Run.SlotStatus = static_cast<CardStatus>(byte);
   app::ApplyCardPresenceRule(kbrn);
@@ -103,11 +116,11 @@ void TakeIdlePresence(app::TKbrn& kbrn) {
     case CardPresence::Absent:
       texts::ShowRunStatus(kbrn, texts::RunStatus::InsertCard);
       ClearCurrentData(kbrn);
-      GoTo(kbrn, 600, 200);
+      GoTo(kbrn, 600, SlotPollRest(kbrn, 200));
       break;
     case CardPresence::Present:
       texts::ShowRunStatus(kbrn, texts::RunStatus::CardInserted);
-      Advance(kbrn, 200);
+      Advance(kbrn, StepDelay(kbrn, 200));
       break;
     case CardPresence::ProtocolError: RunFailure(kbrn, 75); break;
   }
@@ -123,35 +136,35 @@ bool RunCardCycleState(app::TKbrn& kbrn, int state) {
   switch (state) {
     case 200:
       texts::ShowRunStatus(kbrn, texts::RunStatus::ReadingCard);
-      Advance(kbrn, 100);
+      Advance(kbrn, StepDelay(kbrn, 100));
       return true;
     case 201:
       if (LinesIdle(kbrn, 31, RunFailure)) {
         kbrn.Run.PendingRequest = Request::None;
         ClearCurrentData(kbrn);
-        Advance(kbrn, 100);
+        Advance(kbrn, StepDelay(kbrn, 100));
       }
       return true;
-    case 202: SendCommand(kbrn, command::kPollCard, 32, 200, RunFailure); return true;
+    case 202: AskFor(kbrn, command::kPollCard, 32, 200, RunFailure); return true;
     case 203: TakeCardPresence(kbrn); return true;
-    case 204: SendCommand(kbrn, command::kReadCard, 36, 200, RunFailure); return true;
+    case 204: AskFor(kbrn, command::kReadCard, 36, 200, RunFailure); return true;
     case 205:
       ReadCard(kbrn, 37, [&kbrn] {
         ShowCurrentData(kbrn);
-        GoTo(kbrn, 250, 100);
+        GoTo(kbrn, 250, StepDelay(kbrn, 100));
       });
       return true;
     case 250: CardRead(kbrn); return true;
     case 600: IdleTick(kbrn); return true;
-    case 601: SendCommand(kbrn, command::kPollCard, 72, 200, RunFailure); return true;
+    case 601: AskFor(kbrn, command::kPollCard, 72, 200, RunFailure); return true;
     case 602: TakeIdlePresence(kbrn); return true;
-    case 603: SendCommand(kbrn, command::kReadCard, 76, 300, RunFailure); return true;
-    case 604: ReadCard(kbrn, 77, [&kbrn] { Advance(kbrn, 100); }); return true;
+    case 603: AskFor(kbrn, command::kReadCard, 76, 300, RunFailure); return true;
+    case 604: ReadCard(kbrn, 77, [&kbrn] { Advance(kbrn, StepDelay(kbrn, 100)); }); return true;
     case 605:
       ShowCurrentData(kbrn);
       TakeTransportCodeOfCurrentCard(kbrn);
       ProgramOnInsertion(kbrn);  // only a change to 'Y' leads here: the card is new
-      GoTo(kbrn, 600, 200);
+      GoTo(kbrn, 600, StepDelay(kbrn, 200));
       return true;
     default: return false;
   }

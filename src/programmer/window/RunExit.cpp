@@ -1,6 +1,7 @@
 // The key table store (700..710) and the closing step (900, 901). The store
-// allows the programmer up to 4 s for its answer; whatever it answers, or if it
-// answers nothing, the program then closes.
+// allows the programmer up to 4 s for its answer (taken as soon as it has come at the
+// device's pace); whatever it answers, or if it answers nothing, the program then
+// closes.
 #include <cstdint>
 
 #include "app/HcsMain.h"
@@ -20,7 +21,7 @@ namespace {
 void TakeStoreResult(app::TKbrn& kbrn, std::uint8_t result) {
   kbrn.Run.Reply = result;
   kbrn.Run.SlotStatus = CardStatus::Unknown;
-  GoTo(kbrn, 710, 100);
+  GoTo(kbrn, 710, StepDelay(kbrn, 100));
 }
 
 // 702..704: the store result; the last try takes silence as the answer '0'.
@@ -29,7 +30,7 @@ void ReadStoreResult(app::TKbrn& kbrn, int moreCode, bool lastChance) {
   if (!count) return;
   if (*count > 1) return RunFailure(kbrn, moreCode);
   if (*count == 1) return TakeStoreResult(kbrn, kbrn.Frame.Byte(1));
-  if (!lastChance) return Advance(kbrn, 1000);
+  if (!lastChance) return AwaitReply(kbrn, 1000);
   TakeStoreResult(kbrn, '0');
 }
 
@@ -63,7 +64,7 @@ bool RunExitState(app::TKbrn& kbrn, int state) {
       return true;
     case 701:
       BuildKeyTableFrame(kbrn);
-      if (Send(kbrn, kKeyTableFrameLength, 83, RunFailure)) Advance(kbrn, 2000);
+      if (Send(kbrn, kKeyTableFrameLength, 83, RunFailure)) AwaitReply(kbrn, 2000);
       return true;
     case 702: ReadStoreResult(kbrn, 84, false); return true;
     case 703: ReadStoreResult(kbrn, 85, false); return true;

@@ -21,7 +21,7 @@ namespace {
 inline constexpr int kSettleAfterConfigureMs = 100;
 
 void Read(app::TKbrn& kbrn, int length, int shortCode) {
-  if (ReceiveWhole(kbrn, length, shortCode, InitFailure)) Advance(kbrn, 100);
+  if (ReceiveWhole(kbrn, length, shortCode, InitFailure)) Advance(kbrn, StepDelay(kbrn, 100));
 }
 
 // The panel's hint names the device a port that would not open stands for, and
@@ -57,13 +57,13 @@ void Identify(app::TKbrn& kbrn) {
   else if (!identity.versionMatches)
     InitFailure(kbrn, 26);
   else
-    Advance(kbrn, 100);
+    Advance(kbrn, StepDelay(kbrn, 100));
 }
 
 void TakeKeyTable(app::TKbrn& kbrn) {
   const KeyTableLoad load = LoadKeyTable(kbrn);
   if (load.checksumMatched) {
-    Advance(kbrn, 100);
+    Advance(kbrn, StepDelay(kbrn, 100));
     return;
   }
   kbrn.Beep();
@@ -84,6 +84,7 @@ bool RunInitialisationState(app::TKbrn& kbrn, int state) {
   switch (state) {
     case 100:
       EndStationAction(kbrn, ActionEnd::Abandoned);  // the run was started over
+      kbrn.Run.ReplyWaitState = 0;                   // and awaits no answer
       texts::ShowRunStatus(kbrn, texts::RunStatus::InitialisingPort);
       app::ApplyNavigationLockRule(kbrn);
       kbrn.Run.SlotStatus = CardStatus::Unknown;
@@ -115,15 +116,15 @@ bool RunInitialisationState(app::TKbrn& kbrn, int state) {
     case 106:
       if (LinesIdle(kbrn, 22, InitFailure)) Advance(kbrn, 100);
       return true;
-    case 107: SendCommand(kbrn, command::kIdentify, 23, 200, InitFailure); return true;
+    case 107: AskFor(kbrn, command::kIdentify, 23, 200, InitFailure); return true;
     case 108: Read(kbrn, kIdentificationReplyLength, 24); return true;
     case 109: Identify(kbrn); return true;
-    case 110: SendCommand(kbrn, command::kReadKeyTable, 27, 300, InitFailure); return true;
+    case 110: AskFor(kbrn, command::kReadKeyTable, 27, 300, InitFailure); return true;
     case 111: Read(kbrn, kKeyTableFrameLength, 28); return true;
     case 112: TakeKeyTable(kbrn); return true;
     case 113:
       texts::ShowRunStatus(kbrn, texts::RunStatus::InitialisationOk);
-      GoTo(kbrn, 200, 2000);
+      GoTo(kbrn, 200, StepDelay(kbrn, 2000));
       return true;
     default: return false;
   }
