@@ -1,6 +1,7 @@
 #include "app/HcsMain.h"
 
 #include "app/ControlRules.h"
+#include "app/StartFocus.h"
 #include "app/StartUp.h"
 #include "app/StationWindow.h"
 #include "controls/Caption.h"
@@ -26,6 +27,7 @@ TKbrn::TKbrn(Host host)
   WireEvents();
   stationForm_ = std::make_unique<StationWindow>(*this);
   RunStartUp(*this);
+  PlaceStartFocusAfterTicks(*this);
 }
 
 TKbrn::~TKbrn() = default;

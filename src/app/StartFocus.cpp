@@ -23,11 +23,19 @@ controls::Control* PlaceStartFocus(TKbrn& kbrn) {
   if (kbrn.Focus() != nullptr) return kbrn.Focus();
   for (controls::Control* control : Candidates(kbrn)) {
     if (control->Enabled()) {
-      kbrn.SetFocus(control);
+      kbrn.RequestFocus(control);
       return control;
     }
   }
   return nullptr;
+}
+
+void PlaceStartFocusAfterTicks(TKbrn& kbrn) {
+  kbrn.Tsht.OnTimer = [&kbrn, tick = std::move(kbrn.Tsht.OnTimer)] {
+    if (tick) tick();
+    PlaceStartFocus(kbrn);
+  };
+  PlaceStartFocus(kbrn);
 }
 
 }  // namespace kb::app

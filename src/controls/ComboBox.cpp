@@ -1,5 +1,7 @@
 #include "controls/ComboBox.h"
 
+#include <algorithm>
+
 #include "controls/Window.h"
 
 namespace kb::controls {
@@ -12,6 +14,7 @@ void ComboBox::SetItems(std::vector<std::string> items) {
   itemIndex_ = -1;
   Notify(Property::Items);
   Notify(Property::ItemIndex);
+  ShowChosenItemHint();
 }
 
 void ComboBox::SetItemText(int index, std::string text) {
@@ -25,6 +28,14 @@ void ComboBox::SetItemText(int index, std::string text) {
 void ComboBox::SetItemHints(std::vector<std::string> hints) {
   itemHints_ = std::move(hints);
   Notify(Property::Items);
+  ShowChosenItemHint();
+}
+
+void ComboBox::ShowChosenItemHint() {
+  if (itemHints_.empty() && !hintFromItems_) return;
+  hintFromItems_ = !itemHints_.empty();
+  const auto chosen = static_cast<std::size_t>(itemIndex_);
+  SetHintDetail(itemIndex_ >= 0 && chosen < itemHints_.size() ? itemHints_[chosen] : std::string{});
 }
 
 void ComboBox::AddItem(std::string text) {
@@ -39,6 +50,7 @@ void ComboBox::SetItemIndex(int index) {
     editText_ = items_[static_cast<std::size_t>(index)];
   Notify(Property::ItemIndex);
   Notify(Property::Text);
+  ShowChosenItemHint();
 }
 
 std::string ComboBox::Text() const {
@@ -54,6 +66,14 @@ void ComboBox::SetText(std::string text) {
     if (items_[i] == editText_) itemIndex_ = static_cast<int>(i);
   Notify(Property::Text);
   Notify(Property::ItemIndex);
+  ShowChosenItemHint();
+}
+
+void ComboBox::SetMaxLength(int maxLength) {
+  maxLength = std::max(maxLength, 0);
+  if (maxLength == maxLength_) return;
+  maxLength_ = maxLength;
+  Notify(Property::MaxLength);
 }
 
 void ComboBox::OperatorSelect(int index) {

@@ -26,7 +26,8 @@ class ComboBox final : public Control {
   void SetItemText(int index, std::string text);  // keeps the selection
   void AddItem(std::string text);
   // A hint for each item (its tooltip in the list), by item index; an item without
-  // one has none.
+  // one has none. A box with item hints adds the chosen item's hint to its own (see
+  // Control::Hint): the port box names the device its chosen port opens.
   [[nodiscard]] const std::vector<std::string>& ItemHints() const { return itemHints_; }
   void SetItemHints(std::vector<std::string> hints);
   void ClearItems() { SetItems({}); }
@@ -40,6 +41,11 @@ class ComboBox final : public Control {
   // Sets the edit text of an editable box by code (no OnChange).
   void SetText(std::string text);
 
+  // The most characters the operator may type into an editable box; 0: no limit.
+  // Views hold the typing to it.
+  [[nodiscard]] int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int maxLength);
+
   // The operator picks an item from the list.
   void OperatorSelect(int index);
   // The operator types the whole text of an editable box.
@@ -50,11 +56,15 @@ class ComboBox final : public Control {
   std::function<void()> OnChange;
 
  private:
+  void ShowChosenItemHint();
+
   ComboStyle style_;
   std::vector<std::string> items_;
   std::vector<std::string> itemHints_;
   int itemIndex_ = -1;
   std::string editText_;
+  int maxLength_ = 0;
+  bool hintFromItems_ = false;  // the hint's detail is the chosen item's hint
 };
 
 }  // namespace kb::controls

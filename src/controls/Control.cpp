@@ -19,6 +19,21 @@ void Control::SetEnabled(bool enabled) {
 void Control::SetHint(std::string hint) {
   if (hint == hint_) return;
   hint_ = std::move(hint);
+  ComposeHint();
+}
+
+void Control::SetHintDetail(std::string detail) {
+  if (detail == hintDetail_) return;
+  hintDetail_ = std::move(detail);
+  ComposeHint();
+}
+
+void Control::ComposeHint() {
+  std::string shown = hintDetail_.empty() ? hint_
+                      : hint_.empty()     ? hintDetail_
+                                          : hint_ + '\n' + hintDetail_;
+  if (shown == shownHint_) return;
+  shownHint_ = std::move(shown);
   Notify(Property::Hint);
 }
 

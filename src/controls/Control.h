@@ -53,7 +53,8 @@ enum class Property {
   Value,
   Limits,
   Interval,
-  Focus
+  Focus,
+  FocusRequest
 };
 
 class Control {
@@ -73,8 +74,14 @@ class Control {
   [[nodiscard]] bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
-  [[nodiscard]] const std::string& Hint() const { return hint_; }
+  // The hint a view shows when the mouse rests on the control, disabled or not: its
+  // own hint (SetHint) and, on a line of its own below it, what the model adds about
+  // the control's state now (SetHintDetail: the workfile box's open file, the port's
+  // device). Either change notifies Property::Hint.
+  [[nodiscard]] const std::string& Hint() const { return shownHint_; }
+  [[nodiscard]] const std::string& OwnHint() const { return hint_; }
   void SetHint(std::string hint);
+  void SetHintDetail(std::string detail);
 
   [[nodiscard]] bool TabStop() const { return tabStop_; }
   void SetTabStop(bool tabStop);
@@ -100,10 +107,14 @@ class Control {
   void Notify(Property property) const;
 
  private:
+  void ComposeHint();
+
   std::string name_;
   Rect bounds_;
   bool enabled_ = true;
   std::string hint_;
+  std::string hintDetail_;
+  std::string shownHint_;
   bool tabStop_ = false;
   Font font_;
   int tag_ = 0;

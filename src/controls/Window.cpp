@@ -37,7 +37,14 @@ void Window::SetShown(bool shown) {
 void Window::SetFocus(Control* control) {
   if (control == focus_) return;
   focus_ = control;
+  focusRequested_ = false;
   Notify(Property::Focus);
+}
+
+void Window::RequestFocus(Control* control) {
+  SetFocus(control);
+  focusRequested_ = control != nullptr;
+  Notify(Property::FocusRequest);
 }
 
 }  // namespace kb::controls

@@ -38,8 +38,14 @@ class Window : public Control {
   [[nodiscard]] bool Shown() const { return shown_; }
   void SetShown(bool shown);
 
+  // The control that has the keyboard. The operator's acts only tell the model where
+  // the keyboard went (SetFocus); where the model itself moves it (RequestFocus), views
+  // are told by Property::FocusRequest and move their keyboard focus to that control.
   [[nodiscard]] Control* Focus() const { return focus_; }
   void SetFocus(Control* control);
+  void RequestFocus(Control* control);
+  // Whether the model moved the keyboard to Focus() itself, for a view made afterwards.
+  [[nodiscard]] bool FocusRequested() const { return focusRequested_; }
 
   void Beep() { beeper_.Beep(); }
   [[nodiscard]] Beeper& GetBeeper() { return beeper_; }
@@ -60,6 +66,7 @@ class Window : public Control {
   bool shown_ = true;
   std::vector<Control*> controls_;
   Control* focus_ = nullptr;
+  bool focusRequested_ = false;
   Beeper& beeper_;
 };
 

@@ -14,11 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/StartFocus.h"
 #include "app/StationWindow.h"
 #include "gui/AccessibleNames.h"
 #include "gui/DecimalSpinBox.h"
@@ -28,7 +26,6 @@
 #include "gui/WidgetStyle.h"
 #include "gui/WindowMirror.h"
 #include "gui/WordFieldWidget.h"
-#include "store/window/WorkfileControls.h"
 
 namespace kb::gui {
 namespace {
@@ -56,29 +53,16 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
                                            std::vector<const controls::Control*>{&model_.Tsht});
   LinkCaptions(model_, *this);
   mirror_->FitTexts();
-  // The workfile box's hint is brought up to date whenever the box or the card count
-  // changes, and again just before it is shown (an OPEN may change neither).
-  ShowWorkfileHint();
-  for (controls::Control* control : {static_cast<controls::Control*>(&model_.Ccdf),
-                                     static_cast<controls::Control*>(&model_.Pcdn)}) {
-    control->Observe([this](const controls::Control&, Property p) {
-      if (p == Property::Hint || p == Property::Text || p == Property::Caption) ShowWorkfileHint();
-    });
-  }
-  if (QWidget* box = mirror_->WidgetOf(model_.Ccdf)) box->installEventFilter(this);
-
-  // The keyboard's first place (app::PlaceStartFocus) is looked for once each handler
-  // that may have enabled it has finished, from the states it left.
-  for (controls::Control* control : std::initializer_list<controls::Control*>{
-           &model_.Ens0, &model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst, &model_.Ccdf}) {
-    control->Observe([this](const controls::Control&, Property p) {
-      if (p == Property::Enabled) QueueStartFocus();
-    });
-  }
-  model_.RGem.Observe([this](const controls::Control&, Property p) {
-    if (p == Property::ItemIndex) QueueStartFocus();
+  // The keyboard goes where the model moves it (the start focus).
+  auto followFocus = [this] {
+    if (model_.FocusRequested() && model_.Focus() != nullptr)
+      if (QWidget* widget = mirror_->WidgetOf(*model_.Focus()))
+        widget->setFocus(Qt::OtherFocusReason);
+  };
+  model_.Observe([followFocus](const controls::Control&, Property p) {
+    if (p == Property::FocusRequest) followFocus();
   });
-  QueueStartFocus();
+  followFocus();
 
   // F9 opens the production station's options and counters.
   auto* station = new QShortcut(QKeySequence(Qt::Key_F9), this);
@@ -112,17 +96,6 @@ void MainWindowView::closeEvent(QCloseEvent* event) {
   model_.RequestExit();
 }
 
-void MainWindowView::QueueStartFocus() {
-  if (startFocusQueued_ || model_.Focus() != nullptr) return;
-  startFocusQueued_ = true;
-  QTimer::singleShot(0, this, [this] {
-    startFocusQueued_ = false;
-    if (model_.Focus() != nullptr) return;
-    if (controls::Control* placed = app::PlaceStartFocus(model_))
-      if (QWidget* widget = mirror_->WidgetOf(*placed)) widget->setFocus(Qt::OtherFocusReason);
-  });
-}
-
 void MainWindowView::showEvent(QShowEvent* event) {
   // Shown for the first time, the widgets take their style's final metrics.
   if (!fittedOnShow_) {
@@ -130,17 +103,6 @@ void MainWindowView::showEvent(QShowEvent* event) {
     mirror_->FitTexts();
   }
   QWidget::showEvent(event);
-}
-
-bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ToolTip && watched == mirror_->WidgetOf(model_.Ccdf))
-    ShowWorkfileHint();
-  return QWidget::eventFilter(watched, event);
-}
-
-void MainWindowView::ShowWorkfileHint() {
-  if (QWidget* box = mirror_->WidgetOf(model_.Ccdf))
-    box->setToolTip(QString::fromStdString(store::WorkfileBoxHint(model_)));
 }
 
 void MainWindowView::ShowStationWindow() {

@@ -42,15 +42,10 @@ class MainWindowView final : public QWidget {
   // Escape that no control has used presses the cancel button (EXIT).
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowWorkfileHint();
-  void QueueStartFocus();
-
   app::TKbrn& model_;
   std::unique_ptr<WindowMirror> mirror_;
-  bool startFocusQueued_ = false;
   bool fittedOnShow_ = false;
   TimerDriver* timerDriver_ = nullptr;
   StationWindow* station_ = nullptr;

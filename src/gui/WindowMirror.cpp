@@ -26,7 +26,6 @@
 #include "gui/TextFit.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
-#include "store/WorkfileName.h"
 
 namespace kb::gui {
 namespace {
@@ -81,11 +80,7 @@ QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
       "QComboBox { padding: 0px 1px 0px 3px; } QComboBox::drop-down { width: 13px; }");
   const bool editable = model.Style() == controls::ComboStyle::DropDown;
   box->setEditable(editable);
-  if (editable) {
-    box->setInsertPolicy(QComboBox::NoInsert);
-    // The workfile box takes no more than a name may hold.
-    box->lineEdit()->setMaxLength(static_cast<int>(store::kWorkfileNameLength));
-  }
+  if (editable) box->setInsertPolicy(QComboBox::NoInsert);
   auto show = [box, &model] {
     const QSignalBlocker block(box);
     QStringList items;
@@ -108,10 +103,18 @@ QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
     if (box->isEditable() && box->currentText() != Q(model.Text()))
       box->setEditText(Q(model.Text()));
   };
-  model.Observe([show](const controls::Control&, Property p) {
+  // An editable box takes no more characters than the model's MaxLength (Qt's own
+  // limit when there is none).
+  auto limit = [box, &model] {
+    if (box->lineEdit() != nullptr)
+      box->lineEdit()->setMaxLength(model.MaxLength() > 0 ? model.MaxLength() : 32767);
+  };
+  model.Observe([show, limit](const controls::Control&, Property p) {
     if (p == Property::Items || p == Property::ItemIndex || p == Property::Text) show();
+    if (p == Property::MaxLength) limit();
   });
   show();
+  limit();
   QObject::connect(box, &QComboBox::activated, box, [&model, show](int index) {
     model.OperatorSelect(index);
     show();

@@ -1,12 +1,9 @@
 #include "wingui/MainWindowView.h"
 
-#include <initializer_list>
 #include <optional>
 
 #include "app/SessionEnd.h"
-#include "app/StartFocus.h"
 #include "app/StationWindow.h"
-#include "store/window/WorkfileControls.h"
 #include "wingui/StationWindow.h"
 #include "wingui/TimerDriver.h"
 #include "wingui/Wide.h"
@@ -17,7 +14,6 @@ using controls::Property;
 
 namespace {
 
-constexpr UINT kPlaceStartFocus = WM_APP + 1;
 constexpr UINT_PTR kRunTimer = 1;
 
 }  // namespace
@@ -35,7 +31,6 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
       default: return false;
     }
   };
-  hooks.hint = [this](const controls::Control& control) { return HintOf(control); };
   hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
     switch (message) {
       case WM_CLOSE:
@@ -52,28 +47,16 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
       case WM_TIMER:
         if (timerDriver_ && wParam == timerDriver_->Id()) timerDriver_->Fire();
         return 0;
-      case kPlaceStartFocus: PlaceStartFocus(); return 0;
       default: return std::nullopt;
     }
   };
   mirror_ = std::make_unique<WindowMirror>(model_, std::move(options), std::move(hooks));
 
-  // The keyboard's first place (app::PlaceStartFocus) is looked for once each handler
-  // that may have enabled it has finished, from the states it left.
-  auto queue = [this, alive = alive_] {
-    if (*alive && model_.Focus() == nullptr)
-      PostMessageW(mirror_->Handle(), kPlaceStartFocus, 0, 0);
-  };
-  for (controls::Control* control : std::initializer_list<controls::Control*>{
-           &model_.Ens0, &model_.Bfst, &model_.Bprr, &model_.Bnxt, &model_.Blst, &model_.Ccdf}) {
-    control->Observe([queue](const controls::Control&, Property p) {
-      if (p == Property::Enabled) queue();
-    });
-  }
-  model_.RGem.Observe([queue](const controls::Control&, Property p) {
-    if (p == Property::ItemIndex) queue();
+  // The keyboard goes where the model moves it (the start focus).
+  model_.Observe([this, alive = alive_](const controls::Control&, Property p) {
+    if (*alive && p == Property::FocusRequest) FollowFocus();
   });
-  queue();
+  FollowFocus();
 
   timerDriver_ =
       std::make_unique<TimerDriver>(model_.Tsht, model_.GetClock(), mirror_->Handle(), kRunTimer);
@@ -86,20 +69,6 @@ MainWindowView::~MainWindowView() {
   mirror_.reset();
 }
 
-std::string MainWindowView::HintOf(const controls::Control& control) const {
-  if (&control == &model_.Ccdf) return store::WorkfileBoxHint(model_);
-  std::string hint = control.Hint();
-  if (&control == &model_.Cpsp) {
-    // The port box names the device its chosen port opens.
-    const auto& hints = model_.Cpsp.ItemHints();
-    const int index = model_.Cpsp.ItemIndex();
-    if (index >= 0 && static_cast<std::size_t>(index) < hints.size() &&
-        !hints[static_cast<std::size_t>(index)].empty())
-      hint += (hint.empty() ? "" : "\n") + hints[static_cast<std::size_t>(index)];
-  }
-  return hint;
-}
-
 LRESULT MainWindowView::QueryEndSession(LPARAM flags) {
   const std::string reason = app::LeaveAtSessionEnd(model_);
   leaveAsked_ = true;
@@ -108,10 +77,9 @@ LRESULT MainWindowView::QueryEndSession(LPARAM flags) {
   return FALSE;
 }
 
-void MainWindowView::PlaceStartFocus() {
-  if (model_.Focus() != nullptr) return;
-  if (controls::Control* placed = app::PlaceStartFocus(model_))
-    if (HWND handle = mirror_->HandleOf(*placed)) SetFocus(handle);
+void MainWindowView::FollowFocus() {
+  if (!model_.FocusRequested() || model_.Focus() == nullptr) return;
+  if (HWND handle = mirror_->HandleOf(*model_.Focus())) SetFocus(handle);
 }
 
 void MainWindowView::ShowStationWindow() {

@@ -46,9 +46,13 @@ class MainWindowView {
   [[nodiscard]] HWND ControlHandle(std::string_view name) const {
     return mirror_->ControlHandle(name);
   }
-  // The tooltip text the control shows now (its model hint, with what the model adds
-  // to the port and workfile boxes).
+  // The tooltip text the control shows now: its model hint.
   [[nodiscard]] std::wstring TooltipOf(HWND control) const { return mirror_->TooltipOf(control); }
+  // The system control whose tip shows now, or nullptr; the text the tip was given; the
+  // tooltip control itself.
+  [[nodiscard]] HWND TipShowing() const { return mirror_->TipShowing(); }
+  [[nodiscard]] std::wstring TipText() const { return mirror_->TipText(); }
+  [[nodiscard]] HWND Tooltip() const { return mirror_->Tooltip(); }
   [[nodiscard]] UINT Dpi() const { return mirror_->Dpi(); }
   // The font a control draws with.
   [[nodiscard]] HFONT FontOf(HWND control) const { return mirror_->FontOf(control); }
@@ -66,8 +70,8 @@ class MainWindowView {
   }
 
  private:
-  [[nodiscard]] std::string HintOf(const controls::Control& control) const;
-  void PlaceStartFocus();
+  // Moves the keyboard to the control the model moved it to.
+  void FollowFocus();
   // WM_QUERYENDSESSION: the model is asked to leave; the answer holds the session back
   // (FALSE) unless its end is critical.
   LRESULT QueryEndSession(LPARAM flags);

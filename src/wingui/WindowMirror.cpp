@@ -12,8 +12,8 @@
 #include "controls/Panel.h"
 #include "controls/RadioGroup.h"
 #include "controls/SpinEdit.h"
-#include "store/WorkfileName.h"
 #include "wingui/Dpi.h"
+#include "wingui/HintTips.h"
 #include "wingui/Wide.h"
 
 namespace kb::wingui {
@@ -310,9 +310,8 @@ WindowMirror::WindowMirror(controls::Window& model, Options options, Hooks hooks
     if (*alive && p == Property::Caption) SetText(window_, Wide(model_.Caption()));
   });
 
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
-                             nullptr, instance, nullptr);
+  tips_ = std::make_unique<HintTips>(window_, [this](HWND control) { return TooltipOf(control); });
+  tooltip_ = tips_->Handle();
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(480));
 
   for (controls::Control* control : model_.Controls())
@@ -374,8 +373,7 @@ void WindowMirror::Make(controls::Control& control) {
       info.cbSize = sizeof(info);
       GetComboBoxInfo(mirror->handle, &info);
       mirror->inner = info.hwndItem;
-      // The workfile box takes no more than a name may hold.
-      SendMessageW(mirror->handle, CB_LIMITTEXT, store::kWorkfileNameLength, 0);
+      SendMessageW(mirror->handle, CB_LIMITTEXT, static_cast<WPARAM>(box->MaxLength()), 0);
     }
   } else if (As<controls::SpinEdit>(control) != nullptr) {
     mirror->kind = Kind::Spin;
@@ -414,13 +412,7 @@ void WindowMirror::Make(controls::Control& control) {
   if (m.arrows != nullptr) handles.push_back(m.arrows);
   for (HWND handle : handles) {
     SetWindowSubclass(handle, ControlProc, 1, reinterpret_cast<DWORD_PTR>(&m));
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(handle);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    tips_->Add(handle, handle == m.handle && (m.kind == Kind::Radio || m.kind == Kind::Group));
   }
   for (Property p : {Property::Caption, Property::Items, Property::Text, Property::Enabled,
                      Property::Font, Property::TabStop})
@@ -481,6 +473,9 @@ void WindowMirror::ShowProperty(Mirror& m, Property p) {
         ShowCombo(m);
         if (p == Property::Items) Place(m);
       }
+      if (p == Property::MaxLength && m.inner != nullptr)
+        SendMessageW(m.handle, CB_LIMITTEXT,
+                     static_cast<WPARAM>(static_cast<controls::ComboBox&>(control).MaxLength()), 0);
       break;
     case Kind::Radio:
       if (p == Property::Items || p == Property::ItemIndex || p == Property::Caption) {
@@ -721,8 +716,12 @@ HWND WindowMirror::HandleOf(const controls::Control& control) const {
 std::wstring WindowMirror::TooltipOf(HWND control) const {
   const Mirror* m = MirrorOf(control);
   if (m == nullptr || !model_.ShowHint()) return {};
-  return Wide(hooks_.hint ? hooks_.hint(*m->control) : m->control->Hint());
+  return Wide(m->control->Hint());
 }
+
+HWND WindowMirror::TipShowing() const { return tips_->Showing(); }
+
+std::wstring WindowMirror::TipText() const { return tips_->ShownText(); }
 
 bool WindowMirror::WindowKey(HWND from, UINT message, WPARAM key) {
   const bool alt = message == WM_SYSKEYDOWN;
@@ -855,12 +854,6 @@ LRESULT WindowMirror::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->code == TTN_GETDISPINFOW) {
-        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-        tipText_ = TooltipOf(reinterpret_cast<HWND>(header->idFrom));
-        info->lpszText = tipText_.data();
-        return 0;
-      }
       if (header->code == UDN_DELTAPOS) {
         if (Mirror* m = MirrorOf(header->hwndFrom); m != nullptr && m->kind == Kind::Spin) {
           const auto* change = reinterpret_cast<const NMUPDOWN*>(lParam);

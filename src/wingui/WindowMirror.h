@@ -26,6 +26,8 @@
 
 namespace kb::wingui {
 
+class HintTips;
+
 class WindowMirror {
  public:
   struct Options {
@@ -36,11 +38,10 @@ class WindowMirror {
     // Controls with nothing to show (a timer).
     std::vector<const controls::Control*> skip;
   };
-  // What the window that owns the mirror adds: keys of its own (F7 to F9), hints
-  // that say more than the control's own, and messages of its own (close, timers).
+  // What the window that owns the mirror adds: keys of its own (F7 to F9) and
+  // messages of its own (close, timers).
   struct Hooks {
     std::function<bool(WPARAM key)> key;
-    std::function<std::string(const controls::Control& control)> hint;
     std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)> message;
   };
 
@@ -54,8 +55,12 @@ class WindowMirror {
   // are "RGem_0", "RGem_1", ...; a SpinEdit's arrows "Sdsn_arrows".
   [[nodiscard]] HWND ControlHandle(std::string_view name) const;
   [[nodiscard]] HWND HandleOf(const controls::Control& control) const;
-  // The tooltip text the control shows now.
+  // The tooltip text the control shows now: its model hint.
   [[nodiscard]] std::wstring TooltipOf(HWND control) const;
+  // The system control whose tip shows now, or nullptr; the text the tip was given.
+  [[nodiscard]] HWND TipShowing() const;
+  [[nodiscard]] std::wstring TipText() const;
+  [[nodiscard]] HWND Tooltip() const { return tooltip_; }
   [[nodiscard]] UINT Dpi() const { return dpi_; }
   // The font a control draws with.
   [[nodiscard]] HFONT FontOf(HWND control) const;
@@ -89,6 +94,7 @@ class WindowMirror {
   Hooks hooks_;
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
+  std::unique_ptr<HintTips> tips_;
   UINT dpi_ = 96;
   std::vector<std::unique_ptr<Mirror>> mirrors_;
   struct MadeFont {
@@ -99,7 +105,6 @@ class WindowMirror {
   std::vector<MadeFont> fonts_;
   HBRUSH windowBrush_ = nullptr;
   HBRUSH faceBrush_ = nullptr;
-  mutable std::wstring tipText_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

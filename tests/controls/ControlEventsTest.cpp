@@ -177,6 +177,37 @@ TEST(ControlEvents, ObserversSeeEveryPropertyChange) {
                                          Property::Hint, Property::Tag}));
 }
 
+TEST(ControlEvents, AHintIsTheOwnHintWithTheModelsDetailBelowIt) {
+  Form f;
+  int notices = 0;
+  f.editable.Observe([&notices](const Control&, Property p) { notices += p == Property::Hint; });
+  f.editable.SetHintDetail("C:\\work\\Newfile.kbw");
+  EXPECT_EQ(f.editable.Hint(), "C:\\work\\Newfile.kbw");
+  f.editable.SetHint("Select workfile");
+  EXPECT_EQ(f.editable.Hint(), "Select workfile\nC:\\work\\Newfile.kbw");
+  EXPECT_EQ(f.editable.OwnHint(), "Select workfile");
+  f.editable.SetHintDetail({});
+  EXPECT_EQ(f.editable.Hint(), "Select workfile");
+  EXPECT_EQ(notices, 3);
+
+  // A box whose items have hints shows the chosen item's under its own, whoever chose.
+  f.list.SetHint("Port");
+  f.list.SetItems({"COM1", "COM2"});
+  f.list.SetItemHints({"COM1: /dev/ttyS0", "COM2: /dev/ttyUSB0"});
+  EXPECT_EQ(f.list.Hint(), "Port") << "nothing chosen";
+  f.list.SetItemIndex(1);
+  EXPECT_EQ(f.list.Hint(), "Port\nCOM2: /dev/ttyUSB0");
+  f.list.OperatorSelect(0);
+  EXPECT_EQ(f.list.Hint(), "Port\nCOM1: /dev/ttyS0");
+  f.list.SetItemHints({});
+  EXPECT_EQ(f.list.Hint(), "Port");
+  // A box without item hints keeps the detail the model gave it.
+  f.editable.SetHintDetail("C:\\work\\Newfile.kbw");
+  f.editable.SetItems({"Newfile", "Second"});
+  f.editable.SetText("Second");
+  EXPECT_EQ(f.editable.Hint(), "Select workfile\nC:\\work\\Newfile.kbw");
+}
+
 TEST(ControlEvents, RadioItemTextsChangeInPlaceWithoutAClick) {
   Form f;
   f.radio.SetItemIndex(1);

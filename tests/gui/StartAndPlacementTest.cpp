@@ -11,7 +11,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
+#include <initializer_list>
 
 #include "app/ControlRules.h"
 #include "card/CardImage.h"
@@ -74,7 +76,8 @@ TEST(WorkfileHint, NamesThePathOfTheOpenWorkfile) {
   const QString path =
       QString::fromStdString((s.dir.Path() / (*s->Workfile.OpenName + ".kbw")).string());
   const QString hint = view.findChild<QComboBox*>("Ccdf")->toolTip();
-  EXPECT_TRUE(hint.startsWith(QString::fromStdString(s->Ccdf.Hint()) + "\n")) << hint.toStdString();
+  EXPECT_TRUE(hint.startsWith(QString::fromStdString(s->Ccdf.OwnHint()) + "\n"))
+      << hint.toStdString();
   EXPECT_TRUE(hint.endsWith(path)) << hint.toStdString() << " / " << path.toStdString();
 
   // Another workfile opened: the hint names it when it is next shown.
@@ -88,6 +91,37 @@ TEST(WorkfileHint, NamesThePathOfTheOpenWorkfile) {
   EXPECT_TRUE(
       box->toolTip().endsWith(QString::fromStdString((s.dir.Path() / "Other.kbw").string())))
       << box->toolTip().toStdString();
+}
+
+// Qt shows a disabled widget's tooltip and a label's as any other: each is the model's hint.
+TEST(WorkfileHint, ADisabledBoxAndThePanelsShowTheModelsHintAndNoneStaysOverAnOpenList) {
+  kb::testing::RunStory s;
+  MainWindowView view(*s);
+  view.show();
+  s.RunToIdle();
+  QCoreApplication::processEvents();
+  auto* box = view.findChild<QComboBox*>("Ccdf");
+  ASSERT_FALSE(box->isEnabled());
+  EXPECT_EQ(box->lineEdit()->maxLength(), s->Ccdf.MaxLength());
+  const auto tipOver = [](QWidget* widget) {
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  for (const controls::Control* control :
+       std::initializer_list<const controls::Control*>{&s->Ccdf, &s->Pmsg, &s->Pdat, &s->Bdel}) {
+    auto* widget = view.findChild<QWidget*>(QString::fromStdString(control->Name()));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(tipOver(widget), QString::fromStdString(control->Hint())) << control->Name();
+  }
+  // The port box's list opens: the tip shown over the box is gone.
+  auto* port = view.findChild<QComboBox*>("Cpsp");
+  EXPECT_EQ(tipOver(port), QString::fromStdString(s->Cpsp.Hint()));
+  port->setEnabled(true);
+  port->showPopup();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(QToolTip::isVisible());
+  port->hidePopup();
 }
 
 TEST(WindowPlacement, TheSimulatorWindowOpensWhollyOnTheScreen) {

@@ -39,6 +39,11 @@ TEST(WinMainWindow, StartsToIdleShowingTheModelsTextsAndStates) {
   s->Cpsp.SetItemIndex(1);
   EXPECT_NE(s.view->TooltipOf(s.Control("Cpsp")).find(L"COM2: \\\\.\\COM2"), std::wstring::npos);
   EXPECT_NE(s.view->TooltipOf(s.Control("Ccdf")).find(L"Newfile.kbw"), std::wstring::npos);
+  // The workfile box takes no more characters than the model's MaxLength.
+  COMBOBOXINFO box{};
+  box.cbSize = sizeof(box);
+  ASSERT_TRUE(GetComboBoxInfo(s.Control("Ccdf"), &box));
+  EXPECT_EQ(SendMessageW(box.hwndItem, EM_GETLIMITTEXT, 0, 0), s->Ccdf.MaxLength());
 }
 
 TEST(WinMainWindow, ProgramsACardTypedIntoTheWordFieldsAndRecordsIt) {

@@ -1,5 +1,6 @@
 #include "wingui/WinStory.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -76,6 +77,27 @@ void WinStory::Choose(std::string_view name, int index) {
 
 void WinStory::Pump() { PumpMessages(*view); }
 
+HWND WinStory::RestMouseOn(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  const POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  SetCursorPos(at.x, at.y);
+  HWND target = WindowFromPoint(at);
+  POINT local = at;
+  ScreenToClient(target, &local);
+  SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(local.x, local.y));
+  // The tooltip times the mouse's rest with its timer 1 (the common controls' and
+  // Wine's "show" timer): that time is up at once, without waiting for it.
+  constexpr WPARAM kTooltipShowTimer = 1;
+  SendMessageW(view->Tooltip(), WM_TIMER, kTooltipShowTimer, 0);
+  return view->TipShowing();
+}
+
+void WinStory::MoveMouseAway() {
+  SendMessageW(view->Tooltip(), TTM_POP, 0, 0);
+  SetCursorPos(0, 0);
+}
+
 namespace {
 
 std::uint32_t Crc(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0xFFFFFFFFU) {
@@ -144,8 +166,9 @@ std::vector<std::uint8_t> Png(int width, int height, const std::vector<std::uint
 
 }  // namespace
 
-void SaveScreenshot(HWND window, const std::string& file) {
-  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+void SaveScreenshot(HWND window, const std::string& file, HWND popup) {
+  if (popup == nullptr)
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   RedrawWindow(window, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   MSG message{};
@@ -157,6 +180,11 @@ void SaveScreenshot(HWND window, const std::string& file) {
   RECT rect{};
   GetClientRect(window, &rect);
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  if (popup != nullptr) {
+    RECT shown{};
+    GetWindowRect(popup, &shown);
+    UnionRect(&rect, &rect, &shown);
+  }
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   HDC screen = GetDC(nullptr);

@@ -38,11 +38,19 @@ class WinStory : public kb::testing::RunStory {
   void Choose(std::string_view name, int index);
   // Handles what was posted to the window.
   void Pump();
+  // The mouse comes to rest at the middle of `control`: the mouse move goes to the
+  // window the system finds there (the main window itself for a static or a disabled
+  // control), and the tip shows at once instead of after the tooltip's delay. Returns
+  // the control whose tip shows, or nullptr.
+  HWND RestMouseOn(HWND control);
+  // The mouse leaves the window; the tip goes.
+  void MoveMouseAway();
 
   std::unique_ptr<MainWindowView> view;
 };
 
-// Writes a picture of the window as it is on the screen to `file` (PNG).
-void SaveScreenshot(HWND window, const std::string& file);
+// Writes a picture of the window as it is on the screen to `file` (PNG); with `popup`
+// (a tooltip), of the screen that holds both, the popup where it shows.
+void SaveScreenshot(HWND window, const std::string& file, HWND popup = nullptr);
 
 }  // namespace kb::wingui::testing

@@ -161,9 +161,11 @@ void ListWorkfiles(app::TKbrn& kbrn) {
     }
     names.emplace_back(kNewWorkfileName);
   }
+  kbrn.Ccdf.SetMaxLength(static_cast<int>(kWorkfileNameLength));
   kbrn.Ccdf.SetItems(std::move(names));
   kbrn.Ccdf.SetItemIndex(0);
   kbrn.Workfile.SelectedName = CutWorkfileName(kbrn.Ccdf.Text());
+  ShowWorkfileBoxHint(kbrn);
 }
 
 void OpenSelectedWorkfile(app::TKbrn& kbrn) {
@@ -176,6 +178,7 @@ void OpenSelectedWorkfile(app::TKbrn& kbrn) {
     ShowOpenReport(kbrn, report);
     ShowCardCount(kbrn);
   }
+  ShowWorkfileBoxHint(kbrn);
   app::ApplyWorkfileOpenedRule(kbrn);
 }
 
@@ -292,13 +295,11 @@ void RememberCardSerial(app::TKbrn& kbrn) {
   kbrn.Workfile.RememberedSerial = {card::ReadWordField(kbrn.Eos0), card::ReadWordField(kbrn.Eos1)};
 }
 
-std::string WorkfileBoxHint(const app::TKbrn& kbrn) {
+void ShowWorkfileBoxHint(app::TKbrn& kbrn) {
   const std::filesystem::path& dir = kbrn.GetHost().workDir;
-  const std::string where = kbrn.Workfile.OpenName
-                                ? PathText(dir / "") + *kbrn.Workfile.OpenName + ".kbw"
-                                : PathText(dir);
-  const std::string& own = kbrn.Ccdf.Hint();
-  return own.empty() ? where : own + '\n' + where;
+  kbrn.Ccdf.SetHintDetail(kbrn.Workfile.OpenName
+                              ? PathText(dir / "") + *kbrn.Workfile.OpenName + ".kbw"
+                              : PathText(dir));
 }
 
 }  // namespace kb::store

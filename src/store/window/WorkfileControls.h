@@ -33,7 +33,7 @@ inline constexpr std::string_view kNewWorkfileName = "Newfile";
 // Fills the list of Ccdf with the workfiles of the working directory (sorted by
 // name) and selects the first. With none, creates the empty workfile "Newfile" (main
 // file only) and lists it alone. SelectedName becomes the text of Ccdf cut to 20
-// characters.
+// characters; the box takes no longer name from the operator (its MaxLength).
 void ListWorkfiles(app::TKbrn& kbrn);
 
 // Makes SelectedName the open workfile. Its item in Ccdf is looked up, spelt exactly
@@ -98,9 +98,10 @@ bool DeleteCardRecord(app::TKbrn& kbrn, std::uint16_t ser0, std::uint16_t ser1);
 // CURRENT DATA fields Eos0 and Eos1.
 void RememberCardSerial(app::TKbrn& kbrn);
 
-// The workfile box's hint as the operator sees it: the box's own hint, then the folder
-// the program works in, or the open workfile's full name in it, so that the operator can
-// find the file outside the program. Views show it whenever the hint comes up.
-[[nodiscard]] std::string WorkfileBoxHint(const app::TKbrn& kbrn);
+// The workfile box's hint: under the box's own hint, the folder the program works in,
+// or the open workfile's full name in it, so that the operator can find the file outside
+// the program. Kept current by ListWorkfiles and OpenSelectedWorkfile, which alone
+// change what it names.
+void ShowWorkfileBoxHint(app::TKbrn& kbrn);
 
 }  // namespace kb::store

@@ -10,7 +10,7 @@ using testing::TestWindow;
 
 std::string Shown(app::TKbrn& k, const InterfaceText& entry) {
   controls::Control* c = k.FindControl(entry.control);
-  if (entry.kind == TextKind::Hint) return c->Hint();
+  if (entry.kind == TextKind::Hint) return c->OwnHint();
   if (entry.kind == TextKind::RadioItem)
     return k.RGem.Items()[static_cast<std::size_t>(entry.item)];
   if (auto* label = dynamic_cast<controls::Captioned*>(c)) return label->Caption();
