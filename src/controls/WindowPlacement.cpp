@@ -31,4 +31,33 @@ Rect PlaceBeside(const Rect& main, int width, int height, const Rect& screen, in
   return at(Within(right, width, screen.left, screen.width), levelY);
 }
 
+std::optional<Point> BesidePlacement::Place(const Rect& main, int width, int height,
+                                            const Rect& screen) {
+  if (!following_) return std::nullopt;
+  const Rect place = PlaceBeside(main, width, height, screen);
+  const Point corner{place.left, place.top};
+  placed_.push_back(corner);
+  if (placed_.size() > kPlacesKept) placed_.pop_front();
+  return corner;
+}
+
+void BesidePlacement::Moved(const std::vector<Point>& seenAt) {
+  if (!following_ || placed_.empty()) return;
+  const bool ours = std::ranges::any_of(seenAt, [this](const Point& seen) {
+    return std::ranges::find(placed_, seen) != placed_.end();
+  });
+  if (!ours) following_ = false;
+}
+
+Point InstancePlace(Point design, int slot) {
+  const int step = (slot % kInstancePlaces) * kInstanceOffset;
+  return {design.x + step, design.y + step};
+}
+
+int FreeInstanceSlot(Point design, const std::vector<Point>& others) {
+  for (int slot = 0; slot < kInstancePlaces; ++slot)
+    if (std::ranges::find(others, InstancePlace(design, slot)) == others.end()) return slot;
+  return 0;
+}
+
 }  // namespace kb::controls

@@ -22,7 +22,7 @@
 #include "app/StationWindow.h"
 #include "gui/AccessibleNames.h"
 #include "gui/DecimalSpinBox.h"
-#include "gui/StationWindow.h"
+#include "gui/SecondaryWindow.h"
 #include "gui/TextFit.h"
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
@@ -144,19 +144,20 @@ void MainWindowView::ShowWorkfileHint() {
 }
 
 void MainWindowView::ShowStationWindow() {
-  if (station_ == nullptr) station_ = new StationWindow(model_, this);
+  if (station_ == nullptr)
+    station_ = new SecondaryWindow(model_.StationForm(), model_.GetClock(), *this);
   model_.StationForm().Open();
-  station_->raise();
-  station_->activateWindow();
+  station_->Raise();
 }
 
-void MainWindowView::SetSimulatorWindow(QWidget* window) { simulator_ = window; }
+void MainWindowView::SetSimulatorWindow(controls::Window& model) {
+  simulator_ = new SecondaryWindow(model, model_.GetClock(), *this);
+}
 
 void MainWindowView::ShowSimulatorWindow() {
   if (simulator_ == nullptr) return;
-  simulator_->show();
-  simulator_->raise();
-  simulator_->activateWindow();
+  simulator_->Model().SetShown(true);
+  simulator_->Raise();
 }
 
 }  // namespace kb::gui

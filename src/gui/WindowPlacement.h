@@ -1,12 +1,17 @@
 #pragma once
-// Puts a second window (the simulated programmer's) beside the main window, by the
-// frames the window system draws around them (controls::PlaceBeside), and keeps it
-// there while the window manager settles the windows.
+// Puts a second window (the Station window, the simulated programmer's) beside the main
+// window, by the frames the window system draws around them, and keeps it there while
+// the window manager settles the windows and whenever the main window moves, until the
+// operator moves it (controls::BesidePlacement). Offsets the main window of a second
+// instance of the program.
 
+#include <QLockFile>
 #include <QObject>
 #include <QPoint>
-#include <deque>
+#include <memory>
 #include <optional>
+
+#include "controls/WindowPlacement.h"
 
 class QWidget;
 
@@ -29,7 +34,7 @@ class KeepBeside final : public QObject {
   KeepBeside(QWidget& second, QWidget& main);
 
   // Whether `second` still follows `main` (the operator has not moved it).
-  [[nodiscard]] bool Following() const { return following_; }
+  [[nodiscard]] bool Following() const { return placement_.Following(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,10 +44,30 @@ class KeepBeside final : public QObject {
 
   QWidget& second_;
   QWidget& main_;
-  // Where the frame of `second` was put lately: the window system may report each of
-  // these places after the next one was asked for.
-  std::deque<QPoint> placed_;
-  bool following_ = true;
+  controls::BesidePlacement placement_;
 };
+
+// This instance's slot among the instances of the program running now for this user
+// (0 when it is the only one), held for as long as the object lives. A window manager
+// puts a window where the program asks, so two instances would start one exactly over
+// the other: each holds a lock file of its own slot in the user's runtime folder, which
+// the system frees when the program ends, also when it crashes (a lock whose program
+// is gone is taken over).
+class InstanceSlot {
+ public:
+  InstanceSlot();
+  ~InstanceSlot();
+  InstanceSlot(const InstanceSlot&) = delete;
+  InstanceSlot& operator=(const InstanceSlot&) = delete;
+
+  [[nodiscard]] int Slot() const { return slot_; }
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
+  int slot_ = 0;
+};
+
+// Moves the main window to its place for `slot` (controls::InstancePlace).
+void PlaceForInstance(QWidget& main, const controls::Rect& design, int slot);
 
 }  // namespace kb::gui

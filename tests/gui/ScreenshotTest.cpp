@@ -12,7 +12,7 @@
 #include <QPixmap>
 
 #include "gui/MainWindowView.h"
-#include "gui/StationWindow.h"
+#include "gui/SecondaryWindow.h"
 #include "gui/WindowLanguages.h"
 #include "support/RunStory.h"
 
