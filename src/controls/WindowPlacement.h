@@ -29,9 +29,11 @@ struct Point {
 // right of the main window, else left of it, else below, else above, each level with
 // the main window's top or left edge as far as the screen allows; where none has
 // room, over the main window's right part, pushed into the screen. A window larger
-// than the screen starts at the screen's top-left corner.
+// than the screen starts at the screen's top-left corner. A side where the frame would
+// overlap one of `taken` (the frames of the second windows placed before it) is
+// passed over while another side has room.
 [[nodiscard]] Rect PlaceBeside(const Rect& main, int width, int height, const Rect& screen,
-                               int gap = 16);
+                               int gap = 16, const std::vector<Rect>& taken = {});
 
 // Keeps one second window beside the main window. The view asks for a place whenever
 // either window is shown, moves or changes its size, and tells where the second window
@@ -41,7 +43,7 @@ class BesidePlacement {
  public:
   // Where the second window's frame goes now, or nothing once the operator has moved it.
   [[nodiscard]] std::optional<Point> Place(const Rect& main, int width, int height,
-                                           const Rect& screen);
+                                           const Rect& screen, const std::vector<Rect>& taken = {});
   // The second window moved and is now seen at each of `seenAt` (its frame's corner,
   // and the corner of its inside while a window system has not drawn the frame yet).
   // A window system may report a place after the next one was asked for: every place

@@ -143,15 +143,26 @@ void MainWindowView::ShowWorkfileHint() {
     box->setToolTip(QString::fromStdString(store::WorkfileBoxHint(model_)));
 }
 
+namespace {
+
+// The secondary window made already, if there is one, whose place a new one leaves free.
+std::vector<const SecondaryWindow*> Made(const SecondaryWindow* window) {
+  if (window == nullptr) return {};
+  return {window};
+}
+
+}  // namespace
+
 void MainWindowView::ShowStationWindow() {
   if (station_ == nullptr)
-    station_ = new SecondaryWindow(model_.StationForm(), model_.GetClock(), *this);
+    station_ =
+        new SecondaryWindow(model_.StationForm(), model_.GetClock(), *this, Made(simulator_));
   model_.StationForm().Open();
   station_->Raise();
 }
 
 void MainWindowView::SetSimulatorWindow(controls::Window& model) {
-  simulator_ = new SecondaryWindow(model, model_.GetClock(), *this);
+  simulator_ = new SecondaryWindow(model, model_.GetClock(), *this, Made(station_));
 }
 
 void MainWindowView::ShowSimulatorWindow() {

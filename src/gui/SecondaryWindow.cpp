@@ -13,7 +13,7 @@
 namespace kb::gui {
 
 SecondaryWindow::SecondaryWindow(controls::Window& model, const controls::Clock& clock,
-                                 QWidget& main)
+                                 QWidget& main, const std::vector<const SecondaryWindow*>& before)
     : QWidget(&main, Qt::Window), model_(model) {
   const auto& bounds = model_.Bounds();
   setFixedSize(bounds.width, bounds.height);
@@ -28,7 +28,9 @@ SecondaryWindow::SecondaryWindow(controls::Window& model, const controls::Clock&
   }
   mirror_ = std::make_unique<WindowMirror>(model_, *this, std::move(timers));
   mirror_->FitTexts();
-  new KeepBeside(*this, main);  // owned by this window
+  std::vector<const KeepBeside*> keepers;
+  for (const SecondaryWindow* other : before) keepers.push_back(other->keeper_);
+  keeper_ = new KeepBeside(*this, main, std::move(keepers));
   const auto show = [this](controls::Property property) {
     if (property == controls::Property::Caption)
       setWindowTitle(QString::fromStdString(model_.Caption()));

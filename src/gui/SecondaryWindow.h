@@ -8,20 +8,24 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "controls/Clock.h"
 #include "controls/Window.h"
 
 namespace kb::gui {
 
+class KeepBeside;
 class WindowMirror;
 
 class SecondaryWindow final : public QWidget {
   Q_OBJECT
 
  public:
-  // `model` and `clock` outlive the window; `main` is its parent.
-  SecondaryWindow(controls::Window& model, const controls::Clock& clock, QWidget& main);
+  // `model` and `clock` outlive the window; `main` is its parent. The windows `before`
+  // (made before this one, as long-lived) keep their places beside the main window.
+  SecondaryWindow(controls::Window& model, const controls::Clock& clock, QWidget& main,
+                  const std::vector<const SecondaryWindow*>& before = {});
   ~SecondaryWindow() override;
 
   [[nodiscard]] controls::Window& Model() { return model_; }
@@ -35,6 +39,7 @@ class SecondaryWindow final : public QWidget {
  private:
   controls::Window& model_;
   std::unique_ptr<WindowMirror> mirror_;
+  KeepBeside* keeper_ = nullptr;  // a child of the window
 };
 
 }  // namespace kb::gui

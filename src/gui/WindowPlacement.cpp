@@ -31,8 +31,8 @@ void MoveBeside(QWidget& second, const QWidget& main) {
   if (const auto place = PlaceBeside(second, main)) second.move(*place);
 }
 
-KeepBeside::KeepBeside(QWidget& second, QWidget& main)
-    : QObject(&second), second_(second), main_(main) {
+KeepBeside::KeepBeside(QWidget& second, QWidget& main, std::vector<const KeepBeside*> before)
+    : QObject(&second), second_(second), main_(main), before_(std::move(before)) {
   second_.installEventFilter(this);
   main_.installEventFilter(this);
   if (second_.isVisible()) Place();
@@ -43,9 +43,28 @@ void KeepBeside::Place() {
   const QScreen* screen = main_.screen();
   if (screen == nullptr) return;
   const QSize size = second_.frameGeometry().size();
-  if (const auto place = placement_.Place(ToRect(main_.frameGeometry()), size.width(),
-                                          size.height(), ToRect(screen->availableGeometry())))
+  const controls::Rect main = ToRect(main_.frameGeometry());
+  const controls::Rect available = ToRect(screen->availableGeometry());
+  if (const auto place = placement_.Place(main, size.width(), size.height(), available,
+                                          TakenBefore(main, available)))
     second_.move(place->x, place->y);
+}
+
+std::optional<controls::Rect> KeepBeside::FrameFor(const controls::Rect& main,
+                                                   const controls::Rect& screen) const {
+  if (!second_.isVisible()) return std::nullopt;
+  const controls::Rect frame = ToRect(second_.frameGeometry());
+  if (!placement_.Following()) return frame;
+  return controls::PlaceBeside(main, frame.width, frame.height, screen, 16,
+                               TakenBefore(main, screen));
+}
+
+std::vector<controls::Rect> KeepBeside::TakenBefore(const controls::Rect& main,
+                                                    const controls::Rect& screen) const {
+  std::vector<controls::Rect> taken;
+  for (const KeepBeside* other : before_)
+    if (const auto frame = other->FrameFor(main, screen)) taken.push_back(*frame);
+  return taken;
 }
 
 bool KeepBeside::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "controls/WindowPlacement.h"
 
@@ -31,19 +32,28 @@ void MoveBeside(QWidget& second, const QWidget& main);
 // `second` somewhere else it stays where they put it. Lives as long as `second`.
 class KeepBeside final : public QObject {
  public:
-  KeepBeside(QWidget& second, QWidget& main);
+  // The windows `before` were placed beside `main` first: `second` leaves their places
+  // to them. They live as long as `second`.
+  KeepBeside(QWidget& second, QWidget& main, std::vector<const KeepBeside*> before = {});
 
   // Whether `second` still follows `main` (the operator has not moved it).
   [[nodiscard]] bool Following() const { return placement_.Following(); }
+  // The frame `second` takes with the main window's frame at `main`: where it goes
+  // beside it, or where the operator put it; nothing while it is hidden.
+  [[nodiscard]] std::optional<controls::Rect> FrameFor(const controls::Rect& main,
+                                                       const controls::Rect& screen) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Place();
+  [[nodiscard]] std::vector<controls::Rect> TakenBefore(const controls::Rect& main,
+                                                        const controls::Rect& screen) const;
 
   QWidget& second_;
   QWidget& main_;
+  std::vector<const KeepBeside*> before_;
   controls::BesidePlacement placement_;
 };
 

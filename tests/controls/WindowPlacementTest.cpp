@@ -40,6 +40,25 @@ TEST(WindowPlacement, BesideTheMainWindowWhereThereIsRoomElseBelowAboveOrOver) {
   }
 }
 
+// A second window placed after another passes over the sides that one takes.
+TEST(WindowPlacement, ALaterSecondWindowTakesASideTheEarlierOnesLeaveFree) {
+  const Rect main{100, 100, 638, 454};
+  const Rect screen{0, 0, 1920, 1080};
+  const Rect right{754, 100, 300, 400};
+  const struct {
+    const char* what;
+    std::vector<Rect> taken;
+    Rect place;
+  } rows[] = {
+      {"nothing taken: right", {}, right},
+      {"right taken: below, as there is no room on the left", {right}, {100, 570, 300, 400}},
+      {"a window elsewhere takes no side", {{1500, 700, 100, 100}}, right},
+      {"every side with room taken: right all the same", {right, {100, 570, 300, 400}}, right},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(PlaceBeside(main, 300, 400, screen, 16, row.taken), row.place) << row.what;
+}
+
 // The second window follows the main window wherever that goes, until it is seen
 // somewhere it was not put: the operator's place, kept from then on. A window system
 // that reports a place late (after the next was asked for) is not the operator.
