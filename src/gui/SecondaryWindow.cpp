@@ -29,6 +29,7 @@ SecondaryWindow::SecondaryWindow(controls::Window& model, const controls::Clock&
   mirror_ = std::make_unique<WindowMirror>(model_, *this, std::move(timers));
   mirror_->FitTexts();
   std::vector<const KeepBeside*> keepers;
+  keepers.reserve(before.size());
   for (const SecondaryWindow* other : before) keepers.push_back(other->keeper_);
   keeper_ = new KeepBeside(*this, main, std::move(keepers));
   const auto show = [this](controls::Property property) {
