@@ -24,6 +24,7 @@
 #include "sim/window/SimulatorWindow.h"
 #include "store/Workfile.h"
 #include "support/RunStory.h"
+#include "support/TempDir.h"
 #include "support/TestWindow.h"
 
 namespace kb::gui {
@@ -172,6 +173,30 @@ TEST(WindowPlacement, F7ShowsTheClosedSimulatorWindowAgain) {
   EXPECT_TRUE(simulator.isVisible());
   QTest::mouseClick(simulator.findChild<QPushButton*>("SimRemove"), Qt::LeftButton);
   EXPECT_FALSE(s.programmer.HasCard()) << "the card slot is the operator's again";
+}
+
+// Each instance running holds a slot of its own until it ends, and its main window starts
+// that many offsets from the design place; a slot freed is the next instance's.
+TEST(WindowPlacement, EachInstanceRunningHoldsASlotOfItsOwn) {
+  kb::testing::TempDir runtime;
+  std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+  const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path().string()));
+  {
+    auto first = std::make_unique<InstanceSlot>();
+    const InstanceSlot second;
+    EXPECT_EQ(first->Slot(), 0);
+    EXPECT_EQ(second.Slot(), 1);
+    first.reset();
+    const InstanceSlot third;
+    EXPECT_EQ(third.Slot(), 0) << "the first instance has ended";
+
+    QWidget main;
+    const controls::Rect design{219, 209, 638, 454};
+    PlaceForInstance(main, design, second.Slot());
+    EXPECT_EQ(main.pos(), QPoint(219 + controls::kInstanceOffset, 209 + controls::kInstanceOffset));
+  }
+  qputenv("XDG_RUNTIME_DIR", before);
 }
 
 }  // namespace
