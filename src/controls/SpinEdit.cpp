@@ -58,8 +58,22 @@ bool SpinEdit::Holds(std::string_view text) const {
   if (text.empty()) return true;  // stands for 0 while the operator types anew
   std::int64_t number = 0;
   const auto read = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (read.ec != std::errc{} || number < minValue_ || number > maxValue_) return false;
+  if (read.ec != std::errc{} || number > maxValue_) return false;
+  if (number < minValue_) return CanGrowIntoLimits(number, static_cast<int>(text.size()));
   return !AcceptsValue || AcceptsValue(static_cast<int>(number));
+}
+
+bool SpinEdit::CanGrowIntoLimits(std::int64_t number, int digits) const {
+  // Each further digit makes the numbers from number * 10 to number * 10 + 9.
+  const int maxDigits = static_cast<int>(std::to_string(maxValue_).size());
+  std::int64_t low = number;
+  std::int64_t high = number;
+  for (int more = digits; more < maxDigits && (maxLength_ <= 0 || more < maxLength_); ++more) {
+    low *= 10;
+    high = high * 10 + 9;
+    if (high >= minValue_ && low <= maxValue_) return true;
+  }
+  return false;
 }
 
 void SpinEdit::Refuse() {

@@ -9,8 +9,12 @@
 // that is not a number the box may hold (a character other than a digit, more than
 // MaxLength digits, a value beyond the limits or one that AcceptsValue refuses) is
 // refused: the window beeps and the text, the caret and the selection stay as they
-// were. An empty text stands for 0, as the operator clears the box to type anew.
+// were. An empty text stands for 0, as the operator clears the box to type anew; a
+// number below the lower limit is held while more digits can still make it one within
+// the limits ("1" on the way to "140" in a box of 128 to 149), and stands for the
+// lower limit meanwhile.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -79,6 +83,9 @@ class SpinEdit final : public Control {
  private:
   // Whether the operator may leave `text` in the box.
   [[nodiscard]] bool Holds(std::string_view text) const;
+  // Whether `number`, typed in `digits` digits, becomes a value within the limits with
+  // the digits the box still has room for.
+  [[nodiscard]] bool CanGrowIntoLimits(std::int64_t number, int digits) const;
   // Replaces `length` characters from `start` with `digits` and puts the caret after
   // them, or refuses the edit.
   void Replace(int start, int length, std::string_view digits);

@@ -20,7 +20,7 @@
 #include "app/StationWindow.h"
 #include "gui/AccessibleNames.h"
 #include "gui/DecimalSpinBox.h"
-#include "gui/StationWindow.h"
+#include "gui/SecondaryWindow.h"
 #include "gui/TextFit.h"
 #include "gui/TimerDriver.h"
 #include "gui/WidgetStyle.h"
@@ -105,20 +105,32 @@ void MainWindowView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void MainWindowView::ShowStationWindow() {
-  if (station_ == nullptr) station_ = new StationWindow(model_, this);
-  model_.StationForm().Open();
-  station_->raise();
-  station_->activateWindow();
+namespace {
+
+// The secondary window made already, if there is one, whose place a new one leaves free.
+std::vector<const SecondaryWindow*> Made(const SecondaryWindow* window) {
+  if (window == nullptr) return {};
+  return {window};
 }
 
-void MainWindowView::SetSimulatorWindow(QWidget* window) { simulator_ = window; }
+}  // namespace
+
+void MainWindowView::ShowStationWindow() {
+  if (station_ == nullptr)
+    station_ =
+        new SecondaryWindow(model_.StationForm(), model_.GetClock(), *this, Made(simulator_));
+  model_.StationForm().Open();
+  station_->Raise();
+}
+
+void MainWindowView::SetSimulatorWindow(controls::Window& model) {
+  simulator_ = new SecondaryWindow(model, model_.GetClock(), *this, Made(station_));
+}
 
 void MainWindowView::ShowSimulatorWindow() {
   if (simulator_ == nullptr) return;
-  simulator_->show();
-  simulator_->raise();
-  simulator_->activateWindow();
+  simulator_->Model().SetShown(true);
+  simulator_->Raise();
 }
 
 }  // namespace kb::gui

@@ -4,7 +4,6 @@
 // operator act back to the model. It holds no state and decides nothing of its own. Each widget's objectName is the control's name; what assistive technology
 // reads is what the window shows (AccessibleNames).
 
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -12,7 +11,7 @@
 
 namespace kb::gui {
 
-class StationWindow;
+class SecondaryWindow;
 class TimerDriver;
 class WindowMirror;
 
@@ -27,12 +26,14 @@ class MainWindowView final : public QWidget {
 
   // Opens the Station window (F9), or brings it to the front when it is open.
   void ShowStationWindow();
-  [[nodiscard]] StationWindow* Station() const { return station_; }
+  [[nodiscard]] SecondaryWindow* Station() const { return station_; }
 
-  // With the simulated programmer: its window, which F7 shows again (and brings to the
-  // front) after the operator has closed it. Without one F7 does nothing.
-  void SetSimulatorWindow(QWidget* window);
+  // With the simulated programmer: its window's model, mirrored beside this window; F7
+  // shows it again (and brings it to the front) after the operator has closed it.
+  // Without one F7 does nothing.
+  void SetSimulatorWindow(controls::Window& model);
   void ShowSimulatorWindow();
+  [[nodiscard]] SecondaryWindow* Simulator() const { return simulator_; }
 
  protected:
   // The window manager's close asks the model to leave, as EXIT does: the program ends
@@ -48,8 +49,8 @@ class MainWindowView final : public QWidget {
   std::unique_ptr<WindowMirror> mirror_;
   bool fittedOnShow_ = false;
   TimerDriver* timerDriver_ = nullptr;
-  StationWindow* station_ = nullptr;
-  QPointer<QWidget> simulator_;
+  SecondaryWindow* station_ = nullptr;
+  SecondaryWindow* simulator_ = nullptr;
 };
 
 }  // namespace kb::gui

@@ -1,11 +1,10 @@
 #include "gui/WindowPlacement.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
-#include <algorithm>
-
-#include "controls/WindowPlacement.h"
 
 namespace kb::gui {
 namespace {
@@ -32,21 +31,40 @@ void MoveBeside(QWidget& second, const QWidget& main) {
   if (const auto place = PlaceBeside(second, main)) second.move(*place);
 }
 
-KeepBeside::KeepBeside(QWidget& second, QWidget& main)
-    : QObject(&second), second_(second), main_(main) {
+KeepBeside::KeepBeside(QWidget& second, QWidget& main, std::vector<const KeepBeside*> before)
+    : QObject(&second), second_(second), main_(main), before_(std::move(before)) {
   second_.installEventFilter(this);
   main_.installEventFilter(this);
   if (second_.isVisible()) Place();
 }
 
 void KeepBeside::Place() {
-  if (!following_ || !second_.isVisible() || !main_.isVisible()) return;
-  const auto place = PlaceBeside(second_, main_);
-  if (!place) return;
-  constexpr std::size_t kPlacesKept = 8;
-  placed_.push_back(*place);
-  if (placed_.size() > kPlacesKept) placed_.pop_front();
-  second_.move(*place);
+  if (!second_.isVisible() || !main_.isVisible()) return;
+  const QScreen* screen = main_.screen();
+  if (screen == nullptr) return;
+  const QSize size = second_.frameGeometry().size();
+  const controls::Rect main = ToRect(main_.frameGeometry());
+  const controls::Rect available = ToRect(screen->availableGeometry());
+  if (const auto place = placement_.Place(main, size.width(), size.height(), available,
+                                          TakenBefore(main, available)))
+    second_.move(place->x, place->y);
+}
+
+std::optional<controls::Rect> KeepBeside::FrameFor(const controls::Rect& main,
+                                                   const controls::Rect& screen) const {
+  if (!second_.isVisible()) return std::nullopt;
+  const controls::Rect frame = ToRect(second_.frameGeometry());
+  if (!placement_.Following()) return frame;
+  return controls::PlaceBeside(main, frame.width, frame.height, screen, 16,
+                               TakenBefore(main, screen));
+}
+
+std::vector<controls::Rect> KeepBeside::TakenBefore(const controls::Rect& main,
+                                                    const controls::Rect& screen) const {
+  std::vector<controls::Rect> taken;
+  for (const KeepBeside* other : before_)
+    if (const auto frame = other->FrameFor(main, screen)) taken.push_back(*frame);
+  return taken;
 }
 
 bool KeepBeside::eventFilter(QObject* watched, QEvent* event) {
@@ -55,20 +73,40 @@ bool KeepBeside::eventFilter(QObject* watched, QEvent* event) {
       (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
     Place();
   } else if (watched == &second_) {
-    if (type == QEvent::Move && following_ && !placed_.empty() && second_.isVisible()) {
+    if (type == QEvent::Move && second_.isVisible()) {
       // Where the window system put it: by its frame, or by its inside while it has
-      // not drawn the frame yet. Anywhere else, the operator has moved it.
+      // not drawn the frame yet.
       const QPoint frame = second_.frameGeometry().topLeft();
       const QPoint inside = second_.geometry().topLeft();
-      const bool ours = std::any_of(placed_.begin(), placed_.end(), [&](const QPoint& place) {
-        return place == frame || place == inside;
-      });
-      if (!ours) following_ = false;
+      placement_.Moved({{frame.x(), frame.y()}, {inside.x(), inside.y()}});
     } else if (type == QEvent::Show || type == QEvent::Resize) {
       Place();
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+InstanceSlot::InstanceSlot() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  for (int slot = 0; slot < controls::kInstancePlaces; ++slot) {
+    auto lock = std::make_unique<QLockFile>(
+        QDir(folder).filePath(QString("keyburn-window-%1.lock").arg(slot)));
+    // Never given up while the program runs, however long.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+      lock_ = std::move(lock);
+      slot_ = slot;
+      return;
+    }
+  }
+}
+
+InstanceSlot::~InstanceSlot() = default;
+
+void PlaceForInstance(QWidget& main, const controls::Rect& design, int slot) {
+  const controls::Point place = controls::InstancePlace({design.left, design.top}, slot);
+  main.move(place.x, place.y);
 }
 
 }  // namespace kb::gui

@@ -1,12 +1,18 @@
 #pragma once
-// Puts a second window (the simulated programmer's) beside the main window, by the
-// frames the window system draws around them (controls::PlaceBeside), and keeps it
-// there while the window manager settles the windows.
+// Puts a second window (the Station window, the simulated programmer's) beside the main
+// window, by the frames the window system draws around them, and keeps it there while
+// the window manager settles the windows and whenever the main window moves, until the
+// operator moves it (controls::BesidePlacement). Offsets the main window of a second
+// instance of the program.
 
+#include <QLockFile>
 #include <QObject>
 #include <QPoint>
-#include <deque>
+#include <memory>
 #include <optional>
+#include <vector>
+
+#include "controls/WindowPlacement.h"
 
 class QWidget;
 
@@ -26,23 +32,52 @@ void MoveBeside(QWidget& second, const QWidget& main);
 // `second` somewhere else it stays where they put it. Lives as long as `second`.
 class KeepBeside final : public QObject {
  public:
-  KeepBeside(QWidget& second, QWidget& main);
+  // The windows `before` were placed beside `main` first: `second` leaves their places
+  // to them. They live as long as `second`.
+  KeepBeside(QWidget& second, QWidget& main, std::vector<const KeepBeside*> before = {});
 
   // Whether `second` still follows `main` (the operator has not moved it).
-  [[nodiscard]] bool Following() const { return following_; }
+  [[nodiscard]] bool Following() const { return placement_.Following(); }
+  // The frame `second` takes with the main window's frame at `main`: where it goes
+  // beside it, or where the operator put it; nothing while it is hidden.
+  [[nodiscard]] std::optional<controls::Rect> FrameFor(const controls::Rect& main,
+                                                       const controls::Rect& screen) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Place();
+  [[nodiscard]] std::vector<controls::Rect> TakenBefore(const controls::Rect& main,
+                                                        const controls::Rect& screen) const;
 
   QWidget& second_;
   QWidget& main_;
-  // Where the frame of `second` was put lately: the window system may report each of
-  // these places after the next one was asked for.
-  std::deque<QPoint> placed_;
-  bool following_ = true;
+  std::vector<const KeepBeside*> before_;
+  controls::BesidePlacement placement_;
 };
+
+// This instance's slot among the instances of the program running now for this user
+// (0 when it is the only one), held for as long as the object lives. A window manager
+// puts a window where the program asks, so two instances would start one exactly over
+// the other: each holds a lock file of its own slot in the user's runtime folder, which
+// the system frees when the program ends, also when it crashes (a lock whose program
+// is gone is taken over).
+class InstanceSlot {
+ public:
+  InstanceSlot();
+  ~InstanceSlot();
+  InstanceSlot(const InstanceSlot&) = delete;
+  InstanceSlot& operator=(const InstanceSlot&) = delete;
+
+  [[nodiscard]] int Slot() const { return slot_; }
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
+  int slot_ = 0;
+};
+
+// Moves the main window to its place for `slot` (controls::InstancePlace).
+void PlaceForInstance(QWidget& main, const controls::Rect& design, int slot);
 
 }  // namespace kb::gui

@@ -21,10 +21,10 @@
 #include "gui/ExitSignals.h"
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
-#include "gui/SimulatorWindow.h"
 #include "gui/WindowPlacement.h"
 #include "programmer/PortMap.h"
 #include "sim/StationPorts.h"
+#include "sim/window/SimulatorWindow.h"
 
 namespace {
 
@@ -78,7 +78,14 @@ int main(int argc, char** argv) {
                                     [] { QCoreApplication::exit(0); }});
   kb::app::ShowPortMapNotice(kbrn, portMap);
   const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });
+  // Declared before the view, which it outlives.
+  std::unique_ptr<kb::sim::SimulatorWindow> simulatorForm;
+  if (simulator != nullptr)
+    simulatorForm = std::make_unique<kb::sim::SimulatorWindow>(*simulator, command.simulatedPort,
+                                                               clock, beeper);
   kb::gui::MainWindowView view(kbrn);
+  const kb::gui::InstanceSlot instance;
+  kb::gui::PlaceForInstance(view, kbrn.Bounds(), instance.Slot());
   view.show();
   if (command.startupProbe) {
     // The first caption the run writes into the message panel is its first status text.
@@ -94,13 +101,7 @@ int main(int argc, char** argv) {
       QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     });
   }
-  std::unique_ptr<kb::gui::SimulatorWindow> simulatorWindow;
-  if (simulator != nullptr) {
-    simulatorWindow = std::make_unique<kb::gui::SimulatorWindow>(*simulator, command.simulatedPort);
-    simulatorWindow->show();
-    new kb::gui::KeepBeside(*simulatorWindow, view);  // owned by the simulator window
-    view.SetSimulatorWindow(simulatorWindow.get());   // F7 shows it again once closed
-  }
+  if (simulatorForm) view.SetSimulatorWindow(*simulatorForm);  // beside; F7 shows it again
   // A lost display ends the program only once the model has left as for EXIT.
   const kb::gui::DisplayLoss displayLoss(
       [&kbrn, simulator] { kb::gui::EndWithoutDisplay(kbrn, simulator); });

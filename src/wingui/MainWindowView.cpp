@@ -4,7 +4,7 @@
 
 #include "app/SessionEnd.h"
 #include "app/StationWindow.h"
-#include "wingui/StationWindow.h"
+#include "wingui/SecondaryWindow.h"
 #include "wingui/TimerDriver.h"
 #include "wingui/Wide.h"
 
@@ -65,6 +65,7 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
 MainWindowView::~MainWindowView() {
   *alive_ = false;
   station_.reset();
+  simulator_.reset();
   timerDriver_.reset();
   mirror_.reset();
 }
@@ -82,16 +83,33 @@ void MainWindowView::FollowFocus() {
   if (HWND handle = mirror_->HandleOf(*model_.Focus())) SetFocus(handle);
 }
 
+namespace {
+
+// The secondary window made already, if there is one, whose place a new one leaves free.
+std::vector<const SecondaryWindow*> Made(const SecondaryWindow* window) {
+  if (window == nullptr) return {};
+  return {window};
+}
+
+}  // namespace
+
 void MainWindowView::ShowStationWindow() {
-  if (!station_) station_ = std::make_unique<StationWindow>(model_, mirror_->Handle());
+  if (!station_)
+    station_ = std::make_unique<SecondaryWindow>(model_.StationForm(), model_.GetClock(), Handle(),
+                                                 Made(simulator_.get()));
   model_.StationForm().Open();
   station_->Raise();
 }
 
+void MainWindowView::SetSimulatorWindow(controls::Window& model) {
+  simulator_ =
+      std::make_unique<SecondaryWindow>(model, model_.GetClock(), Handle(), Made(station_.get()));
+}
+
 void MainWindowView::ShowSimulatorWindow() {
-  if (simulator_ == nullptr) return;
-  ShowWindow(simulator_, SW_SHOW);
-  SetForegroundWindow(simulator_);
+  if (!simulator_) return;
+  simulator_->Model().SetShown(true);
+  simulator_->Raise();
 }
 
 }  // namespace kb::wingui

@@ -29,7 +29,7 @@
 
 namespace kb::wingui {
 
-class StationWindow;
+class SecondaryWindow;
 class TimerDriver;
 
 class MainWindowView {
@@ -59,10 +59,12 @@ class MainWindowView {
 
   // Opens the Station window (F9), or brings it to the front.
   void ShowStationWindow();
-  [[nodiscard]] StationWindow* Station() const { return station_.get(); }
-  // With the simulated programmer: its window, which F7 shows again after it was closed.
-  void SetSimulatorWindow(HWND window) { simulator_ = window; }
+  [[nodiscard]] SecondaryWindow* Station() const { return station_.get(); }
+  // With the simulated programmer: its window's model, mirrored beside this window; F7
+  // shows it again after it was closed. Without one F7 does nothing.
+  void SetSimulatorWindow(controls::Window& model);
   void ShowSimulatorWindow();
+  [[nodiscard]] SecondaryWindow* Simulator() const { return simulator_.get(); }
 
   // The keys that belong to the window rather than to a control: true when used.
   bool WindowKey(HWND from, UINT message, WPARAM key) {
@@ -79,8 +81,8 @@ class MainWindowView {
   app::TKbrn& model_;
   std::unique_ptr<WindowMirror> mirror_;
   std::unique_ptr<TimerDriver> timerDriver_;
-  std::unique_ptr<StationWindow> station_;
-  HWND simulator_ = nullptr;
+  std::unique_ptr<SecondaryWindow> station_;
+  std::unique_ptr<SecondaryWindow> simulator_;
   bool leaveAsked_ = false;  // by the session's end
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,7 +1,6 @@
 #include "wingui/MessageLoop.h"
 
 #include "wingui/MainWindowView.h"
-#include "wingui/StationWindow.h"
 
 namespace kb::wingui {
 namespace {

@@ -22,12 +22,13 @@
 #include "controls/SystemClock.h"
 #include "programmer/PortMap.h"
 #include "sim/StationPorts.h"
+#include "sim/window/SimulatorWindow.h"
 #include "store/WorkDir.h"
 #include "wingui/CommandArguments.h"
 #include "wingui/Console.h"
 #include "wingui/MainWindowView.h"
 #include "wingui/MessageLoop.h"
-#include "wingui/SimulatorWindow.h"
+#include "wingui/SecondaryWindow.h"
 #include "wingui/Wide.h"
 #include "wingui/Win32Beeper.h"
 #include "wingui/WorkFolder.h"
@@ -117,7 +118,13 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
   kb::app::TKbrn kbrn(
       kb::app::Host{clock, beeper, ports.Device(), workDir, [] { PostQuitMessage(0); }});
   kb::app::ShowPortMapNotice(kbrn, portMap);
+  // Declared before the view, which it outlives.
+  std::unique_ptr<kb::sim::SimulatorWindow> simulatorForm;
+  if (simulator != nullptr)
+    simulatorForm = std::make_unique<kb::sim::SimulatorWindow>(*simulator, command.simulatedPort,
+                                                               clock, beeper);
   kb::wingui::MainWindowView view(kbrn);
+  kb::wingui::PlaceForInstance(view.Handle());
   ShowWindow(view.Handle(), SW_SHOW);
   if (command.startupProbe) {
     // The first caption the run writes into the message panel is its first status text.
@@ -134,12 +141,6 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
       PostQuitMessage(0);
     });
   }
-  std::unique_ptr<kb::wingui::SimulatorWindow> simulatorWindow;
-  if (simulator != nullptr) {
-    simulatorWindow = std::make_unique<kb::wingui::SimulatorWindow>(
-        *simulator, command.simulatedPort, view.Handle());
-    view.SetSimulatorWindow(simulatorWindow->Handle());  // F7 shows it again once closed
-    simulatorWindow->Show();
-  }
+  if (simulatorForm) view.SetSimulatorWindow(*simulatorForm);  // beside; F7 shows it again
   return kb::wingui::RunMessageLoop(view);
 }

@@ -40,5 +40,70 @@ TEST(WindowPlacement, BesideTheMainWindowWhereThereIsRoomElseBelowAboveOrOver) {
   }
 }
 
+// A second window placed after another passes over the sides that one takes.
+TEST(WindowPlacement, ALaterSecondWindowTakesASideTheEarlierOnesLeaveFree) {
+  const Rect main{100, 100, 638, 454};
+  const Rect screen{0, 0, 1920, 1080};
+  const Rect right{754, 100, 300, 400};
+  const struct {
+    const char* what;
+    std::vector<Rect> taken;
+    Rect place;
+  } rows[] = {
+      {"nothing taken: right", {}, right},
+      {"right taken: below, as there is no room on the left", {right}, {100, 570, 300, 400}},
+      {"a window elsewhere takes no side", {{1500, 700, 100, 100}}, right},
+      {"every side with room taken: right all the same", {right, {100, 570, 300, 400}}, right},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(PlaceBeside(main, 300, 400, screen, 16, row.taken), row.place) << row.what;
+}
+
+// The second window follows the main window wherever that goes, until it is seen
+// somewhere it was not put: the operator's place, kept from then on. A window system
+// that reports a place late (after the next was asked for) is not the operator.
+TEST(WindowPlacement, ASecondWindowFollowsTheMainWindowUntilTheOperatorMovesIt) {
+  const Rect screen{0, 0, 1920, 1080};
+  BesidePlacement placement;
+  const auto first = placement.Place({100, 100, 638, 454}, 300, 400, screen);
+  ASSERT_EQ(first, (Point{754, 100}));
+  const auto second = placement.Place({200, 150, 638, 454}, 300, 400, screen);
+  ASSERT_EQ(second, (Point{854, 150}));
+  placement.Moved({{754, 100}});          // the first place, reported late
+  placement.Moved({{0, 0}, {854, 150}});  // the inside's corner, or the frame's
+  EXPECT_TRUE(placement.Following());
+  EXPECT_EQ(placement.Place({10, 10, 638, 454}, 300, 400, screen), (Point{664, 10}));
+
+  placement.Moved({{1200, 500}});
+  EXPECT_FALSE(placement.Following());
+  EXPECT_EQ(placement.Place({100, 100, 638, 454}, 300, 400, screen), std::nullopt);
+  placement.Moved({{754, 100}});  // back on a place once given: it stays the operator's
+  EXPECT_FALSE(placement.Following());
+}
+
+TEST(WindowPlacement, EachFurtherInstanceStartsOneOffsetFromThePlacesTaken) {
+  const Point design{219, 209};
+  auto at = [&design](int slot) { return InstancePlace(design, slot); };
+  EXPECT_EQ(at(0), design);
+  EXPECT_EQ(at(1), (Point{219 + kInstanceOffset, 209 + kInstanceOffset}));
+  EXPECT_EQ(at(kInstancePlaces), design);
+  std::vector<Point> all;
+  for (int slot = 0; slot < kInstancePlaces; ++slot) all.push_back(at(slot));
+  const struct {
+    const char* what;
+    std::vector<Point> others;
+    int slot;
+  } rows[] = {
+      {"the only instance", {}, 0},
+      {"one at the design place", {design}, 1},
+      {"two, one after the other", {at(1), design}, 2},
+      {"the first has ended, the second runs", {at(1)}, 0},
+      {"another window elsewhere", {{design.x + 1, design.y}}, 0},
+      {"every place taken", all, 0},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(FreeInstanceSlot(design, row.others), row.slot) << row.what;
+}
+
 }  // namespace
 }  // namespace kb::controls

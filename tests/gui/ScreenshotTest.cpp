@@ -1,7 +1,7 @@
 // Pictures of the window in each language, for people to look at: the test command
 // leaves them in build/screenshots/ (the README names them). The window is shown
-// idle after the run has read a blank card, with the language box open beside it, and
-// the Station window.
+// idle after the run has read a blank card, with the language box open beside it, the
+// Station window, and the simulated programmer's window.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -12,8 +12,9 @@
 #include <QPixmap>
 
 #include "gui/MainWindowView.h"
-#include "gui/StationWindow.h"
+#include "gui/SecondaryWindow.h"
 #include "gui/WindowLanguages.h"
+#include "sim/window/SimulatorWindow.h"
 #include "support/RunStory.h"
 
 namespace kb::gui {
@@ -51,6 +52,21 @@ TEST(Screenshot, TheWindowInEachLanguage) {
     const QString stationFile = dir.filePath(QString("keyburn-%1-station.png").arg(language.code));
     ASSERT_TRUE(view.Station()->grab().save(stationFile)) << stationFile.toStdString();
   }
+}
+
+// The simulated programmer's window, with the blank card in its slot.
+TEST(Screenshot, TheSimulatorWindow) {
+  const QDir dir(QStringLiteral(KEYBURN_SCREENSHOT_DIR));
+  ASSERT_TRUE(dir.mkpath("."));
+  kb::testing::RunStory s;
+  sim::SimulatorWindow model(s.programmer, 2, s.clock, s.beeper);
+  MainWindowView view(*s);
+  view.show();
+  view.SetSimulatorWindow(model);
+  s.RunToIdle();
+  const QString file = dir.filePath("keyburn-simulator.png");
+  ASSERT_TRUE(view.Simulator()->grab().save(file)) << file.toStdString();
+  EXPECT_EQ(QImage(file).size(), QSize(model.Bounds().width, model.Bounds().height));
 }
 
 }  // namespace

@@ -16,14 +16,18 @@
 #include <initializer_list>
 
 #include "app/ControlRules.h"
+#include "app/StationWindow.h"
 #include "card/CardImage.h"
 #include "controls/VirtualClock.h"
 #include "gui/MainWindowView.h"
-#include "gui/SimulatorWindow.h"
+#include "gui/SecondaryWindow.h"
 #include "gui/WindowPlacement.h"
 #include "sim/SimulatedProgrammer.h"
+#include "sim/window/SimulatorWindow.h"
 #include "store/Workfile.h"
 #include "support/RunStory.h"
+#include "support/TempDir.h"
+#include "support/TestWindow.h"
 
 namespace kb::gui {
 namespace {
@@ -126,11 +130,13 @@ TEST(WorkfileHint, ADisabledBoxAndThePanelsShowTheModelsHintAndNoneStaysOverAnOp
 
 TEST(WindowPlacement, TheSimulatorWindowOpensWhollyOnTheScreen) {
   kb::testing::RunStory s;
+  sim::SimulatorWindow model(s.programmer, 2, s.clock, s.beeper);
   MainWindowView view(*s);
   view.show();
-  SimulatorWindow simulator(s.programmer, 2);
-  simulator.show();
-  MoveBeside(simulator, view);
+  view.SetSimulatorWindow(model);
+  QCoreApplication::processEvents();
+  const QWidget& simulator = *view.Simulator();
+  ASSERT_TRUE(simulator.isVisible());
   const QRect screen = view.screen()->availableGeometry();
   ASSERT_EQ(screen.size(), QSize(1024, 768));  // the test platform's screen
   EXPECT_TRUE(screen.contains(simulator.frameGeometry()))
@@ -139,62 +145,92 @@ TEST(WindowPlacement, TheSimulatorWindowOpensWhollyOnTheScreen) {
 }
 
 // The window manager may put the main window elsewhere, and draw the frames, only
-// after both windows are shown: the simulator window follows, frame beside frame, and
-// stays where the operator puts it once they have moved it. A small main window, so that
-// the test screen has room beside it.
-TEST(WindowPlacement, TheSimulatorWindowStaysBesideTheMainWindowUntilTheOperatorMovesIt) {
-  QWidget main;
-  main.setFixedSize(300, 200);
-  main.move(20, 30);
-  main.show();
-  controls::VirtualClock clock;
-  sim::SimulatedProgrammer programmer(clock);
-  SimulatorWindow simulator(programmer, 2);
-  simulator.show();
-  auto* keeper = new KeepBeside(simulator, main);
-  ASSERT_NE(main.frameGeometry(), main.geometry()) << "the test platform draws frames";
+// after both windows are shown: a secondary window follows, frame beside frame, and
+// stays where the operator puts it once they have moved it. Both secondary windows
+// keep so. A small main window, so that the test screen has room beside it.
+TEST(WindowPlacement, ASecondaryWindowStaysBesideTheMainWindowUntilTheOperatorMovesIt) {
+  kb::testing::TestWindow w;
+  sim::SimulatorWindow simulatorModel(w.programmer, 2, w.clock, w.beeper);
+  w->StationForm().Open();
+  for (controls::Window* model : {static_cast<controls::Window*>(&simulatorModel),
+                                  static_cast<controls::Window*>(&w->StationForm())}) {
+    QWidget main;
+    main.setFixedSize(300, 200);
+    main.move(20, 30);
+    main.show();
+    SecondaryWindow second(*model, w.clock, main);
+    ASSERT_TRUE(second.isVisible()) << model->Name();
+    ASSERT_NE(main.frameGeometry(), main.geometry()) << "the test platform draws frames";
 
-  auto expectBeside = [&](const char* when) {
+    auto expectBeside = [&](const char* when) {
+      QCoreApplication::processEvents();
+      const QRect mainFrame = main.frameGeometry();
+      const QRect frame = second.frameGeometry();
+      EXPECT_FALSE(frame.intersects(mainFrame)) << model->Name() << " " << when;
+      EXPECT_EQ(frame.left(), mainFrame.right() + 1 + 16)
+          << model->Name() << " " << when << ": 16 pixels between the frames";
+      EXPECT_EQ(frame.top(), mainFrame.top()) << model->Name() << " " << when;
+    };
+    expectBeside("at the start");
+    main.move(200, 100);  // the window manager's own place for it
+    expectBeside("after the main window moved");
+
+    second.move(600, 10);  // the operator's place for it
     QCoreApplication::processEvents();
-    const QRect mainFrame = main.frameGeometry();
-    const QRect frame = simulator.frameGeometry();
-    EXPECT_FALSE(frame.intersects(mainFrame)) << when;
-    EXPECT_EQ(frame.left(), mainFrame.right() + 1 + 16) << when << ": 16 pixels between the frames";
-    EXPECT_EQ(frame.top(), mainFrame.top()) << when;
-  };
-  expectBeside("at the start");
-  main.move(200, 100);  // the window manager's own place for it
-  expectBeside("after the main window moved");
-
-  simulator.move(600, 10);  // the operator's place for it
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(keeper->Following());
-  main.move(100, 150);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(simulator.frameGeometry().topLeft(), QPoint(600, 10));
+    main.move(100, 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second.frameGeometry().topLeft(), QPoint(600, 10)) << model->Name();
+  }
 }
 
 // Closed, the simulator window comes back with F7 in the main window; without the
 // simulated programmer F7 does nothing.
 TEST(WindowPlacement, F7ShowsTheClosedSimulatorWindowAgain) {
   kb::testing::RunStory s;
+  sim::SimulatorWindow model(s.programmer, 2, s.clock, s.beeper);
   MainWindowView view(*s);
   view.show();
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
   QTest::keyClick(view.windowHandle(), Qt::Key_F7);  // no simulator window: nothing
 
-  SimulatorWindow simulator(s.programmer, 2);
-  view.SetSimulatorWindow(&simulator);
-  simulator.show();
+  view.SetSimulatorWindow(model);
+  SecondaryWindow& simulator = *view.Simulator();
+  EXPECT_TRUE(simulator.isVisible());
   EXPECT_TRUE(simulator.close());
   EXPECT_FALSE(simulator.isVisible());
+  EXPECT_FALSE(model.Shown());
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
   QTest::keyClick(view.windowHandle(), Qt::Key_F7);
+  EXPECT_TRUE(model.Shown());
   EXPECT_TRUE(simulator.isVisible());
   QTest::mouseClick(simulator.findChild<QPushButton*>("SimRemove"), Qt::LeftButton);
   EXPECT_FALSE(s.programmer.HasCard()) << "the card slot is the operator's again";
+}
+
+// Each instance running holds a slot of its own until it ends, and its main window starts
+// that many offsets from the design place; a slot freed is the next instance's.
+TEST(WindowPlacement, EachInstanceRunningHoldsASlotOfItsOwn) {
+  kb::testing::TempDir runtime;
+  std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+  const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path().string()));
+  {
+    auto first = std::make_unique<InstanceSlot>();
+    const InstanceSlot second;
+    EXPECT_EQ(first->Slot(), 0);
+    EXPECT_EQ(second.Slot(), 1);
+    first.reset();
+    const InstanceSlot third;
+    EXPECT_EQ(third.Slot(), 0) << "the first instance has ended";
+
+    QWidget main;
+    const controls::Rect design{219, 209, 638, 454};
+    PlaceForInstance(main, design, second.Slot());
+    EXPECT_EQ(main.pos(), QPoint(219 + controls::kInstanceOffset, 209 + controls::kInstanceOffset));
+  }
+  qputenv("XDG_RUNTIME_DIR", before);
 }
 
 }  // namespace

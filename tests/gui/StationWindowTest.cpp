@@ -11,8 +11,9 @@
 #include <QTest>
 
 #include "app/StationOptions.h"
+#include "app/StationWindow.h"
 #include "gui/MainWindowView.h"
-#include "gui/StationWindow.h"
+#include "gui/SecondaryWindow.h"
 #include "gui/WidgetStyle.h"
 #include "support/TestWindow.h"
 #include "texts/Notices.h"
@@ -41,11 +42,11 @@ TEST(StationWindow, F9OpensItAndAnOptionIsWrittenAtOnce) {
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
   QTest::keyClick(&view, Qt::Key_F9);
-  StationWindow* station = view.Station();
+  SecondaryWindow* station = view.Station();
   ASSERT_NE(station, nullptr);
   EXPECT_TRUE(station->isVisible());
 
-  const std::filesystem::path ini = station->SettingsFile();
+  const std::filesystem::path ini = app::StationOptionsFile(w->GetHost().workDir);
   EXPECT_EQ(ini, w.dir.Path() / "Keyburn.ini");
   EXPECT_EQ(app::ReadStationOptions(ini).options, app::StationOptions{});  // no file: defaults
   auto* advance = station->findChild<QCheckBox*>("StationAdvanceSerial");
@@ -63,7 +64,8 @@ TEST(StationWindow, F9OpensItAndAnOptionIsWrittenAtOnce) {
 
 TEST(StationWindow, SpeaksTheWindowsLanguageAndCountsTheSession) {
   TestWindow w;
-  StationWindow station(*w);
+  QWidget main;
+  SecondaryWindow station(w->StationForm(), w->GetClock(), main);
   auto* advance = station.findChild<QCheckBox*>("StationAdvanceSerial");
   EXPECT_EQ(advance->text(), QString("&Advance SER_0 after each card"));
   EXPECT_EQ(QAccessible::queryAccessibleInterface(advance)->text(QAccessible::Name),

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/StationWindow.h"
+#include "sim/window/SimulatorWindow.h"
 #include "wingui/Dpi.h"
-#include "wingui/SimulatorWindow.h"
-#include "wingui/StationWindow.h"
+#include "wingui/SecondaryWindow.h"
 #include "wingui/TextFits.h"
 #include "wingui/WinStory.h"
 
@@ -32,21 +32,24 @@ struct DesignedWindow {
 // The three windows: main, Station (shown) and the simulated programmer's.
 struct ThreeWindows {
   WinStory s;
-  SimulatorWindow simulator{s.programmer, 2, s.view->Handle()};
+  sim::SimulatorWindow simulatorModel{s.programmer, 2, s.clock, s.beeper};
+  SecondaryWindow* simulator = nullptr;
 
   ThreeWindows() {
     s.RunToIdle();
     s.view->ShowStationWindow();
-    simulator.Show();
+    s.view->SetSimulatorWindow(simulatorModel);
+    simulator = s.view->Simulator();
     s.Pump();
   }
+  ~ThreeWindows() { s.view.reset(); }  // the views go before the simulator's model
   std::vector<DesignedWindow> All() {
     const auto& main = s->Bounds();
     const auto& station = s->StationForm().Bounds();
+    const auto& sim = simulatorModel.Bounds();
     return {{"main", s.view->Handle(), main.width, main.height},
             {"Station", s.view->Station()->Handle(), station.width, station.height},
-            {"simulator", simulator.Handle(), SimulatorWindow::kDesignWidth,
-             SimulatorWindow::kDesignHeight}};
+            {"simulator", simulator->Handle(), sim.width, sim.height}};
   }
 };
 
@@ -73,14 +76,14 @@ TEST(WinDpi, EveryWindowHasItsDesignSizeAtTheDisplaysDpiAndEveryTextFits) {
   if (const char* expected = std::getenv("KEYBURN_TEST_DPI")) {
     ASSERT_EQ(dpi, static_cast<UINT>(std::atoi(expected)));
   }
-  EXPECT_EQ(windows.simulator.Dpi(), dpi);
+  EXPECT_EQ(windows.simulator->Dpi(), dpi);
   // Beside the main window where there is room, and always wholly on the screen.
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoW(MonitorFromWindow(windows.simulator.Handle(), MONITOR_DEFAULTTONEAREST),
+  GetMonitorInfoW(MonitorFromWindow(windows.simulator->Handle(), MONITOR_DEFAULTTONEAREST),
                   &monitor);
   RECT place{};
-  GetWindowRect(windows.simulator.Handle(), &place);
+  GetWindowRect(windows.simulator->Handle(), &place);
   RECT inside{};
   IntersectRect(&inside, &place, &monitor.rcWork);
   EXPECT_TRUE(EqualRect(&inside, &place) != FALSE)

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/StationWindow.h"
+#include "sim/window/SimulatorWindow.h"
 #include "texts/Language.h"
 #include "texts/Notices.h"
 #include "texts/RunStatusTexts.h"
-#include "wingui/SimulatorWindow.h"
-#include "wingui/StationWindow.h"
+#include "wingui/SecondaryWindow.h"
 #include "wingui/TextFits.h"
 #include "wingui/Wide.h"
 #include "wingui/WinStory.h"
@@ -140,8 +140,9 @@ TEST(WinLanguages, PicturesOfTheWindowsInEachLanguage) {
   std::filesystem::create_directories(folder);
   WinStory s;
   s.RunToIdle();
-  SimulatorWindow simulator(s.programmer, 2, s.view->Handle());
-  simulator.Show();
+  sim::SimulatorWindow simulatorModel(s.programmer, 2, s.clock, s.beeper);
+  s.view->SetSimulatorWindow(simulatorModel);
+  const SecondaryWindow& simulator = *s.view->Simulator();
   for (const WindowLanguage& language : kLanguages) {
     ChooseLanguageInTheBox(s, language.index);
     s.Click("CBma");  // unticked again, as the window starts

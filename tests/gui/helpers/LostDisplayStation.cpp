@@ -18,8 +18,8 @@
 #include "gui/DisplayLoss.h"
 #include "gui/MainWindowView.h"
 #include "gui/QtBeeper.h"
-#include "gui/SimulatorWindow.h"
 #include "sim/StationPorts.h"
+#include "sim/window/SimulatorWindow.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
   kb::sim::SimulatedProgrammer* simulator = ports.Simulator();
   kb::app::TKbrn kbrn(kb::app::Host{clock, beeper, ports.Device(), launch.workDir,
                                     [] { QCoreApplication::exit(0); }});
+  kb::sim::SimulatorWindow simulatorForm(*simulator, launch.command.simulatedPort, clock, beeper);
   kb::gui::MainWindowView view(kbrn);
   view.show();
-  kb::gui::SimulatorWindow simulatorWindow(*simulator, launch.command.simulatedPort);
-  simulatorWindow.show();
+  view.SetSimulatorWindow(simulatorForm);
   const kb::gui::DisplayLoss displayLoss(
       [&kbrn, simulator] { kb::gui::EndWithoutDisplay(kbrn, simulator); });
 
