@@ -47,6 +47,11 @@ class ComboBox final : public Control {
 
   [[nodiscard]] bool Focused() const;
 
+  // Whether the box's list is open on the screen, as the view reports it: Escape then
+  // closes the list and presses no cancel button.
+  [[nodiscard]] bool Dropped() const { return dropped_; }
+  void SetDropped(bool dropped) { dropped_ = dropped; }
+
   std::function<void()> OnChange;
 
  private:
@@ -55,6 +60,7 @@ class ComboBox final : public Control {
   std::vector<std::string> itemHints_;
   int itemIndex_ = -1;
   std::string editText_;
+  bool dropped_ = false;
 };
 
 }  // namespace kb::controls
