@@ -1,7 +1,6 @@
 #include "gui/StationWindow.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 
 #include "app/StationOptions.h"
 #include "app/StationWindow.h"
@@ -38,14 +37,6 @@ std::filesystem::path StationWindow::SettingsFile() const {
 void StationWindow::closeEvent(QCloseEvent* event) {
   model_.StationForm().SetShown(false);
   QWidget::closeEvent(event);
-}
-
-void StationWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    mirror_->PressCancel();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace kb::gui

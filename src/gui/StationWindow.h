@@ -26,8 +26,6 @@ class StationWindow final : public QWidget {
  protected:
   // The window manager's close hides the window, as its close button does.
   void closeEvent(QCloseEvent* event) override;
-  // Escape that no control has used presses the close button.
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   app::TKbrn& model_;
