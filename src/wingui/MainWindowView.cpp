@@ -27,14 +27,6 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
   options.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   options.skip = {&model_.Tsht};
   WindowMirror::Hooks hooks;
-  hooks.key = [this](WPARAM key) {
-    switch (key) {
-      case VK_F9: ShowStationWindow(); return true;
-      case VK_F8: model_.AcknowledgeStop(); return true;
-      case VK_F7: ShowSimulatorWindow(); return true;
-      default: return false;
-    }
-  };
   hooks.hint = [this](const controls::Control& control) { return HintOf(control); };
   hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
     switch (message) {
@@ -57,6 +49,9 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
     }
   };
   mirror_ = std::make_unique<WindowMirror>(model_, std::move(options), std::move(hooks));
+  // The model's F9 and F7 show these windows.
+  model_.OnShowStationWindow = [this] { ShowStationWindow(); };
+  model_.OnShowSimulatorWindow = [this] { ShowSimulatorWindow(); };
 
   // The keyboard's first place (app::PlaceStartFocus) is looked for once each handler
   // that may have enabled it has finished, from the states it left.
@@ -81,6 +76,8 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
 
 MainWindowView::~MainWindowView() {
   *alive_ = false;
+  model_.OnShowStationWindow = nullptr;
+  model_.OnShowSimulatorWindow = nullptr;
   station_.reset();
   timerDriver_.reset();
   mirror_.reset();

@@ -5,9 +5,8 @@
 // does not also take from the model: texts, enabled states, fonts, colours, hints and
 // where the keyboard goes first all come from it.
 //
-// Keyboard: as every mirrored window (Tab, Alt+letter, Escape for the cancel button);
-// F7 shows the simulated programmer's window, F8 acknowledges a stop of programming,
-// F9 opens the Station window. The window manager's close asks the model to leave, as
+// Keyboard: every key goes to the model as in every mirrored window; the model's F7
+// and F9 show the simulated programmer's window and the Station window here. The window manager's close asks the model to leave, as
 // EXIT does.
 //
 // The end of the session (Windows shuts down or restarts, the user signs out, an
@@ -59,11 +58,6 @@ class MainWindowView {
   // With the simulated programmer: its window, which F7 shows again after it was closed.
   void SetSimulatorWindow(HWND window) { simulator_ = window; }
   void ShowSimulatorWindow();
-
-  // The keys that belong to the window rather than to a control: true when used.
-  bool WindowKey(HWND from, UINT message, WPARAM key) {
-    return mirror_->WindowKey(from, message, key);
-  }
 
  private:
   [[nodiscard]] std::string HintOf(const controls::Control& control) const;
