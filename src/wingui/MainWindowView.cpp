@@ -28,25 +28,8 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
   options.skip = {&model_.Tsht};
   WindowMirror::Hooks hooks;
   hooks.hint = [this](const controls::Control& control) { return HintOf(control); };
-  hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-    switch (message) {
-      case WM_CLOSE:
-        // The window manager's close leaves through the model, as EXIT does: the
-        // program ends once the model has finished, or not at all when it refuses.
-        model_.RequestExit();
-        return 0;
-      case WM_QUERYENDSESSION: return QueryEndSession(lParam);
-      case WM_ENDSESSION:
-        // The session ends now, whatever was answered: what a leave saves at once (cards
-        // only in memory, the settings) is saved, unless the leave was asked already.
-        if (wParam != FALSE && !leaveAsked_) model_.RequestExit();
-        return 0;
-      case WM_TIMER:
-        if (timerDriver_ && wParam == timerDriver_->Id()) timerDriver_->Fire();
-        return 0;
-      case kPlaceStartFocus: PlaceStartFocus(); return 0;
-      default: return std::nullopt;
-    }
+  hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+    return OwnMessage(message, wParam, lParam);
   };
   mirror_ = std::make_unique<WindowMirror>(model_, std::move(options), std::move(hooks));
   // The model's F9 and F7 show these windows.
@@ -81,6 +64,27 @@ MainWindowView::~MainWindowView() {
   station_.reset();
   timerDriver_.reset();
   mirror_.reset();
+}
+
+std::optional<LRESULT> MainWindowView::OwnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The window manager's close leaves through the model, as EXIT does: the
+      // program ends once the model has finished, or not at all when it refuses.
+      model_.RequestExit();
+      return 0;
+    case WM_QUERYENDSESSION: return QueryEndSession(lParam);
+    case WM_ENDSESSION:
+      // The session ends now, whatever was answered: what a leave saves at once (cards
+      // only in memory, the settings) is saved, unless the leave was asked already.
+      if (wParam != FALSE && !leaveAsked_) model_.RequestExit();
+      return 0;
+    case WM_TIMER:
+      if (timerDriver_ && wParam == timerDriver_->Id()) timerDriver_->Fire();
+      return 0;
+    case kPlaceStartFocus: PlaceStartFocus(); return 0;
+    default: return std::nullopt;
+  }
 }
 
 std::string MainWindowView::HintOf(const controls::Control& control) const {

@@ -20,6 +20,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,8 @@ class MainWindowView {
   void ShowSimulatorWindow();
 
  private:
+  // The messages the main window handles itself: close, the session's end, timers.
+  std::optional<LRESULT> OwnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   [[nodiscard]] std::string HintOf(const controls::Control& control) const;
   void PlaceStartFocus();
   // WM_QUERYENDSESSION: the model is asked to leave; the answer holds the session back

@@ -158,7 +158,8 @@ controls::KeyEvent KeyDown(UINT message, WPARAM virtualKey, LPARAM data) {
     case VK_NEXT: key.key = Key::PageDown; break;
     default:
       if (virtualKey >= VK_F1 && virtualKey <= VK_F12) {
-        key.key = static_cast<Key>(static_cast<int>(Key::F1) + static_cast<int>(virtualKey - VK_F1));
+        key.key =
+            static_cast<Key>(static_cast<int>(Key::F1) + static_cast<int>(virtualKey - VK_F1));
       } else if (((virtualKey >= 'A' && virtualKey <= 'Z') ||
                   (virtualKey >= '0' && virtualKey <= '9')) &&
                  key.ctrl != key.alt) {
@@ -181,8 +182,11 @@ controls::KeyEvent TypedKey(WPARAM character) {
   else if (character == VK_RETURN)
     key.key = Key::Enter;
   else if (character >= 0x20)
-    key = {.key = Key::Character, .character = static_cast<char32_t>(character),
-           .shift = key.shift, .ctrl = key.ctrl, .alt = key.alt};
+    key = {.key = Key::Character,
+           .character = static_cast<char32_t>(character),
+           .shift = key.shift,
+           .ctrl = key.ctrl,
+           .alt = key.alt};
   return key;
 }
 
