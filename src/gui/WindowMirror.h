@@ -3,8 +3,9 @@
 // its design place and size (widened where its text does not fit, TextFit), with the
 // control's texts, states, font and colour, kept up to date as the model changes, and
 // every operator act handed back to the control. Every key goes to the window model
-// (KeyRouter), which says what it does, Tab order and access keys included. Each widget's objectName is its control's name. The
-// main window and the Station window are both mirrored this way.
+// (KeyRouter), which says what it does, Tab order and access keys included. Each
+// widget's objectName is its control's name. The main window and the Station window
+// are both mirrored this way.
 
 #include <QWidget>
 #include <utility>

@@ -6,8 +6,8 @@
 // where the keyboard goes first all come from it.
 //
 // Keyboard: every key goes to the model as in every mirrored window; the model's F7
-// and F9 show the simulated programmer's window and the Station window here. The window manager's close asks the model to leave, as
-// EXIT does.
+// and F9 show the simulated programmer's window and the Station window here. The
+// window manager's close asks the model to leave, as EXIT does.
 //
 // The end of the session (Windows shuts down or restarts, the user signs out, an
 // installer must replace keyburn.exe) asks the model to leave too, as EXIT does. That
