@@ -26,8 +26,20 @@ TKbrn::TKbrn(Host host)
   CreateControls();
   WireEvents();
   stationForm_ = std::make_unique<StationWindow>(*this);
+  RegisterShortcuts();
   RunStartUp(*this);
   PlaceStartFocusAfterTicks(*this);
+}
+
+void TKbrn::RegisterShortcuts() {
+  AddShortcut({.key = controls::Key::F9}, [this] {
+    StationForm().Open();
+    if (OnShowStationWindow) OnShowStationWindow();
+  });
+  AddShortcut({.key = controls::Key::F8}, [this] { AcknowledgeStop(); });
+  AddShortcut({.key = controls::Key::F7}, [this] {
+    if (OnShowSimulatorWindow) OnShowSimulatorWindow();
+  });
 }
 
 TKbrn::~TKbrn() = default;

@@ -8,6 +8,7 @@
 // operator act back to it.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -248,6 +249,11 @@ class TKbrn final : public controls::Window {
   StationState Station;
   // The Station window (F9): the station's options and counters, hidden until opened.
   [[nodiscard]] StationWindow& StationForm() { return *stationForm_; }
+  // The window's keys F9 (the Station window, opened), F8 (AcknowledgeStop) and F7
+  // (the simulated programmer's window), registered as its shortcuts. A view shows the
+  // Station window (creating it when it has none yet) and the simulator's window here.
+  std::function<void()> OnShowStationWindow;
+  std::function<void()> OnShowSimulatorWindow;
 
   // --- line of stations ---
   // The serial registry this station shares with others, when [line] names one.
@@ -295,6 +301,7 @@ class TKbrn final : public controls::Window {
   // A failing call of the serial link names itself in the message panel.
   void ShowLinkMessage(const std::string& message);
   void CreateControls();
+  void RegisterShortcuts();
   void WireEvents();
 
   std::unique_ptr<StationWindow> stationForm_;

@@ -53,6 +53,11 @@ class ComboBox final : public Control {
 
   [[nodiscard]] bool Focused() const;
 
+  // Whether the box's list is open on the screen, as the view reports it: Escape then
+  // closes the list and presses no cancel button.
+  [[nodiscard]] bool Dropped() const { return dropped_; }
+  void SetDropped(bool dropped) { dropped_ = dropped; }
+
   std::function<void()> OnChange;
 
  private:
@@ -65,6 +70,7 @@ class ComboBox final : public Control {
   std::string editText_;
   int maxLength_ = 0;
   bool hintFromItems_ = false;  // the hint's detail is the chosen item's hint
+  bool dropped_ = false;
 };
 
 }  // namespace kb::controls

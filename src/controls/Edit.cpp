@@ -51,4 +51,26 @@ void Edit::TypeKey(char key) {
   SetCaret(static_cast<int>(at) + 1);
 }
 
+bool Edit::PressKey(const KeyEvent& key) {
+  if (key.AltOnly()) return false;
+  const int size = static_cast<int>(text_.size());
+  switch (key.key) {
+    case Key::Left: SetCaret(caret_ - 1); return true;
+    case Key::Right: SetCaret(caret_ + 1); return true;
+    case Key::Home: SetCaret(0); return true;
+    case Key::End: SetCaret(size); return true;
+    case Key::Delete: return true;  // no forward delete in a word field
+    case Key::Backspace: TypeKey(kBackspace); return true;
+    case Key::Enter: TypeKey('\r'); return true;
+    case Key::Character: {
+      const char c = key.Ascii();
+      // Ctrl+letter types its control character (Ctrl+V: 22), as a plain edit sees it.
+      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      TypeKey(key.CtrlOnly() && letter ? static_cast<char>(c & 0x1F) : c);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 }  // namespace kb::controls

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/Control.h"
+#include "controls/KeyEvent.h"
 
 namespace kb::controls {
 
@@ -31,6 +32,11 @@ class Edit final : public Control {
 
   // The operator types one character with the caret where Caret() says.
   void TypeKey(char key);
+  // The operator presses a key in the field, as a word field takes it: a key that
+  // types goes to TypeKey (Ctrl+letter as its control character), Backspace and Enter
+  // too; Left, Right, Home and End move the caret (never a selection); Delete does
+  // nothing. False for a key the field leaves to its window (Tab, Escape, F-keys).
+  bool PressKey(const KeyEvent& key);
 
   std::function<void()> OnChange;
   std::function<void(char& key)> OnKeyPress;

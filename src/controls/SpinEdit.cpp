@@ -168,4 +168,66 @@ void SpinEdit::ChangeText(std::string text, int anchor, int caret) {
   if (OnChange) OnChange();
 }
 
+void SpinEdit::Copy(KeyHost& host) const {
+  if (SelLength() > 0)
+    host.CopyToClipboard(
+        text_.substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength())));
+}
+
+void SpinEdit::Cut(KeyHost& host) {
+  if (!Enabled() || SelLength() == 0) return;
+  Copy(host);
+  DeleteKey();
+}
+
+void SpinEdit::MoveCaret(int caret, bool extend) { PlaceCaret(extend ? anchor_ : caret, caret); }
+
+bool SpinEdit::PressCommand(char letter, KeyHost& host) {
+  switch (letter) {
+    case 'A': Select(0, static_cast<int>(text_.size())); return true;
+    case 'C': Copy(host); return true;
+    case 'X': Cut(host); return true;
+    case 'V': Paste(host.ClipboardText()); return true;
+    default: return false;
+  }
+}
+
+bool SpinEdit::PressKey(const KeyEvent& key, KeyHost& host) {
+  if (key.AltOnly()) return false;
+  const int end = static_cast<int>(text_.size());
+  switch (key.key) {
+    case Key::Up: Step(1); return true;
+    case Key::Down: Step(-1); return true;
+    case Key::PageUp: Step(10); return true;
+    case Key::PageDown: Step(-10); return true;
+    case Key::Left: MoveCaret(key.ctrl ? 0 : caret_ - 1, key.shift); return true;
+    case Key::Right: MoveCaret(key.ctrl ? end : caret_ + 1, key.shift); return true;
+    case Key::Home: MoveCaret(0, key.shift); return true;
+    case Key::End: MoveCaret(end, key.shift); return true;
+    case Key::Delete:
+      if (key.shift && !key.ctrl)
+        Cut(host);
+      else
+        DeleteKey();
+      return true;
+    case Key::Insert:
+      if (key.ctrl) Copy(host);
+      if (key.shift && !key.ctrl) Paste(host.ClipboardText());
+      return true;
+    case Key::Backspace: TypeKey(kBackspace); return true;
+    case Key::Enter: TypeKey('\r'); return true;
+    case Key::Character: {
+      const char c = key.Ascii();
+      if (key.CtrlOnly() && c >= 'A' && c <= 'Z') {
+        // Ctrl with another letter types its control character, which is refused.
+        if (!PressCommand(c, host)) TypeKey(static_cast<char>(c & 0x1F));
+        return true;
+      }
+      TypeKey(c);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 }  // namespace kb::controls

@@ -20,6 +20,8 @@
 #include <string_view>
 
 #include "controls/Control.h"
+#include "controls/KeyEvent.h"
+#include "controls/KeyHost.h"
 
 namespace kb::controls {
 
@@ -71,6 +73,19 @@ class SpinEdit final : public Control {
   [[nodiscard]] bool CanStep(int delta) const;
   // The operator clicks into the field.
   void Click();
+  // The operator copies the selection to the clipboard, or cuts it (copied, then
+  // removed as Delete would); nothing selected, nothing happens.
+  void Copy(KeyHost& host) const;
+  void Cut(KeyHost& host);
+
+  // The operator presses a key in the box, the same keys on every system: Up and Down
+  // step by 1, PageUp and PageDown by 10; Left, Right, Home and End move the caret
+  // (Ctrl+Left and Ctrl+Right by the number, which is one word), with Shift the
+  // selection; Ctrl+A selects all; Ctrl+C and Ctrl+Insert copy; Ctrl+X and Shift+Delete
+  // cut; Ctrl+V and Shift+Insert paste; Delete, Backspace, Enter and typed characters go
+  // to DeleteKey and TypeKey. False for a key the box leaves to its window (Tab, Escape,
+  // F-keys, Alt keys).
+  bool PressKey(const KeyEvent& key, KeyHost& host);
 
   std::function<void()> OnChange;
   std::function<void(char& key)> OnKeyPress;
@@ -91,6 +106,9 @@ class SpinEdit final : public Control {
   void Replace(int start, int length, std::string_view digits);
   void ReplaceSelection(std::string_view digits);
   void Refuse();
+  // Moves the caret to `caret`, the anchor staying with `extend` (Shift held).
+  void MoveCaret(int caret, bool extend);
+  bool PressCommand(char letter, KeyHost& host);
   // Puts caret and anchor, notifying when either changed.
   void PlaceCaret(int anchor, int caret);
   // Sets the text with its anchor and caret; for a new text OnChange fires last, once

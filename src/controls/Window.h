@@ -3,11 +3,14 @@
 // it (in creation order, for views that mirror them), which control has the
 // keyboard focus, and the beep that refused keys and failures sound.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "controls/Beeper.h"
 #include "controls/Control.h"
+#include "controls/KeyEvent.h"
+#include "controls/KeyHost.h"
 
 namespace kb::controls {
 
@@ -47,6 +50,33 @@ class Window : public Control {
   // Whether the model moved the keyboard to Focus() itself, for a view made afterwards.
   [[nodiscard]] bool FocusRequested() const { return focusRequested_; }
 
+  // The operator presses a key while the keyboard is at `focused` (null: at the window
+  // itself). In this order: a registered shortcut runs; an Alt key that types (without
+  // Ctrl) is an access key and never types; the focused word field or number box takes
+  // its keys (Edit::PressKey, SpinEdit::PressKey); Tab and Shift+Tab move to the next
+  // or previous tab stop; Escape closes nothing here while a box's list is open, else
+  // presses the cancel button. True when the key was used; a view gives any other key
+  // to its native control.
+  bool PressKey(const KeyEvent& key, Control* focused, KeyHost& host);
+
+  // Runs `action` when `key` (with exactly its modifiers) is pressed anywhere on the
+  // window.
+  void AddShortcut(KeyEvent key, std::function<void()> action);
+
+  // Alt+`letter`: the first enabled button, check box or radio item whose caption
+  // marks the letter with '&' gets the keyboard and is pressed: the button clicked, the
+  // check box toggled, the item chosen. A disabled control's key does nothing. False
+  // when no control took it.
+  bool PressAccessKey(char32_t letter, KeyHost& host);
+
+  // The tab stop after (or before) `from` that is enabled: a radio group is one stop, at
+  // its chosen item (its first when none is chosen). Null when there is none.
+  struct TabTarget {
+    Control* control = nullptr;
+    int item = -1;
+  };
+  [[nodiscard]] TabTarget NextTabStop(const Control* from, bool backwards) const;
+
   void Beep() { beeper_.Beep(); }
   [[nodiscard]] Beeper& GetBeeper() { return beeper_; }
 
@@ -64,7 +94,18 @@ class Window : public Control {
   int fontCharset_ = 1;
   bool showHint_ = true;
   bool shown_ = true;
+  // Moves the keyboard on with Tab: the field entered shows its whole number selected
+  // (a number box) or its caret at the end (a word field).
+  void MoveTab(const Control* from, bool backwards, KeyHost& host);
+  bool PressEscape();
+
+  struct Shortcut {
+    KeyEvent key;
+    std::function<void()> action;
+  };
+
   std::vector<Control*> controls_;
+  std::vector<Shortcut> shortcuts_;
   Control* focus_ = nullptr;
   bool focusRequested_ = false;
   Beeper& beeper_;

@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "controls/Edit.h"
-
 namespace kb::gui {
 
 DecimalSpinBox::DecimalSpinBox(controls::SpinEdit& model, QWidget* parent)
@@ -57,12 +55,6 @@ void DecimalSpinBox::TellSelection() {
   model_.Select(anchor, caret);
 }
 
-void DecimalSpinBox::SendKey(char key) {
-  TellSelection();
-  model_.TypeKey(key);
-  ShowModel();
-}
-
 void DecimalSpinBox::stepBy(int steps) {
   model_.Step(steps);
   ShowModel();
@@ -75,94 +67,18 @@ QAbstractSpinBox::StepEnabled DecimalSpinBox::stepEnabled() const {
   return enabled;
 }
 
-bool DecimalSpinBox::MoveOrCopy(const QKeyEvent& event) {
-  QLineEdit* edit = lineEdit();
-  using Key = QKeySequence::StandardKey;
-  const auto matches = [&event](std::initializer_list<Key> keys) {
-    for (const Key key : keys)
-      if (event.matches(key)) return true;
-    return false;
-  };
-  if (matches({Key::SelectAll}))
-    edit->selectAll();
-  else if (matches({Key::MoveToNextChar}))
-    edit->cursorForward(false);
-  else if (matches({Key::SelectNextChar}))
-    edit->cursorForward(true);
-  else if (matches({Key::MoveToPreviousChar}))
-    edit->cursorBackward(false);
-  else if (matches({Key::SelectPreviousChar}))
-    edit->cursorBackward(true);
-  else if (matches({Key::MoveToNextWord}))
-    edit->cursorWordForward(false);
-  else if (matches({Key::SelectNextWord}))
-    edit->cursorWordForward(true);
-  else if (matches({Key::MoveToPreviousWord}))
-    edit->cursorWordBackward(false);
-  else if (matches({Key::SelectPreviousWord}))
-    edit->cursorWordBackward(true);
-  else if (matches({Key::MoveToStartOfLine, Key::MoveToStartOfBlock, Key::MoveToStartOfDocument}))
-    edit->home(false);
-  else if (matches({Key::SelectStartOfLine, Key::SelectStartOfBlock, Key::SelectStartOfDocument}))
-    edit->home(true);
-  else if (matches({Key::MoveToEndOfLine, Key::MoveToEndOfBlock, Key::MoveToEndOfDocument}))
-    edit->end(false);
-  else if (matches({Key::SelectEndOfLine, Key::SelectEndOfBlock, Key::SelectEndOfDocument}))
-    edit->end(true);
-  else if (matches({Key::Copy}))
-    edit->copy();
-  else
-    return false;
-  TellSelection();
-  return true;
-}
-
 void DecimalSpinBox::keyPressEvent(QKeyEvent* event) {
-  if (MoveOrCopy(*event)) return;
-  if (event->matches(QKeySequence::Cut)) {
-    TellSelection();
-    if (model_.SelLength() > 0) {
-      lineEdit()->copy();
-      model_.DeleteKey();
-    }
-    ShowModel();
-    return;
-  }
-  if (event->matches(QKeySequence::Paste)) {
-    TellSelection();
-    model_.Paste(QGuiApplication::clipboard()->text().toStdString());
-    ShowModel();
-    return;
-  }
-  switch (event->key()) {
-    case Qt::Key_Up: stepBy(1); return;
-    case Qt::Key_Down: stepBy(-1); return;
-    case Qt::Key_PageUp: stepBy(10); return;
-    case Qt::Key_PageDown: stepBy(-10); return;
-    case Qt::Key_Backspace: SendKey(controls::kBackspace); return;
-    case Qt::Key_Delete:
-      TellSelection();
-      model_.DeleteKey();
-      ShowModel();
-      return;
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: event->ignore(); return;  // the window's cancel button and focus
-    default: break;
-  }
-  const QString text = event->text();
-  if (text.isEmpty()) {
-    event->ignore();
-    return;
-  }
-  // A character outside ASCII is never a digit and is refused like any other.
-  SendKey(text.size() == 1 && text[0].unicode() <= 0x7F ? static_cast<char>(text[0].unicode())
-                                                        : '?');
+  // Every key went to the window model first (KeyRouter); what it left is the
+  // window's, never the spin box's own.
+  event->ignore();
 }
 
 void DecimalSpinBox::inputMethodEvent(QInputMethodEvent* event) {
-  for (const QChar c : event->commitString())
-    SendKey(c.unicode() <= 0x7F ? static_cast<char>(c.unicode()) : '?');
+  TellSelection();
+  for (const char32_t c : event->commitString().toUcs4()) {
+    if (c >= 0x20) model_.TypeKey(c <= 0x7F ? static_cast<char>(c) : '?');
+  }
+  ShowModel();
   event->accept();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The widget of the decimal SER_0 box: a spin box that mirrors the model's spin
-// edit, its text, caret and selection. The line edit moves the caret and the selection
-// as in any number box (a click, the arrow keys, Home, End, with Shift, Ctrl+A) and
-// each move is told to the model; every edit (typing, Backspace, Delete, cut, paste,
-// the arrows and the wheel) goes to the model, which takes it or refuses it with a beep.
+// edit, its text, caret and selection. A click moves the caret and the selection and
+// is told to the model; every key (controls::SpinEdit::PressKey, through the window's
+// KeyRouter), the arrows and the wheel go to the model, which takes them or refuses
+// them with a beep.
 
 #include <QSpinBox>
 
@@ -16,6 +16,9 @@ class DecimalSpinBox final : public QSpinBox {
 
  public:
   DecimalSpinBox(controls::SpinEdit& model, QWidget* parent);
+
+  // Tells the model where the line edit's caret and selection are.
+  void TellSelection();
 
   void stepBy(int steps) override;
   // The arrows are enabled where the model would take the step.
@@ -31,13 +34,6 @@ class DecimalSpinBox final : public QSpinBox {
 
  private:
   void ShowModel();
-  // Tells the model where the line edit's caret and selection are.
-  void TellSelection();
-  // Hands one typed character to the model at the line edit's caret and selection.
-  void SendKey(char key);
-  // Moves the caret or the selection in the line edit, or copies: true when `event`
-  // is such a key.
-  bool MoveOrCopy(const QKeyEvent& event);
 
   controls::SpinEdit& model_;
   bool showing_ = false;  // the widget is being set from the model: nothing to tell

@@ -8,12 +8,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -64,31 +62,16 @@ MainWindowView::MainWindowView(app::TKbrn& model, QWidget* parent)
   });
   followFocus();
 
-  // F9 opens the production station's options and counters.
-  auto* station = new QShortcut(QKeySequence(Qt::Key_F9), this);
-  connect(station, &QShortcut::activated, this, &MainWindowView::ShowStationWindow);
-  // F8 acknowledges a stop of programming on insertion.
-  auto* acknowledge = new QShortcut(QKeySequence(Qt::Key_F8), this);
-  connect(acknowledge, &QShortcut::activated, this, [this] { model_.AcknowledgeStop(); });
-  // F7 shows the simulated programmer's window again once it was closed.
-  auto* simulator = new QShortcut(QKeySequence(Qt::Key_F7), this);
-  connect(simulator, &QShortcut::activated, this, &MainWindowView::ShowSimulatorWindow);
+  // The model's F9 and F7 show these windows.
+  model_.OnShowStationWindow = [this] { ShowStationWindow(); };
+  model_.OnShowSimulatorWindow = [this] { ShowSimulatorWindow(); };
 
   timerDriver_ = new TimerDriver(model_.Tsht, model_.GetClock(), this);
 }
 
-MainWindowView::~MainWindowView() = default;
-
-void MainWindowView::keyPressEvent(QKeyEvent* event) {
-  // The cancel button answers an Escape that no control of the window has used. Not a
-  // window shortcut: the shortcut would see the Escape that closes a box's open list
-  // once the list has closed, and end the program with it. The list is a window of its
-  // own, so the key that closes it never comes here.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    mirror_->PressCancel();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+MainWindowView::~MainWindowView() {
+  model_.OnShowStationWindow = nullptr;
+  model_.OnShowSimulatorWindow = nullptr;
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {

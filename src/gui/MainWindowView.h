@@ -40,8 +40,6 @@ class MainWindowView final : public QWidget {
   // (all its windows) once the model has finished, or not at all when the model
   // refuses. The window itself never just disappears.
   void closeEvent(QCloseEvent* event) override;
-  // Escape that no control has used presses the cancel button (EXIT).
-  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -1,7 +1,6 @@
 #include "gui/SecondaryWindow.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <vector>
 
 #include "controls/Timer.h"
@@ -56,14 +55,6 @@ void SecondaryWindow::Raise() {
 void SecondaryWindow::closeEvent(QCloseEvent* event) {
   model_.SetShown(false);
   QWidget::closeEvent(event);
-}
-
-void SecondaryWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    mirror_->PressCancel();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace kb::gui

@@ -3,8 +3,8 @@
 // programmer's window): mirrors its window model's controls as the main window is
 // mirrored (WindowMirror), drives the model's timers, shows and hides itself as the
 // model says, keeps beside the main window (KeepBeside), and hands every act back to
-// the model. The window manager's close hides it through the model; Escape that no
-// control has used presses the model's cancel button.
+// the model. The window manager's close hides it through the model; its keys are the
+// model's, as the main window's are (Escape presses the model's cancel button).
 
 #include <QWidget>
 #include <memory>
@@ -34,7 +34,6 @@ class SecondaryWindow final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   controls::Window& model_;

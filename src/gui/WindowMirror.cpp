@@ -1,13 +1,11 @@
 #include "gui/WindowMirror.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +21,7 @@
 #include "controls/RadioGroup.h"
 #include "controls/SpinEdit.h"
 #include "gui/DecimalSpinBox.h"
+#include "gui/KeyRouter.h"
 #include "gui/TextFit.h"
 #include "gui/WidgetStyle.h"
 #include "gui/WordFieldWidget.h"
@@ -38,29 +37,6 @@ Model* As(controls::Control& control) {
 }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Keeps the access keys of disabled buttons out of the text fields. A button's access
-// key (Alt+F for &FIRST) is a shortcut only while the button is enabled; otherwise Qt
-// hands the key press to the focused field, which would type the letter: Alt+F would
-// turn a user word 0000 into 000F. Keys with Alt (without Ctrl, since Ctrl+Alt is AltGr
-// on Windows keyboards, which types characters such as '@') never type. Alt keys that
-// carry no text, such as Alt+Down that opens a combo box's list, still reach the field.
-class AccessKeyGuard final : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const auto* keyEvent = static_cast<QKeyEvent*>(event);
-      const auto modifiers = keyEvent->modifiers();
-      if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
-          !keyEvent->text().isEmpty())
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 // The list of a narrow box opens at least as wide as its longest item, so that no
 // item is shortened with an ellipsis.
@@ -237,41 +213,28 @@ WindowMirror::WindowMirror(controls::Window& model, QWidget& host,
                            std::vector<const controls::Control*> skip)
     : model_(model), host_(host) {
   host_.setObjectName(Q(model_.Name()));
-  QWidget* previousTabStop = nullptr;
   for (controls::Control* control : model_.Controls()) {
     if (std::ranges::find(skip, control) != skip.end()) continue;
     QWidget* widget = MakeWidget(*control);
     widgets_.emplace_back(control, widget);
     MirrorCommon(*control, widget);
-    if (control->TabStop()) {
-      QWidget* first = widget;
-      if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        const auto radios = group->findChildren<QRadioButton*>();
-        if (!radios.isEmpty()) first = radios.front();
-      }
-      if (previousTabStop != nullptr) QWidget::setTabOrder(previousTabStop, first);
-      previousTabStop = first;
-    }
   }
   // A group box's frame lies under the controls placed inside its bounds.
   for (const auto& [control, widget] : widgets_)
     if (As<controls::GroupBox>(*control) != nullptr) widget->lower();
 
-  auto* guard = new AccessKeyGuard(&host_);
-  // Key presses reach a spin box or an editable combo box before their line edit.
-  for (QWidget* field : host_.findChildren<QWidget*>())
-    if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QAbstractSpinBox*>(field) ||
-        qobject_cast<QComboBox*>(field) != nullptr)
-      field->installEventFilter(guard);
+  // Every key goes to the model, which also says where Tab goes.
+  keys_ = new KeyRouter(
+      model_, host_, [this](const controls::Control& control) { return WidgetOf(control); },
+      [this](QObject* object) { return ControlOf(object); });
+  keys_->Watch(host_);
 }
 
-bool WindowMirror::PressCancel() {
-  for (controls::Control* control : model_.Controls())
-    if (auto* button = As<controls::Button>(*control); button != nullptr && button->Cancel()) {
-      button->Click();
-      return true;
-    }
-  return false;
+controls::Control* WindowMirror::ControlOf(QObject* object) const {
+  for (; object != nullptr && object != &host_; object = object->parent())
+    for (const auto& [control, widget] : widgets_)
+      if (widget == object) return control;
+  return nullptr;
 }
 
 void WindowMirror::FitTexts() {

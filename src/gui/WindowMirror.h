@@ -2,9 +2,10 @@
 // Mirrors a window model's controls into standard Qt widgets on a host widget: each at
 // its design place and size (widened where its text does not fit, TextFit), with the
 // control's texts, states, font and colour, kept up to date as the model changes, and
-// every operator act handed back to the control. Tab order is the order of the
-// controls that take the keyboard. Each widget's objectName is its control's name. The
-// main window and the Station window are both mirrored this way.
+// every operator act handed back to the control. Every key goes to the window model
+// (KeyRouter), which says what it does, Tab order and access keys included. Each
+// widget's objectName is its control's name. The main window and the Station window
+// are both mirrored this way.
 
 #include <QWidget>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "controls/Window.h"
 
 namespace kb::gui {
+
+class KeyRouter;
 
 class WindowMirror {
  public:
@@ -31,8 +34,8 @@ class WindowMirror {
   // Fits one control after its text or font has changed.
   void FitText(controls::Control& control, QWidget& widget);
 
-  // Escape that no control has used: clicks the window's cancel button, if it has one.
-  bool PressCancel();
+  // The control `object` (or the widget it sits in) mirrors; null for the window.
+  [[nodiscard]] controls::Control* ControlOf(QObject* object) const;
 
  private:
   QWidget* MakeWidget(controls::Control& control);
@@ -41,6 +44,7 @@ class WindowMirror {
   controls::Window& model_;
   QWidget& host_;
   std::vector<std::pair<controls::Control*, QWidget*>> widgets_;
+  KeyRouter* keys_ = nullptr;  // owned by the host
 };
 
 }  // namespace kb::gui

@@ -33,43 +33,18 @@ void WordFieldWidget::ShowModel() {
   setCursorPosition(model_.Caret());
 }
 
-void WordFieldWidget::SendKey(char key) {
-  model_.SetCaret(cursorPosition());
-  model_.TypeKey(key);
-  ShowModel();
-}
+void WordFieldWidget::TellCaret() { model_.SetCaret(cursorPosition()); }
 
 void WordFieldWidget::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Left: cursorBackward(false); return;
-    case Qt::Key_Right: cursorForward(false); return;
-    case Qt::Key_Home: home(false); return;
-    case Qt::Key_End: end(false); return;
-    case Qt::Key_Delete: return;  // no forward delete in a word field
-    case Qt::Key_Backspace: SendKey(controls::kBackspace); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: SendKey('\r'); return;
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: event->ignore(); return;  // the window's cancel button and focus
-    default: break;
-  }
-  const QString text = event->text();
-  if (text.size() != 1 || text[0].unicode() > 0x7F) {
-    // Function keys and the like carry no character; letters outside ASCII are
-    // never hexadecimal digits and are refused like any other non-digit.
-    if (!text.isEmpty())
-      SendKey('?');
-    else
-      event->ignore();
-    return;
-  }
-  SendKey(static_cast<char>(text[0].unicode()));
+  // Every key went to the window model first (KeyRouter); what it left is the
+  // window's, never the line edit's own editing.
+  event->ignore();
 }
 
 void WordFieldWidget::inputMethodEvent(QInputMethodEvent* event) {
-  for (const QChar c : event->commitString())
-    SendKey(c.unicode() <= 0x7F ? static_cast<char>(c.unicode()) : '?');
+  TellCaret();
+  for (const char32_t c : event->commitString().toUcs4())
+    model_.PressKey({.key = controls::Key::Character, .character = c});
   event->accept();
 }
 

@@ -23,34 +23,13 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
   options.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   options.skip = {&model_.Tsht};
   WindowMirror::Hooks hooks;
-  hooks.key = [this](WPARAM key) {
-    switch (key) {
-      case VK_F9: ShowStationWindow(); return true;
-      case VK_F8: model_.AcknowledgeStop(); return true;
-      case VK_F7: ShowSimulatorWindow(); return true;
-      default: return false;
-    }
-  };
-  hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-    switch (message) {
-      case WM_CLOSE:
-        // The window manager's close leaves through the model, as EXIT does: the
-        // program ends once the model has finished, or not at all when it refuses.
-        model_.RequestExit();
-        return 0;
-      case WM_QUERYENDSESSION: return QueryEndSession(lParam);
-      case WM_ENDSESSION:
-        // The session ends now, whatever was answered: what a leave saves at once (cards
-        // only in memory, the settings) is saved, unless the leave was asked already.
-        if (wParam != FALSE && !leaveAsked_) model_.RequestExit();
-        return 0;
-      case WM_TIMER:
-        if (timerDriver_ && wParam == timerDriver_->Id()) timerDriver_->Fire();
-        return 0;
-      default: return std::nullopt;
-    }
+  hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+    return OwnMessage(message, wParam, lParam);
   };
   mirror_ = std::make_unique<WindowMirror>(model_, std::move(options), std::move(hooks));
+  // The model's F9 and F7 show these windows.
+  model_.OnShowStationWindow = [this] { ShowStationWindow(); };
+  model_.OnShowSimulatorWindow = [this] { ShowSimulatorWindow(); };
 
   // The keyboard goes where the model moves it (the start focus).
   model_.Observe([this, alive = alive_](const controls::Control&, Property p) {
@@ -64,10 +43,32 @@ MainWindowView::MainWindowView(app::TKbrn& model) : model_(model) {
 
 MainWindowView::~MainWindowView() {
   *alive_ = false;
+  model_.OnShowStationWindow = nullptr;
+  model_.OnShowSimulatorWindow = nullptr;
   station_.reset();
   simulator_.reset();
   timerDriver_.reset();
   mirror_.reset();
+}
+
+std::optional<LRESULT> MainWindowView::OwnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The window manager's close leaves through the model, as EXIT does: the
+      // program ends once the model has finished, or not at all when it refuses.
+      model_.RequestExit();
+      return 0;
+    case WM_QUERYENDSESSION: return QueryEndSession(lParam);
+    case WM_ENDSESSION:
+      // The session ends now, whatever was answered: what a leave saves at once (cards
+      // only in memory, the settings) is saved, unless the leave was asked already.
+      if (wParam != FALSE && !leaveAsked_) model_.RequestExit();
+      return 0;
+    case WM_TIMER:
+      if (timerDriver_ && wParam == timerDriver_->Id()) timerDriver_->Fire();
+      return 0;
+    default: return std::nullopt;
+  }
 }
 
 LRESULT MainWindowView::QueryEndSession(LPARAM flags) {

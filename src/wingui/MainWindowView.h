@@ -5,10 +5,9 @@
 // does not also take from the model: texts, enabled states, fonts, colours, hints and
 // where the keyboard goes first all come from it.
 //
-// Keyboard: as every mirrored window (Tab, Alt+letter, Escape for the cancel button);
-// F7 shows the simulated programmer's window, F8 acknowledges a stop of programming,
-// F9 opens the Station window. The window manager's close asks the model to leave, as
-// EXIT does.
+// Keyboard: every key goes to the model as in every mirrored window; the model's F7
+// and F9 show the simulated programmer's window and the Station window here. The
+// window manager's close asks the model to leave, as EXIT does.
 //
 // The end of the session (Windows shuts down or restarts, the user signs out, an
 // installer must replace keyburn.exe) asks the model to leave too, as EXIT does. That
@@ -21,6 +20,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,14 +66,11 @@ class MainWindowView {
   void ShowSimulatorWindow();
   [[nodiscard]] SecondaryWindow* Simulator() const { return simulator_.get(); }
 
-  // The keys that belong to the window rather than to a control: true when used.
-  bool WindowKey(HWND from, UINT message, WPARAM key) {
-    return mirror_->WindowKey(from, message, key);
-  }
-
  private:
   // Moves the keyboard to the control the model moved it to.
   void FollowFocus();
+  // The messages the main window handles itself: close, the session's end, timers.
+  std::optional<LRESULT> OwnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // WM_QUERYENDSESSION: the model is asked to leave; the answer holds the session back
   // (FALSE) unless its end is critical.
   LRESULT QueryEndSession(LPARAM flags);

@@ -1,14 +1,19 @@
 #include "wingui/MessageLoop.h"
 
 #include "wingui/MainWindowView.h"
+#include "wingui/WindowMirror.h"
 
 namespace kb::wingui {
 namespace {
 
 void Dispatch(MainWindowView& view, MSG& message) {
-  // The Station and simulator windows are dialogs in all but name.
+  // The simulator window is a dialog in all but name. A mirrored window (the main and
+  // the Station window) is not: its keys are its model's, and the dialog manager would
+  // press an access key's check box a second time, undoing the model's toggle.
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
-  if (root != nullptr && root != view.Handle() && IsDialogMessageW(root, &message)) return;
+  if (root != nullptr && root != view.Handle() && !WindowMirror::Mirrors(root) &&
+      IsDialogMessageW(root, &message))
+    return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }

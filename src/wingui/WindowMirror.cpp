@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cwctype>
+#include <cstring>
 
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
@@ -43,19 +43,6 @@ std::wstring WindowText(HWND window) {
 
 void SetText(HWND window, const std::wstring& text) {
   if (WindowText(window) != text) SetWindowTextW(window, text.c_str());
-}
-
-// The access key a caption marks with '&' ("&PROGRAM": P), upper case; 0 for none.
-wchar_t AccessKey(const std::string& caption) {
-  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(caption[i + 1])));
-  }
-  return 0;
 }
 
 enum class Kind { WordField, Combo, Spin, Check, Radio, Group, Button, Panel, Label, Other };
@@ -145,25 +132,68 @@ std::pair<int, int> Selection(HWND edit) {
   return {static_cast<int>(start), static_cast<int>(end)};
 }
 
-char ModelKey(WPARAM character) {
-  // Letters outside ASCII are never hexadecimal digits: refused like any other.
-  return character <= 0x7F ? static_cast<char>(character) : '?';
+using controls::Key;
+
+bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+// The model's key for a WM_KEYDOWN or WM_SYSKEYDOWN. Backspace and Enter come with the
+// WM_CHAR that follows them, as every typed character does; Key::None for the keys the
+// model leaves to the control.
+controls::KeyEvent KeyDown(UINT message, WPARAM virtualKey, LPARAM data) {
+  controls::KeyEvent key{.shift = Held(VK_SHIFT), .ctrl = Held(VK_CONTROL)};
+  // Alt held: bit 29 of a system key's data (F10 is a system key without Alt).
+  key.alt = message == WM_SYSKEYDOWN ? (data & (LPARAM{1} << 29)) != 0 : Held(VK_MENU);
+  switch (virtualKey) {
+    case VK_TAB: key.key = Key::Tab; break;
+    case VK_ESCAPE: key.key = Key::Escape; break;
+    case VK_DELETE: key.key = Key::Delete; break;
+    case VK_INSERT: key.key = Key::Insert; break;
+    case VK_LEFT: key.key = Key::Left; break;
+    case VK_RIGHT: key.key = Key::Right; break;
+    case VK_UP: key.key = Key::Up; break;
+    case VK_DOWN: key.key = Key::Down; break;
+    case VK_HOME: key.key = Key::Home; break;
+    case VK_END: key.key = Key::End; break;
+    case VK_PRIOR: key.key = Key::PageUp; break;
+    case VK_NEXT: key.key = Key::PageDown; break;
+    default:
+      if (virtualKey >= VK_F1 && virtualKey <= VK_F12) {
+        key.key =
+            static_cast<Key>(static_cast<int>(Key::F1) + static_cast<int>(virtualKey - VK_F1));
+      } else if (((virtualKey >= 'A' && virtualKey <= 'Z') ||
+                  (virtualKey >= '0' && virtualKey <= '9')) &&
+                 key.ctrl != key.alt) {
+        // A letter or digit with Ctrl or with Alt: the key's own letter.
+        key.key = Key::Character;
+        key.character = static_cast<char32_t>(virtualKey);
+      }
+      break;
+  }
+  return key;
+}
+
+// The model's key for a WM_CHAR in a word field or the number box; Key::None for the
+// control characters that come after keys the model had already (Tab, Escape,
+// Ctrl+letter).
+controls::KeyEvent TypedKey(WPARAM character) {
+  controls::KeyEvent key{.shift = Held(VK_SHIFT), .ctrl = Held(VK_CONTROL), .alt = Held(VK_MENU)};
+  if (character == VK_BACK)
+    key.key = Key::Backspace;
+  else if (character == VK_RETURN)
+    key.key = Key::Enter;
+  else if (character >= 0x20)
+    key = {.key = Key::Character,
+           .character = static_cast<char32_t>(character),
+           .shift = key.shift,
+           .ctrl = key.ctrl,
+           .alt = key.alt};
+  return key;
 }
 
 LRESULT WordFieldMessage(WindowMirror::Mirror& mirror, HWND control, UINT message, WPARAM wParam,
                          LPARAM lParam) {
   auto& field = static_cast<controls::Edit&>(*mirror.control);
   switch (message) {
-    case WM_CHAR:
-      if (wParam == VK_TAB || wParam == VK_ESCAPE) return 0;
-      if (!field.Enabled()) return 0;
-      field.SetCaret(Selection(control).second);
-      field.TypeKey(ModelKey(wParam));
-      ShowWordField(mirror);
-      return 0;
-    case WM_KEYDOWN:
-      if (wParam == VK_DELETE) return 0;  // no forward delete in a word field
-      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
@@ -190,75 +220,53 @@ LRESULT WordFieldMessage(WindowMirror::Mirror& mirror, HWND control, UINT messag
 LRESULT SpinMessage(WindowMirror::Mirror& mirror, HWND control, UINT message, WPARAM wParam,
                     LPARAM lParam) {
   auto& spin = static_cast<controls::SpinEdit&>(*mirror.control);
-  auto tellSelection = [&spin, control] {
-    const auto [start, end] = Selection(control);
-    if (start != spin.SelStart() || end - start != spin.SelLength()) spin.Select(start, end);
-  };
   switch (message) {
-    case WM_CHAR:
-      if (wParam == VK_TAB || wParam == VK_ESCAPE) return 0;
-      tellSelection();
-      if (wParam == 1) {  // Ctrl+A selects everything
-        spin.Select(0, static_cast<int>(spin.Text().size()));
-      } else {
-        spin.TypeKey(ModelKey(wParam));
-      }
-      ShowSpin(mirror);
-      return 0;
-    case WM_KEYDOWN:
-      if (wParam == VK_DELETE) {
-        tellSelection();
-        spin.DeleteKey();
-        ShowSpin(mirror);
-        return 0;
-      }
-      if (wParam == VK_UP || wParam == VK_DOWN) {
-        spin.Step(wParam == VK_UP ? 1 : -1);
-        ShowSpin(mirror);
-        return 0;
-      }
-      break;
-    case WM_PASTE:
-      tellSelection();
-      if (OpenClipboard(control)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-          if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-            spin.Paste(Utf8(text));
-            GlobalUnlock(data);
-          }
-        }
-        CloseClipboard();
-      }
-      ShowSpin(mirror);
+    case WM_PASTE:  // from the edit's menu
+      mirror.owner->TellCaret(mirror);
+      spin.Paste(mirror.owner->ClipboardText());
       return 0;
     case WM_CUT:
+    case WM_COPY:
+      mirror.owner->TellCaret(mirror);
+      if (message == WM_CUT)
+        spin.Cut(*mirror.owner);
+      else
+        spin.Copy(*mirror.owner);
+      return 0;
     case WM_CLEAR:
     case WM_UNDO: return 0;
     case WM_LBUTTONDOWN: {
       const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
-      tellSelection();
+      mirror.owner->TellCaret(mirror);
       spin.Click();
       return result;
     }
     default: break;
   }
   const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
-  if (message == WM_LBUTTONUP || message == WM_MOUSEMOVE || message == WM_KEYDOWN) tellSelection();
+  if (message == WM_LBUTTONUP || message == WM_MOUSEMOVE) mirror.owner->TellCaret(mirror);
   return result;
 }
 
 LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                              UINT_PTR /*id*/, DWORD_PTR data) {
   auto& mirror = *reinterpret_cast<WindowMirror::Mirror*>(data);
+  const bool field =
+      (mirror.kind == Kind::WordField || mirror.kind == Kind::Spin) && control == mirror.handle;
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      if (mirror.owner->WindowKey(control, message, wParam)) return 0;
+      if (mirror.owner->PressKey(&mirror, KeyDown(message, wParam, lParam))) return 0;
       break;
     case WM_SYSCHAR:
-      // Access keys are handled at WM_SYSKEYDOWN; the character types nothing.
+      // Alt keys were the model's at WM_SYSKEYDOWN; the character types nothing.
       return 0;
     case WM_CHAR:
+      if (field) {
+        // Every character of the model's fields is the model's.
+        mirror.owner->PressKey(&mirror, TypedKey(wParam));
+        return 0;
+      }
       if (wParam == VK_TAB || wParam == VK_ESCAPE) return 0;
       break;
     case WM_GETDLGCODE: return DefSubclassProc(control, message, wParam, lParam) | DLGC_WANTALLKEYS;
@@ -328,6 +336,12 @@ WindowMirror::~WindowMirror() {
     DestroyWindow(window_);
   }
   for (const MadeFont& made : fonts_) DeleteObject(made.handle);
+}
+
+bool WindowMirror::Mirrors(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, static_cast<int>(std::size(name)));
+  return std::wstring_view(name) == kWindowClass;
 }
 
 int WindowMirror::Scale(int designPixels) const { return ScaleToDpi(designPixels, dpi_); }
@@ -723,87 +737,58 @@ HWND WindowMirror::TipShowing() const { return tips_->Showing(); }
 
 std::wstring WindowMirror::TipText() const { return tips_->ShownText(); }
 
-bool WindowMirror::WindowKey(HWND from, UINT message, WPARAM key) {
-  const bool alt = message == WM_SYSKEYDOWN;
-  if (!alt && key == VK_TAB) {
-    MoveFocus(from, GetKeyState(VK_SHIFT) < 0);
-    return true;
-  }
-  if (!alt && key == VK_ESCAPE) {
-    // Escape closes a box's open list first; only otherwise it presses the cancel button.
-    for (const auto& m : mirrors_)
-      if (m->kind == Kind::Combo && SendMessageW(m->handle, CB_GETDROPPEDSTATE, 0, 0) != 0)
-        return false;
-    for (controls::Control* control : model_.Controls())
-      if (auto* button = As<controls::Button>(*control); button != nullptr && button->Cancel())
-        button->Click();
-    return true;
-  }
-  if (!alt && hooks_.key && hooks_.key(key)) return true;
-  if (alt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
-    // The access key presses the enabled control whose caption marks it; a disabled
-    // one's key does nothing.
-    const auto letter = static_cast<wchar_t>(key);
-    for (const auto& m : mirrors_) {
-      controls::Control& control = *m->control;
-      if (!control.Enabled()) continue;
-      if (auto* button = As<controls::Button>(control);
-          button && AccessKey(button->Caption()) == letter) {
-        button->Click();
-        return true;
-      }
-      if (auto* box = As<controls::CheckBox>(control); box && AccessKey(box->Caption()) == letter) {
-        SetFocus(m->handle);
-        box->Click();
-        return true;
-      }
-      if (auto* group = As<controls::RadioGroup>(control)) {
-        for (std::size_t i = 0; i < group->Items().size(); ++i) {
-          if (AccessKey(group->Items()[i]) != letter) continue;
-          SetFocus(m->items[i]);
-          group->Click(static_cast<int>(i));
-          return true;
-        }
-      }
-    }
-    return true;  // an Alt key with no control types nothing
-  }
-  (void)from;
-  return false;
+void WindowMirror::TellCaret(Mirror& m) {
+  const auto [start, end] = Selection(m.handle);
+  if (m.kind == Kind::WordField) static_cast<controls::Edit&>(*m.control).SetCaret(end);
+  if (m.kind != Kind::Spin) return;
+  auto& spin = static_cast<controls::SpinEdit&>(*m.control);
+  if (start != spin.SelStart() || end - start != spin.SelLength()) spin.Select(start, end);
 }
 
-void WindowMirror::MoveFocus(HWND from, bool backwards) {
-  // The tab stops in the model's order; a radio group is one stop, at its chosen item.
-  std::vector<std::pair<Mirror*, HWND>> stops;
-  for (const auto& m : mirrors_) {
-    if (!m->control->TabStop()) continue;
-    HWND target = m->handle;
-    if (m->kind == Kind::Radio && !m->items.empty()) {
-      const int index = static_cast<controls::RadioGroup&>(*m->control).ItemIndex();
-      target = m->items[static_cast<std::size_t>(
-          std::clamp(index, 0, static_cast<int>(m->items.size()) - 1))];
-    }
-    stops.emplace_back(m.get(), target);
-  }
-  if (stops.empty()) return;
-  const Mirror* current = MirrorOf(from);
-  std::size_t at = stops.size();
-  for (std::size_t i = 0; i < stops.size(); ++i)
-    if (stops[i].first == current) at = i;
-  const std::size_t count = stops.size();
-  for (std::size_t step = 1; step <= count; ++step) {
-    std::size_t next = 0;
-    if (at == count)
-      next = backwards ? count - step : step - 1;
-    else
-      next = backwards ? (at + count * 2 - step) % count : (at + step) % count;
-    if (stops[next].first->control->Enabled()) {
-      SetFocus(stops[next].second);
-      if (stops[next].first->kind == Kind::WordField || stops[next].first->kind == Kind::Spin)
-        SendMessageW(stops[next].second, EM_SETSEL, 0, -1);
-      return;
+bool WindowMirror::PressKey(Mirror* from, const controls::KeyEvent& key) {
+  if (key.key == controls::Key::None) return false;
+  // The operator may have moved the caret with the mouse since the last key.
+  if (from != nullptr) TellCaret(*from);
+  return model_.PressKey(key, from != nullptr ? from->control : nullptr, *this);
+}
+
+std::string WindowMirror::ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(window_)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = Utf8(wide);
+      GlobalUnlock(data);
     }
   }
+  CloseClipboard();
+  return text;
+}
+
+void WindowMirror::CopyToClipboard(const std::string& text) {
+  const std::wstring wide = Wide(text);
+  if (!OpenClipboard(window_)) return;
+  EmptyClipboard();
+  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* place = GlobalLock(data)) {
+      std::memcpy(place, wide.c_str(), bytes);
+      GlobalUnlock(data);
+      if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) GlobalFree(data);
+    } else {
+      GlobalFree(data);
+    }
+  }
+  CloseClipboard();
+}
+
+void WindowMirror::MoveFocus(controls::Control& control, int item) {
+  const Mirror* m = MirrorOf(control);
+  if (m == nullptr) return;
+  HWND target = m->handle;
+  if (item >= 0 && static_cast<std::size_t>(item) < m->items.size())
+    target = m->items[static_cast<std::size_t>(item)];
+  SetFocus(target);
 }
 
 void WindowMirror::Command(HWND from, WORD code) {
@@ -836,6 +821,8 @@ void WindowMirror::Command(HWND from, WORD code) {
         ShowCombo(*m);
       } else if (code == CBN_EDITCHANGE) {
         box.OperatorType(Utf8(WindowText(m->handle)));
+      } else if (code == CBN_DROPDOWN || code == CBN_CLOSEUP) {
+        box.SetDropped(code == CBN_DROPDOWN);
       }
       break;
     }
@@ -890,7 +877,7 @@ LRESULT WindowMirror::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      if (WindowKey(window_, message, wParam)) return 0;
+      if (PressKey(nullptr, KeyDown(message, wParam, lParam))) return 0;
       break;
     case WM_SYSCHAR: return 0;
     case WM_DPICHANGED: {

@@ -6,10 +6,12 @@
 // model. It decides nothing of its own: texts, enabled states, fonts, colours and hints
 // all come from the model. The main window and the Station window are both this.
 //
-// Keyboard: Tab and Shift+Tab walk the controls that are tab stops in the model's
-// order; Alt+letter presses the enabled button, check box or radio item whose caption
-// marks that letter with '&' (a disabled one's key does nothing and types nothing);
-// Escape presses the model's cancel button unless it closes a box's open list.
+// Keyboard: every key pressed in the window or one of its controls is translated into
+// the model's key event and handed to controls::Window::PressKey, which says what it
+// does (Tab order, access keys, Escape, shortcuts, the word fields' and the number
+// box's keys); only a key the model leaves goes on to the system control. The mirror
+// reports to the model whether a box's list is open, reaches the clipboard and moves
+// the keyboard for it.
 
 #include <windows.h>
 
@@ -21,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/KeyHost.h"
 #include "controls/Window.h"
 #include "wingui/ObjectWindowProc.h"
 
@@ -28,7 +31,7 @@ namespace kb::wingui {
 
 class HintTips;
 
-class WindowMirror {
+class WindowMirror final : public controls::KeyHost {
  public:
   struct Options {
     HWND owner = nullptr;
@@ -38,19 +41,19 @@ class WindowMirror {
     // Controls with nothing to show (a timer).
     std::vector<const controls::Control*> skip;
   };
-  // What the window that owns the mirror adds: keys of its own (F7 to F9) and
-  // messages of its own (close, timers).
+  // What the window that owns the mirror adds: messages of its own (close, timers).
   struct Hooks {
-    std::function<bool(WPARAM key)> key;
     std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)> message;
   };
 
   WindowMirror(controls::Window& model, Options options, Hooks hooks = {});
-  ~WindowMirror();
+  ~WindowMirror() override;
   WindowMirror(const WindowMirror&) = delete;
   WindowMirror& operator=(const WindowMirror&) = delete;
 
   [[nodiscard]] HWND Handle() const { return window_; }
+  // Whether `window` is a mirrored window, whose keys all go to its model.
+  [[nodiscard]] static bool Mirrors(HWND window);
   // The system control of a model control by its name ("Bprg"); a radio group's items
   // are "RGem_0", "RGem_1", ...; a SpinEdit's arrows "Sdsn_arrows".
   [[nodiscard]] HWND ControlHandle(std::string_view name) const;
@@ -65,12 +68,19 @@ class WindowMirror {
   // The font a control draws with.
   [[nodiscard]] HFONT FontOf(HWND control) const;
 
-  // Handles the keys that belong to the window rather than to a control (Tab, Escape,
-  // access keys, and the owner's keys): true when the key was used. Every control
-  // hands its keys here first.
-  bool WindowKey(HWND from, UINT message, WPARAM key);
-
   struct Mirror;
+
+  // Hands a key pressed at `from` (null: at the window itself) to the model, with
+  // where the caret is now: true when the model used it.
+  bool PressKey(Mirror* from, const controls::KeyEvent& key);
+  // Tells the model where the caret and the selection of a word field or the number
+  // box are (a click may have moved them).
+  void TellCaret(Mirror& mirror);
+
+  // What the model asks of the view for its keys.
+  [[nodiscard]] std::string ClipboardText() override;
+  void CopyToClipboard(const std::string& text) override;
+  void MoveFocus(controls::Control& control, int item) override;
 
  private:
   template <class Owner>
@@ -88,7 +98,6 @@ class WindowMirror {
   [[nodiscard]] HFONT Font(const controls::Font& font, int width = 0);
   [[nodiscard]] int Scale(int designPixels) const;
   [[nodiscard]] int NeededWidth(const Mirror& mirror);
-  void MoveFocus(HWND from, bool backwards);
 
   controls::Window& model_;
   Hooks hooks_;

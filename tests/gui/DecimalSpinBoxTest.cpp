@@ -3,6 +3,8 @@
 // SER_0 cannot take is refused with a beep, the number typed so far kept.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -104,6 +106,22 @@ TEST(DecimalSpinBox, ANumberSer0CannotTakeIsRefusedWithABeep) {
   d.view.findChild<QLineEdit*>("Ens0")->setFocus();
   EXPECT_EQ(d.Shown(), "");
   EXPECT_EQ(d.w->Ens0.Text(), "000X");
+}
+
+// The keys reach the model's number box as they come from the keyboard: PageDown steps
+// by ten, Shift+Delete cuts to the clipboard.
+TEST(DecimalSpinBox, NativeKeysReachTheModel) {
+  DecimalBox d(false);
+  card::ShowSer0(*d.w, "0215");  // 533
+  d.box->setFocus(Qt::TabFocusReason);
+  d.Press(Qt::Key_PageDown);
+  EXPECT_EQ(d.Shown(), "523");
+  EXPECT_EQ(d.w->Sdsn.Value(), 523);
+  d.Press(Qt::Key_Home);
+  d.Press(Qt::Key_Right, Qt::ShiftModifier);
+  d.Press(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(d.Shown(), "23");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("5"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,34 @@ TEST(MainWindowView, AccessKeysOfDisabledButtonsNeverTypeIntoAField) {
   box->hidePopup();
   QTest::keyClick(box->lineEdit(), Qt::Key_S);
   EXPECT_EQ(w->Ccdf.Text(), name + "s") << "plain typing still types";
+}
+
+// Tab and Shift+Tab, pressed on the keyboard, go where the model's tab order says.
+TEST(MainWindowView, TabFollowsTheModelsTabOrder) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  const auto nameOf = [](const controls::Window::TabTarget& target) {
+    return QString::fromStdString(target.control->Name() +
+                                  (target.item >= 0 ? "_" + std::to_string(target.item) : ""));
+  };
+  const controls::Window::TabTarget first = w->NextTabStop(nullptr, false);
+  ASSERT_NE(first.control, nullptr);
+  view.findChild<QWidget*>(nameOf(first))->setFocus();
+  controls::Control* at = first.control;
+  for (int i = 0; i < 6; ++i) {
+    const bool backwards = i >= 4;
+    const controls::Window::TabTarget next = w->NextTabStop(at, backwards);
+    ASSERT_NE(next.control, nullptr);
+    QTest::keyClick(view.windowHandle(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), nameOf(next).toStdString())
+        << i;
+    at = next.control;
+  }
 }
 
 TEST(MainWindowView, TheWindowManagersCloseTakesTheExitPath) {

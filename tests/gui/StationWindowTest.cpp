@@ -62,6 +62,22 @@ TEST(StationWindow, F9OpensItAndAnOptionIsWrittenAtOnce) {
             (app::StationOptions{.advanceSerial = true, .journal = false}));
 }
 
+// An option's access key toggles it, as a click does, and writes it at once.
+TEST(StationWindow, AnOptionsAccessKeyTogglesIt) {
+  TestWindow w;
+  MainWindowView view(*w);
+  view.ShowStationWindow();
+  SecondaryWindow* station = view.Station();
+  auto* advance = station->findChild<QCheckBox*>("StationAdvanceSerial");  // &Advance
+  QTest::keyClick(advance, Qt::Key_A, Qt::AltModifier);
+  EXPECT_TRUE(advance->isChecked());
+  EXPECT_TRUE(w->Station.options.advanceSerial);
+  EXPECT_TRUE(app::ReadStationOptions(app::StationOptionsFile(w->GetHost().workDir))
+                  .options.advanceSerial);
+  QTest::keyClick(advance, Qt::Key_A, Qt::AltModifier);
+  EXPECT_FALSE(w->Station.options.advanceSerial);
+}
+
 TEST(StationWindow, SpeaksTheWindowsLanguageAndCountsTheSession) {
   TestWindow w;
   QWidget main;

@@ -120,6 +120,19 @@ TEST(WinMainWindow, AccessKeysPressEnabledButtonsOnlyAndNeverType) {
   EXPECT_EQ(s->Run.PendingRequest, programmer::Request::Program);
 }
 
+// The number box's keys reach the model: PageDown steps SER_0 down by ten.
+TEST(WinMainWindow, TheNumberBoxsPageKeysStepByTen) {
+  WinStory s;
+  s.RunToIdle();
+  s->Sdsn.SetEnabled(true);
+  s->Sdsn.SetValue(533);
+  s.Key("Sdsn", VK_NEXT);
+  EXPECT_EQ(s->Sdsn.Value(), 523);
+  EXPECT_EQ(s.Text("Sdsn"), L"523");
+  s.Key("Sdsn", VK_PRIOR);
+  EXPECT_EQ(s.Text("Sdsn"), L"533");
+}
+
 TEST(WinMainWindow, TabWalksTheTabStopsInTheModelsOrder) {
   WinStory s;
   s.RunToIdle();

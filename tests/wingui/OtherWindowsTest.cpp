@@ -56,6 +56,26 @@ TEST(WinStationWindow, F9OpensItAnOptionIsWrittenAtOnceAndCountersFollowTheSessi
   EXPECT_TRUE(IsWindowVisible(station->Handle()));
 }
 
+// An option's access key ticks it and writes it, and again unticks it, as a click does.
+// The key comes through the program's message loop, as the operator's key press does.
+TEST(WinStationWindow, AnOptionsAccessKeyTogglesIt) {
+  WinStory s;
+  s.RunToIdle();
+  s.view->ShowStationWindow();
+  SecondaryWindow& station = *s.view->Station();
+  HWND advance = station.ControlHandle("StationAdvanceSerial");  // &Advance SER_0 ...
+  const std::filesystem::path ini = app::StationOptionsFile(s.dir.Path());
+  SetFocus(advance);
+  for (const bool ticked : {true, false}) {
+    constexpr LPARAM kAltDown = LPARAM{1} << 29 | 1;
+    PostMessageW(advance, WM_SYSKEYDOWN, 'A', kAltDown);
+    s.Pump();
+    EXPECT_EQ(s->Station.options.advanceSerial, ticked);
+    EXPECT_EQ(SendMessageW(advance, BM_GETCHECK, 0, 0), ticked ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(app::ReadStationOptions(ini).options.advanceSerial, ticked);
+  }
+}
+
 TEST(WinStationWindow, FollowsTheMainWindowsLanguage) {
   WinStory s;
   s.view->ShowStationWindow();
