@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/TextFit.h"
 #include "controls/Window.h"
 #include "wingui/ObjectWindowProc.h"
 
@@ -72,15 +73,28 @@ class WindowMirror {
   friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Make(controls::Control& control);
+  // Places every control as the model's text fit answers.
   void Layout();
+  // Fits a control again after its text or font has changed.
   void Place(Mirror& mirror);
+  // The window as the text fit sees it, in design pixels: design rectangles, labels as
+  // sized to their texts.
+  [[nodiscard]] controls::FitWindow FitWindow() const;
+  [[nodiscard]] controls::MeasureText Measuring();
+  // Gives each control its place and face, and paints anew what it covered and covers.
+  void Show(const std::vector<controls::FittedControl>& fitted);
+  void MoveTo(Mirror& mirror, const controls::Rect& place);
+  void SizeLabel(Mirror& mirror);
+  void SetFace(Mirror& mirror, HFONT font);
+  [[nodiscard]] RECT PlaceOf(HWND control) const;
+  // Pixels at the window's DPI as design pixels, rounded up.
+  [[nodiscard]] int ToDesign(int pixels) const;
   void ShowProperty(Mirror& mirror, controls::Property property);
   void Command(HWND from, WORD code);
   [[nodiscard]] Mirror* MirrorOf(HWND control) const;
   [[nodiscard]] Mirror* MirrorOf(const controls::Control& control) const;
-  // The font at the window's DPI; with `width`, its characters drawn that wide on
-  // average (narrower than the face's own), for a text that does not fit otherwise.
-  [[nodiscard]] HFONT Font(const controls::Font& font, int width = 0);
+  // The font at the window's DPI.
+  [[nodiscard]] HFONT Font(const controls::Font& font);
   [[nodiscard]] int Scale(int designPixels) const;
   [[nodiscard]] int NeededWidth(const Mirror& mirror);
   void MoveFocus(HWND from, bool backwards);
@@ -93,7 +107,6 @@ class WindowMirror {
   std::vector<std::unique_ptr<Mirror>> mirrors_;
   struct MadeFont {
     controls::Font font;
-    int width;
     HFONT handle;
   };
   std::vector<MadeFont> fonts_;

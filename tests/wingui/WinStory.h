@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/RunStory.h"
 #include "wingui/MainWindowView.h"
@@ -42,7 +44,18 @@ class WinStory : public kb::testing::RunStory {
   std::unique_ptr<MainWindowView> view;
 };
 
-// Writes a picture of the window as it is on the screen to `file` (PNG).
+// The window's client area as the screen shows it now, not painted anew: rows of
+// RGB pixels, top row first.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+[[nodiscard]] Picture Grab(HWND window);
+// Writes `picture` to `file` (PNG).
+void SavePicture(const Picture& picture, const std::string& file);
+
+// Writes a picture of the window, painted whole, to `file` (PNG).
 void SaveScreenshot(HWND window, const std::string& file);
 
 }  // namespace kb::wingui::testing
