@@ -639,14 +639,22 @@ void WindowMirror::Show(const std::vector<controls::FittedControl>& fitted) {
     SetFace(*m, Font(one.face));
     const RECT before = PlaceOf(m->handle);
     MoveTo(*m, one.place);
-    // What the control covered and covers now is painted anew, the window's background
-    // first: a control drawn before it moved, or while its text was set, leaves parts
-    // of its old picture otherwise.
-    const RECT after = PlaceOf(m->handle);
-    RECT both{};
-    UnionRect(&both, &before, &after);
-    RedrawWindow(window_, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    Repaint(*m, before);
   }
+}
+
+void WindowMirror::Repaint(const Mirror& m, const RECT& before) {
+  // A control drawn as its text was set, before it took its new size, keeps parts of
+  // that picture otherwise; and where it lay before, the window's background is bare.
+  const RECT after = PlaceOf(m.handle);
+  if (EqualRect(&before, &after) != FALSE) {
+    InvalidateRect(m.handle, nullptr, TRUE);
+    for (HWND item : m.items) InvalidateRect(item, nullptr, TRUE);
+    return;
+  }
+  RECT both{};
+  UnionRect(&both, &before, &after);
+  RedrawWindow(window_, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void WindowMirror::MoveTo(Mirror& m, const controls::Rect& place) {
@@ -697,10 +705,8 @@ void WindowMirror::Place(Mirror& m) {
   SetFace(m, Font(m.control->GetFont()));
   const RECT before = PlaceOf(m.handle);
   SizeLabel(m);
+  Repaint(m, before);
   const RECT after = PlaceOf(m.handle);
-  RECT both{};
-  UnionRect(&both, &before, &after);
-  RedrawWindow(window_, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   auto design = [this](const RECT& r) {
     return controls::Rect{r.left, r.top, ToDesign(r.right - r.left), ToDesign(r.bottom - r.top)};
   };

@@ -81,8 +81,11 @@ class WindowMirror {
   // sized to their texts.
   [[nodiscard]] controls::FitWindow FitWindow() const;
   [[nodiscard]] controls::MeasureText Measuring();
-  // Gives each control its place and face, and paints anew what it covered and covers.
+  // Gives each control its place and face, and paints it anew.
   void Show(const std::vector<controls::FittedControl>& fitted);
+  // Paints a control anew after its text or place changed, and the window where it lay
+  // `before` and no longer does.
+  void Repaint(const Mirror& mirror, const RECT& before);
   void MoveTo(Mirror& mirror, const controls::Rect& place);
   void SizeLabel(Mirror& mirror);
   void SetFace(Mirror& mirror, HFONT font);
