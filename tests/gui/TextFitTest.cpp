@@ -205,6 +205,9 @@ TEST(TextFit, TheViewPlacesEveryControlAsTheModelsFitAnswers) {
   EXPECT_EQ(mirror.WidgetOf(model.tooLong)->font().family(), kNarrowSansFamily);
   model.tooLong.SetCaption("OK");
   expectShown({{&model.tooLong, {10, 10, 60, 24}, model.tooLong.GetFont()}}, "made short");
+  // A new colour keeps the face the fit chose.
+  model.first.SetColor(controls::Color::Window);
+  expectShown({model.Expected()[1]}, "in another colour");
 }
 
 // Every text the message panel can show: the run status texts, the notices, the
