@@ -56,6 +56,9 @@ void TKbrn::CreateControls() {
     Place(*box);
     box->SetFont(comboFont);
   }
+  // Key1's and Key2's boxes look the same, though Key1's methods have longer names.
+  DrawAlike({&Cmc1, &Cmc2});
+  DrawAlike({&Ckg1, &Ckg2});
 
   Place(Sdsn);
   Sdsn.SetLimits(0, 65534);

@@ -30,6 +30,8 @@ struct Font {
   FontSizeUnit unit = FontSizeUnit::Pixels;
   bool bold = false;
   Color color = Color::WindowText;
+  // The narrow face of the family, for a text that does not fit otherwise (TextFit).
+  bool narrow = false;
   friend bool operator==(const Font&, const Font&) = default;
 };
 

@@ -28,6 +28,13 @@ class Window : public Control {
   [[nodiscard]] bool ShowHint() const { return showHint_; }
   void SetShowHint(bool showHint) { showHint_ = showHint; }
 
+  // Controls that offer the same choice for two things side by side draw their texts in
+  // one face, the first in which all of them fit (TextFit).
+  void DrawAlike(std::vector<const Control*> controls) { alike_.push_back(std::move(controls)); }
+  [[nodiscard]] const std::vector<std::vector<const Control*>>& AlikeGroups() const {
+    return alike_;
+  }
+
   // Every control placed on the window, in creation order.
   [[nodiscard]] const std::vector<Control*>& Controls() const { return controls_; }
   [[nodiscard]] Control* FindControl(std::string_view name) const;
@@ -106,6 +113,7 @@ class Window : public Control {
 
   std::vector<Control*> controls_;
   std::vector<Shortcut> shortcuts_;
+  std::vector<std::vector<const Control*>> alike_;
   Control* focus_ = nullptr;
   bool focusRequested_ = false;
   Beeper& beeper_;

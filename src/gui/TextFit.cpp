@@ -12,13 +12,8 @@
 #include <QStyleOptionComboBox>
 #include <algorithm>
 
-#include "gui/WidgetStyle.h"
-
 namespace kb::gui {
 namespace {
-
-// Room kept free between a grown control and its neighbour or the window's edge.
-constexpr int kGap = 4;
 
 int PushButtonWidth(const QPushButton& button) {
   QStyleOptionButton option;
@@ -62,33 +57,9 @@ int WidthForText(const QWidget& widget) {
   return 0;
 }
 
-int FreeRightEdge(const QWidget& widget, const QRect& design) {
-  const QWidget* window = widget.parentWidget();
-  if (window == nullptr) return design.right();
-  int edge = window->width() - 1 - kGap;
-  for (const QObject* child : window->children()) {
-    const auto* sibling = qobject_cast<const QWidget*>(child);
-    if (sibling == nullptr || sibling == &widget || sibling->isWindow()) continue;
-    const QRect other = sibling->geometry();
-    const bool sharesRows = other.top() <= design.bottom() && other.bottom() >= design.top();
-    if (sharesRows && other.left() > design.left()) edge = std::min(edge, other.left() - 1 - kGap);
-  }
-  return edge;
-}
-
-void FitToText(QWidget& widget, const QRect& design, const QFont& font) {
-  const int widest = std::max(FreeRightEdge(widget, design) - design.left() + 1, design.width());
-  auto fit = [&widget, &design, widest](const QFont& face) {
-    if (widget.font() != face) widget.setFont(face);
-    const int needed = WidthForText(widget);
-    widget.setGeometry(design.left(), design.top(), std::clamp(needed, design.width(), widest),
-                       design.height());
-    return needed <= widest;
-  };
-  if (fit(font) || font.family() != kSansFamily) return;
-  QFont narrow(font);
-  narrow.setFamily(kNarrowSansFamily);
-  fit(narrow);
+int WidthForText(QWidget& widget, const QFont& font) {
+  if (widget.font() != font) widget.setFont(font);
+  return WidthForText(widget);
 }
 
 }  // namespace kb::gui

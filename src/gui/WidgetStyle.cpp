@@ -29,7 +29,7 @@ QFont ToQFont(const controls::Font& font) {
     q.setStyleHint(QFont::TypeWriter);
     q.setFixedPitch(true);
   } else {
-    q.setFamily(kSansFamily);
+    q.setFamily(font.narrow ? kNarrowSansFamily : kSansFamily);
     q.setStyleHint(QFont::SansSerif);
   }
   if (font.unit == controls::FontSizeUnit::Pixels)
@@ -42,6 +42,10 @@ QFont ToQFont(const controls::Font& font) {
 
 void ApplyControlStyle(QWidget* widget, const controls::Control& control) {
   widget->setFont(ToQFont(control.GetFont()));
+  ApplyControlPalette(widget, control);
+}
+
+void ApplyControlPalette(QWidget* widget, const controls::Control& control) {
   QPalette palette = widget->palette();
   // Set in every colour group: the CURRENT DATA fields are disabled, and a marked one
   // must still read red.

@@ -38,6 +38,10 @@ Model* As(controls::Control& control) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+controls::Rect ToRect(const QRect& rect) {
+  return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
 // The list of a narrow box opens at least as wide as its longest item, so that no
 // item is shortened with an ellipsis.
 void FitPopupToItems(QComboBox& box) {
@@ -242,27 +246,44 @@ void WindowMirror::FitTexts() {
   // may only grow up to them.
   for (const auto& [control, widget] : widgets_)
     if (As<controls::Label>(*control) != nullptr) widget->adjustSize();
-  for (const auto& [control, widget] : widgets_) {
-    const auto& b = control->Bounds();
-    if (b.width > 0)
-      FitToText(*widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control->GetFont()));
-  }
+  Place(controls::FitTexts(FitWindow(), Measuring()));
 }
 
 void WindowMirror::FitText(controls::Control& control, QWidget& widget) {
   if (As<controls::Label>(control) != nullptr) {
-    // A label takes the size of its text. The room of every other control depends
-    // only on where the controls beside it start, on the rows they take and on the
-    // window's width (FreeRightEdge). Of these only a label's rows may change, with
-    // another font or a second line: then every control is fitted again.
-    const bool newRows = widget.sizeHint().height() != widget.height();
+    // A label takes the size of its text; the others are fitted again only where its
+    // new size changes their room.
+    const QRect before = widget.geometry();
     widget.adjustSize();
-    if (newRows) FitTexts();
+    if (controls::ChangesRoomOfOthers(ToRect(before), ToRect(widget.geometry()))) FitTexts();
     return;
   }
-  const auto& b = control.Bounds();
-  if (b.width > 0)
-    FitToText(widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control.GetFont()));
+  Place(controls::FitTextsOf(FitWindow(), control, Measuring()));
+}
+
+controls::FitWindow WindowMirror::FitWindow() const {
+  controls::FitWindow window{model_.Bounds().width, {}, model_.AlikeGroups()};
+  for (const auto& [control, widget] : widgets_) {
+    const bool label = As<controls::Label>(*control) != nullptr;
+    window.items.push_back({control, label ? ToRect(widget->geometry()) : control->Bounds()});
+  }
+  return window;
+}
+
+controls::MeasureText WindowMirror::Measuring() const {
+  return [this](const controls::Control& control, const controls::Font& face) {
+    QWidget* widget = WidgetOf(control);
+    return widget != nullptr ? WidthForText(*widget, ToQFont(face)) : 0;
+  };
+}
+
+void WindowMirror::Place(const std::vector<controls::FittedControl>& fitted) const {
+  for (const controls::FittedControl& one : fitted) {
+    QWidget* widget = WidgetOf(*one.control);
+    if (widget == nullptr) continue;
+    if (const QFont face = ToQFont(one.face); widget->font() != face) widget->setFont(face);
+    widget->setGeometry(one.place.left, one.place.top, one.place.width, one.place.height);
+  }
 }
 
 QWidget* WindowMirror::WidgetOf(const controls::Control& control) const {
@@ -289,14 +310,10 @@ void WindowMirror::MirrorCommon(controls::Control& control, QWidget* widget) {
   const bool isLabel = As<controls::Label>(control) != nullptr;
   auto show = [this, widget, &control, isLabel](Property p) {
     switch (p) {
-      case Property::Bounds: {
-        const auto& b = control.Bounds();
-        if (isLabel)
-          widget->move(b.left, b.top);
-        else
-          FitToText(*widget, QRect(b.left, b.top, b.width, b.height), ToQFont(control.GetFont()));
+      case Property::Bounds:
+        if (isLabel) widget->move(control.Bounds().left, control.Bounds().top);
+        FitText(control, *widget);
         break;
-      }
       case Property::Caption:
       case Property::Items: FitText(control, *widget); break;
       case Property::Enabled: widget->setEnabled(control.Enabled()); break;
@@ -309,14 +326,19 @@ void WindowMirror::MirrorCommon(controls::Control& control, QWidget* widget) {
         ApplyControlStyle(widget, control);
         FitText(control, *widget);
         break;
-      case Property::Color: ApplyControlStyle(widget, control); break;
+      case Property::Color: ApplyControlPalette(widget, control); break;
       default: break;
     }
   };
-  // The window fits every text once all its controls are there (FitTexts).
+  // At its design place; the window fits every text once all its controls are there
+  // (FitTexts).
   ApplyControlStyle(widget, control);
-  for (Property p : {Property::Bounds, Property::Enabled, Property::Hint, Property::TabStop})
-    show(p);
+  const auto& b = control.Bounds();
+  if (isLabel)
+    widget->move(b.left, b.top);
+  else
+    widget->setGeometry(b.left, b.top, b.width, b.height);
+  for (Property p : {Property::Enabled, Property::Hint, Property::TabStop}) show(p);
   control.Observe([show](const controls::Control&, Property p) { show(p); });
   widget->show();
 }

@@ -1,16 +1,16 @@
 #pragma once
-// Mirrors a window model's controls into standard Qt widgets on a host widget: each at
-// its design place and size (widened where its text does not fit, TextFit), with the
-// control's texts, states, font and colour, kept up to date as the model changes, and
-// every operator act handed back to the control. Every key goes to the window model
-// (KeyRouter), which says what it does, Tab order and access keys included. Each
-// widget's objectName is its control's name. The main window and the Station window
-// are both mirrored this way.
+// Mirrors a window model's controls into standard Qt widgets on a host widget: each
+// where the model's text fit places it (controls/TextFit), with the control's texts,
+// states, font and colour, kept up to date as the model changes, and every operator
+// act handed back to the control. Every key goes to the window model (KeyRouter), which
+// says what it does, Tab order and access keys included. Each widget's objectName is
+// its control's name. Every window of the program is mirrored this way.
 
 #include <QWidget>
 #include <utility>
 #include <vector>
 
+#include "controls/TextFit.h"
 #include "controls/Window.h"
 
 namespace kb::gui {
@@ -29,7 +29,7 @@ class WindowMirror {
     return widgets_;
   }
 
-  // Widens the controls whose texts do not fit their design widths.
+  // Places every control and gives it its face as the model's text fit answers.
   void FitTexts();
   // Fits one control after its text or font has changed.
   void FitText(controls::Control& control, QWidget& widget);
@@ -40,6 +40,10 @@ class WindowMirror {
  private:
   QWidget* MakeWidget(controls::Control& control);
   void MirrorCommon(controls::Control& control, QWidget* widget);
+  // The window as the text fit sees it: design rectangles, labels as sized.
+  [[nodiscard]] controls::FitWindow FitWindow() const;
+  [[nodiscard]] controls::MeasureText Measuring() const;
+  void Place(const std::vector<controls::FittedControl>& fitted) const;
 
   controls::Window& model_;
   QWidget& host_;

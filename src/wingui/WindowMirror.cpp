@@ -12,6 +12,7 @@
 #include "controls/Panel.h"
 #include "controls/RadioGroup.h"
 #include "controls/SpinEdit.h"
+#include "controls/TextFit.h"
 #include "wingui/Dpi.h"
 #include "wingui/HintTips.h"
 #include "wingui/Wide.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"KeyburnWindow";
 constexpr int kFirstId = 1000;
-constexpr int kGap = 2;  // kept free between a grown control and the next one
 // A radio group's items are this much narrower than its frame (8 on the left).
 constexpr int kRadioItemInset = 12;
 constexpr int kArrowsWidth = 16;
@@ -346,10 +346,24 @@ bool WindowMirror::Mirrors(HWND window) {
 
 int WindowMirror::Scale(int designPixels) const { return ScaleToDpi(designPixels, dpi_); }
 
-HFONT WindowMirror::Font(const controls::Font& font, int width) {
+HFONT WindowMirror::Font(const controls::Font& font) {
   for (const MadeFont& made : fonts_)
-    if (made.font == font && made.width == width) return made.handle;
-  // The design's faces: the system's sans serif dialog face and Courier New.
+    if (made.font == font) return made.handle;
+  // The design's faces: the system's sans serif dialog face and Courier New. Not every
+  // Windows has a narrow face: the narrow face is the regular one with its characters
+  // made as much narrower as a narrow face's are.
+  int width = 0;
+  if (font.narrow) {
+    controls::Font regular = font;
+    regular.narrow = false;
+    HDC dc = GetDC(window_);
+    HGDIOBJ old = SelectObject(dc, Font(regular));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    width = MulDiv(metrics.tmAveCharWidth, controls::kNarrowWidthPercent, 100);
+  }
   const bool mono = font.family == "Courier";
   const int height = font.unit == controls::FontSizeUnit::Pixels
                          ? -Scale(font.size)
@@ -359,7 +373,7 @@ HFONT WindowMirror::Font(const controls::Font& font, int width) {
                   DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                   (mono ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS),
                   mono ? L"Courier New" : L"Microsoft Sans Serif");
-  fonts_.push_back({font, width, handle});
+  fonts_.push_back({font, handle});
   return handle;
 }
 
@@ -578,79 +592,92 @@ int WindowMirror::NeededWidth(const Mirror& m) {
   }
 }
 
-void WindowMirror::Place(Mirror& m) {
-  if (m.font == nullptr) return;  // not yet made whole
+int WindowMirror::ToDesign(int pixels) const {
+  const int dpi = static_cast<int>(dpi_);
+  return (pixels * 96 + dpi - 1) / dpi;
+}
+
+RECT WindowMirror::PlaceOf(HWND control) const {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+void WindowMirror::SetFace(Mirror& m, HFONT font) {
+  if (m.font == font) return;
+  m.font = font;
+  SendMessageW(m.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  for (HWND item : m.items) SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+void WindowMirror::SizeLabel(Mirror& m) {
+  const controls::Rect& b = m.control->Bounds();
+  const SIZE size =
+      TextSize(m.handle, m.font, Wide(static_cast<controls::Label&>(*m.control).Caption()), false);
+  MoveWindow(m.handle, Scale(b.left), Scale(b.top), size.cx + 1, size.cy, TRUE);
+}
+
+controls::FitWindow WindowMirror::FitWindow() const {
+  controls::FitWindow window{model_.Bounds().width, {}, model_.AlikeGroups()};
+  for (const auto& m : mirrors_) {
+    controls::Rect rect = m->control->Bounds();
+    if (m->kind == Kind::Label) {
+      const RECT shown = PlaceOf(m->handle);
+      rect.width = ToDesign(shown.right - shown.left);
+      rect.height = ToDesign(shown.bottom - shown.top);
+    }
+    window.items.push_back({m->control, rect});
+  }
+  return window;
+}
+
+controls::MeasureText WindowMirror::Measuring() {
+  return [this](const controls::Control& control, const controls::Font& face) {
+    Mirror* m = MirrorOf(control);
+    if (m == nullptr) return 0;
+    SetFace(*m, Font(face));
+    return ToDesign(NeededWidth(*m));
+  };
+}
+
+void WindowMirror::Show(const std::vector<controls::FittedControl>& fitted) {
+  for (const controls::FittedControl& one : fitted) {
+    Mirror* m = MirrorOf(*one.control);
+    if (m == nullptr) continue;
+    SetFace(*m, Font(one.face));
+    const RECT before = PlaceOf(m->handle);
+    MoveTo(*m, one.place);
+    Repaint(*m, before);
+  }
+}
+
+void WindowMirror::Repaint(const Mirror& m, const RECT& before) {
+  // A control drawn as its text was set, before it took its new size, keeps parts of
+  // that picture otherwise; and where it lay before, the window's background is bare.
+  const RECT after = PlaceOf(m.handle);
+  if (EqualRect(&before, &after) != FALSE) {
+    InvalidateRect(m.handle, nullptr, TRUE);
+    for (HWND item : m.items) InvalidateRect(item, nullptr, TRUE);
+    return;
+  }
+  RECT both{};
+  UnionRect(&both, &before, &after);
+  RedrawWindow(window_, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void WindowMirror::MoveTo(Mirror& m, const controls::Rect& place) {
   if (m.kind == Kind::WordField || m.kind == Kind::Spin) {
     // Four characters of a word field's font fill its design width: thin margins, set
     // again after each font, which brings the system's wider ones back.
     SendMessageW(m.handle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
   }
-  const controls::Rect& b = m.control->Bounds();
-  const int left = Scale(b.left);
-  const int top = Scale(b.top);
-  int width = Scale(b.width);
-  int height = Scale(b.height);
-  if (m.kind == Kind::Label) {
-    // A label takes the size of its text.
-    const SIZE size = TextSize(m.handle, m.font,
-                               Wide(static_cast<controls::Label&>(*m.control).Caption()), false);
-    width = size.cx + 1;
-    height = size.cy;
-  } else {
-    if (HFONT own = Font(m.control->GetFont()); m.font != own) {
-      m.font = own;
-      SendMessageW(m.handle, WM_SETFONT, reinterpret_cast<WPARAM>(m.font), FALSE);
-    }
-    // A text that does not fit grows its control to the right, up to the next control
-    // that shares its rows or the window's edge, never below its design width.
-    RECT client{};
-    GetClientRect(window_, &client);
-    int edge = client.right - 1 - Scale(kGap);
-    for (const auto& other : mirrors_) {
-      if (other.get() == &m || other->font == nullptr) continue;
-      const controls::Rect& o = other->control->Bounds();
-      RECT rect{};
-      GetWindowRect(other->handle, &rect);
-      MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
-      const int otherTop = Scale(o.top);
-      const int otherBottom = other->kind == Kind::Label ? rect.bottom : otherTop + Scale(o.height);
-      const bool sharesRows = otherTop < top + height && otherBottom > top;
-      if (sharesRows && Scale(o.left) > left)
-        edge = std::min(edge, Scale(o.left) - 1 - Scale(kGap));
-    }
-    const int widest = std::max(edge - left + 1, width);
-    // A box measures its frame and arrow at its design width first.
-    if (m.kind == Kind::Combo) MoveWindow(m.handle, left, top, width, height + Scale(200), FALSE);
-    int needed = NeededWidth(m);
-    controls::Font face = m.control->GetFont();
-    if (needed > widest && face.bold) {
-      // Where even the free space is not enough, the lighter face of the font: the
-      // system has no narrow face on every Windows.
-      face.bold = false;
-      m.font = Font(face);
-      SendMessageW(m.handle, WM_SETFONT, reinterpret_cast<WPARAM>(m.font), FALSE);
-      needed = NeededWidth(m);
-    }
-    if (needed > widest) {
-      // Where not even that fits, the same face drawn narrower, as a narrow face would
-      // be: its characters made as much narrower as the room is short, then a pixel
-      // at a time until the text fits.
-      HDC dc = GetDC(m.handle);
-      HGDIOBJ old = SelectObject(dc, m.font);
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
-      SelectObject(dc, old);
-      ReleaseDC(m.handle, dc);
-      for (int average = MulDiv(metrics.tmAveCharWidth, widest, needed);
-           needed > widest && average > 1; --average) {
-        m.font = Font(face, average);
-        SendMessageW(m.handle, WM_SETFONT, reinterpret_cast<WPARAM>(m.font), FALSE);
-        needed = NeededWidth(m);
-      }
-    }
-    width = std::clamp(needed, width, widest);
-  }
+  const int left = Scale(place.left);
+  const int top = Scale(place.top);
+  const int width = Scale(place.width);
+  const int height = Scale(place.height);
   switch (m.kind) {
+    case Kind::Label: break;  // sized to its text (SizeLabel)
     case Kind::Combo:
       // The box's window holds its open list too.
       MoveWindow(m.handle, left, top, width, height + Scale(200), TRUE);
@@ -676,19 +703,39 @@ void WindowMirror::Place(Mirror& m) {
   }
 }
 
-void WindowMirror::Layout() {
-  // Labels first: the controls beside them may only grow up to them.
-  for (const auto& m : mirrors_) {
-    m->font = Font(m->control->GetFont());
-    SendMessageW(m->handle, WM_SETFONT, reinterpret_cast<WPARAM>(m->font), FALSE);
-    for (HWND item : m->items)
-      SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(m->font), FALSE);
+void WindowMirror::Place(Mirror& m) {
+  if (m.font == nullptr) return;  // not yet made whole
+  if (m.kind != Kind::Label) {
+    Show(controls::FitTextsOf(FitWindow(), *m.control, Measuring()));
+    return;
   }
-  for (const auto& m : mirrors_)
-    if (m->kind == Kind::Label) Place(*m);
-  for (const auto& m : mirrors_)
-    if (m->kind != Kind::Label) Place(*m);
-  InvalidateRect(window_, nullptr, TRUE);
+  // A label takes the size of its text; the others are fitted again only where its new
+  // size changes their room.
+  SetFace(m, Font(m.control->GetFont()));
+  const RECT before = PlaceOf(m.handle);
+  SizeLabel(m);
+  Repaint(m, before);
+  const RECT after = PlaceOf(m.handle);
+  auto design = [this](const RECT& r) {
+    return controls::Rect{r.left, r.top, ToDesign(r.right - r.left), ToDesign(r.bottom - r.top)};
+  };
+  if (controls::ChangesRoomOfOthers(design(before), design(after)))
+    Show(controls::FitTexts(FitWindow(), Measuring()));
+}
+
+void WindowMirror::Layout() {
+  // Every control in its design face at its design place, where a box measures its
+  // frame and arrow; labels sized to their texts, as the others may only grow up to
+  // them; then each control where the text fit puts it.
+  for (const auto& m : mirrors_) {
+    SetFace(*m, Font(m->control->GetFont()));
+    if (m->kind == Kind::Label)
+      SizeLabel(*m);
+    else
+      MoveTo(*m, m->control->Bounds());
+  }
+  Show(controls::FitTexts(FitWindow(), Measuring()));
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 WindowMirror::Mirror* WindowMirror::MirrorOf(HWND control) const {

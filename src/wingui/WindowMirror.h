@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "controls/KeyHost.h"
+#include "controls/TextFit.h"
 #include "controls/Window.h"
 #include "wingui/ObjectWindowProc.h"
 
@@ -87,15 +88,31 @@ class WindowMirror final : public controls::KeyHost {
   friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Make(controls::Control& control);
+  // Places every control as the model's text fit answers.
   void Layout();
+  // Fits a control again after its text or font has changed.
   void Place(Mirror& mirror);
+  // The window as the text fit sees it, in design pixels: design rectangles, labels as
+  // sized to their texts.
+  [[nodiscard]] controls::FitWindow FitWindow() const;
+  [[nodiscard]] controls::MeasureText Measuring();
+  // Gives each control its place and face, and paints it anew.
+  void Show(const std::vector<controls::FittedControl>& fitted);
+  // Paints a control anew after its text or place changed, and the window where it lay
+  // `before` and no longer does.
+  void Repaint(const Mirror& mirror, const RECT& before);
+  void MoveTo(Mirror& mirror, const controls::Rect& place);
+  void SizeLabel(Mirror& mirror);
+  void SetFace(Mirror& mirror, HFONT font);
+  [[nodiscard]] RECT PlaceOf(HWND control) const;
+  // Pixels at the window's DPI as design pixels, rounded up.
+  [[nodiscard]] int ToDesign(int pixels) const;
   void ShowProperty(Mirror& mirror, controls::Property property);
   void Command(HWND from, WORD code);
   [[nodiscard]] Mirror* MirrorOf(HWND control) const;
   [[nodiscard]] Mirror* MirrorOf(const controls::Control& control) const;
-  // The font at the window's DPI; with `width`, its characters drawn that wide on
-  // average (narrower than the face's own), for a text that does not fit otherwise.
-  [[nodiscard]] HFONT Font(const controls::Font& font, int width = 0);
+  // The font at the window's DPI.
+  [[nodiscard]] HFONT Font(const controls::Font& font);
   [[nodiscard]] int Scale(int designPixels) const;
   [[nodiscard]] int NeededWidth(const Mirror& mirror);
 
@@ -108,7 +125,6 @@ class WindowMirror final : public controls::KeyHost {
   std::vector<std::unique_ptr<Mirror>> mirrors_;
   struct MadeFont {
     controls::Font font;
-    int width;
     HFONT handle;
   };
   std::vector<MadeFont> fonts_;

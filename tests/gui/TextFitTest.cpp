@@ -17,10 +17,13 @@
 #include <vector>
 
 #include "gui/MainWindowView.h"
+#include "gui/WidgetStyle.h"
 #include "gui/WindowLanguages.h"
+#include "gui/WindowMirror.h"
 #include "programmer/SerialLink.h"
 #include "store/window/WorkfileControls.h"
 #include "support/TestWindow.h"
+#include "support/TextFitWindow.h"
 #include "texts/BatchTexts.h"
 #include "texts/FixedTexts.h"
 #include "texts/LineTexts.h"
@@ -132,6 +135,11 @@ TEST(TextFit, EveryControlShowsItsWholeTextInEveryLanguage) {
         EXPECT_GE(now.width(), design.width()) << control->Name();
       }
     }
+    // Key1's and Key2's boxes are drawn alike, whatever their lists hold.
+    for (const char* pair : {"Cmc", "Ckg"})
+      EXPECT_EQ(view.findChild<QWidget*>(QString(pair) + "1")->font(),
+                view.findChild<QWidget*>(QString(pair) + "2")->font())
+          << language.code << " " << pair;
     // Nothing runs onto another control unless the design itself put them over each
     // other (labels are sized by their texts, so they never may). A shared edge
     // column or row, as the design's neighbours have, does not count.
@@ -172,6 +180,34 @@ TEST(TextFit, ALanguageChosenInTheOpenWindowFitsAsAtTheStart) {
           << language.code << " " << control->Name();
     }
   }
+}
+
+// The view shows what the model's text fit answers: each control at its place, in its
+// face, and again after a caption changes.
+TEST(TextFit, TheViewPlacesEveryControlAsTheModelsFitAnswers) {
+  kb::testing::TextFitWindow model;
+  QWidget host;
+  host.setFixedSize(model.Bounds().width, model.Bounds().height);
+  WindowMirror mirror(model, host);
+  host.show();
+  mirror.FitTexts();
+  auto expectShown = [&mirror](const std::vector<controls::FittedControl>& expected,
+                               const char* when) {
+    for (const controls::FittedControl& one : expected) {
+      const QWidget* widget = mirror.WidgetOf(*one.control);
+      const auto& p = one.place;
+      EXPECT_EQ(widget->geometry(), QRect(p.left, p.top, p.width, p.height))
+          << when << " " << one.control->Name();
+      EXPECT_EQ(widget->font(), ToQFont(one.face)) << when << " " << one.control->Name();
+    }
+  };
+  expectShown(model.Expected(), "at the start");
+  EXPECT_EQ(mirror.WidgetOf(model.tooLong)->font().family(), kNarrowSansFamily);
+  model.tooLong.SetCaption("OK");
+  expectShown({{&model.tooLong, {10, 10, 60, 24}, model.tooLong.GetFont()}}, "made short");
+  // A new colour keeps the face the fit chose.
+  model.first.SetColor(controls::Color::Window);
+  expectShown({model.Expected()[1]}, "in another colour");
 }
 
 // Every text the message panel can show: the run status texts, the notices, the

@@ -5,7 +5,9 @@
 // (keyburn-en.png; keyburn-en-144dpi.png at another DPI).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/StationWindow.h"
@@ -112,6 +114,10 @@ TEST(WinLanguages, EveryCaptionFollowsTheLanguageBoxAndFits) {
     }
     ExpectEveryTextFits(s.view->Handle(), s.view->Dpi(), language.code);
     ExpectApart(s, language.code);
+    // Key1's and Key2's boxes are drawn alike, whatever their lists hold.
+    for (const std::string pair : {"Cmc", "Ckg"})
+      EXPECT_EQ(s.view->FontOf(s.Control(pair + "1")), s.view->FontOf(s.Control(pair + "2")))
+          << language.code << " " << pair;
   }
 }
 
@@ -132,6 +138,61 @@ TEST(WinLanguages, TheMessagePanelShowsEveryRunStatusAndNoticeWhole) {
       s->Pmsg.SetCaption(text);
       ExpectFits(s.Control("Pmsg"), s.view->Dpi(), std::string("Pmsg ") + language.code);
     }
+  }
+}
+
+// Paints the whole window anew, at once.
+void RepaintWhole(WinStory& s) {
+  RedrawWindow(s.view->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  s.Pump();
+}
+
+// What a language change leaves on the screen is what the window shows painted anew:
+// every control whose text or place the change rewrote is painted again, and so is the
+// window's background where a control drew before. A pixel that differs is named by the
+// control it lies in (an edit's blinking caret left out), else it is the background's.
+TEST(WinLanguages, ALanguageChangeLeavesNoControlHalfPainted) {
+  const std::filesystem::path folder = std::filesystem::path(KEYBURN_SCREENSHOT_DIR) / "windows";
+  std::filesystem::create_directories(folder);
+  for (const WindowLanguage& language : kLanguages) {
+    WinStory s;
+    s.RunToIdle();
+    HWND window = s.view->Handle();
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ChooseLanguageInTheBox(s, (language.index + 2) % 3);
+    RepaintWhole(s);
+    s.Choose("Clan", language.index);
+    const testing::Picture shown = testing::Grab(window);
+    testing::SavePicture(
+        shown, (folder / ("keyburn-" + std::string(language.code) + "-as-the-language-changed.png"))
+                   .string());
+    RepaintWhole(s);
+    const testing::Picture whole = testing::Grab(window);
+    ASSERT_EQ(shown.rgb.size(), whole.rgb.size());
+    std::map<std::string, int> wrong;
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x) {
+        const auto at = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(shown.width) +
+                             static_cast<std::size_t>(x));
+        if (std::equal(&shown.rgb[at], &shown.rgb[at] + 3, &whole.rgb[at])) continue;
+        std::string where = "the window's background";
+        bool caret = false;
+        for (controls::Control* control : s->Controls()) {
+          HWND handle = s.view->ControlHandle(control->Name());
+          if (handle == nullptr) continue;
+          const RECT place = PlaceOf(handle, window);
+          if (PtInRect(&place, POINT{x, y}) == FALSE) continue;
+          wchar_t className[32] = {};
+          GetClassNameW(handle, className, 32);
+          caret = caret || std::wstring(className) == L"Edit";
+          where = control->Name();
+        }
+        if (!caret) ++wrong[where];
+      }
+    for (const auto& [where, pixels] : wrong)
+      ADD_FAILURE() << language.code << ": " << pixels << " pixels of " << where
+                    << " not painted after the language change";
   }
 }
 

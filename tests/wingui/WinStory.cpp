@@ -166,6 +166,49 @@ std::vector<std::uint8_t> Png(int width, int height, const std::vector<std::uint
 
 }  // namespace
 
+Picture Grab(HWND window, HWND popup) {
+  // The client area: without a window manager (Xvfb) nobody draws the frame.
+  RECT rect{};
+  GetClientRect(window, &rect);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  if (popup != nullptr) {
+    RECT shown{};
+    GetWindowRect(popup, &shown);
+    UnionRect(&rect, &rect, &shown);
+  }
+  Picture picture{rect.right - rect.left, rect.bottom - rect.top, {}};
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, picture.width, picture.height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint8_t> bgra(static_cast<std::size_t>(picture.width) *
+                                 static_cast<std::size_t>(picture.height) * 4);
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(picture.height), bgra.data(), &info,
+            DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  picture.rgb.reserve(bgra.size() / 4 * 3);
+  for (std::size_t i = 0; i < bgra.size(); i += 4)
+    picture.rgb.insert(picture.rgb.end(), {bgra[i + 2], bgra[i + 1], bgra[i]});
+  return picture;
+}
+
+void SavePicture(const Picture& picture, const std::string& file) {
+  const std::vector<std::uint8_t> png = Png(picture.width, picture.height, picture.rgb);
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
 void SaveScreenshot(HWND window, const std::string& file, HWND popup) {
   if (popup == nullptr)
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -176,43 +219,7 @@ void SaveScreenshot(HWND window, const std::string& file, HWND popup) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  // The client area: without a window manager (Xvfb) nobody draws the frame.
-  RECT rect{};
-  GetClientRect(window, &rect);
-  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
-  if (popup != nullptr) {
-    RECT shown{};
-    GetWindowRect(popup, &shown);
-    UnionRect(&rect, &rect, &shown);
-  }
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) *
-                                 static_cast<std::size_t>(height) * 4);
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), bgra.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(bgra.size() / 4 * 3);
-  for (std::size_t i = 0; i < bgra.size(); i += 4)
-    rgb.insert(rgb.end(), {bgra[i + 2], bgra[i + 1], bgra[i]});
-  const std::vector<std::uint8_t> png = Png(width, height, rgb);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  SavePicture(Grab(window, popup), file);
 }
 
 }  // namespace kb::wingui::testing

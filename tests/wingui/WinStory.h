@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/RunStory.h"
 #include "wingui/MainWindowView.h"
@@ -49,8 +51,19 @@ class WinStory : public kb::testing::RunStory {
   std::unique_ptr<MainWindowView> view;
 };
 
-// Writes a picture of the window as it is on the screen to `file` (PNG); with `popup`
-// (a tooltip), of the screen that holds both, the popup where it shows.
+// The window's client area as the screen shows it now, not painted anew: rows of
+// RGB pixels, top row first; with `popup` (a tooltip), of the screen that holds both.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+[[nodiscard]] Picture Grab(HWND window, HWND popup = nullptr);
+// Writes `picture` to `file` (PNG).
+void SavePicture(const Picture& picture, const std::string& file);
+
+// Writes a picture of the window, painted whole, to `file` (PNG); with `popup` (a
+// tooltip), of the screen that holds both, the popup where it shows.
 void SaveScreenshot(HWND window, const std::string& file, HWND popup = nullptr);
 
 }  // namespace kb::wingui::testing
