@@ -13,6 +13,6 @@ namespace kb::programmer {
 // A new, closed port handle of the system's own kind. devices (the port map file)
 // points port numbers at other devices where the system names its ports by path
 // (POSIX); Windows names its ports COMn itself and leaves the map aside.
-[[nodiscard]] std::unique_ptr<SerialDevice> MakeSystemSerialDevice(PortMap devices = {});
+[[nodiscard]] std::unique_ptr<SerialDevice> MakeSystemSerialDevice(const PortMap& devices = {});
 
 }  // namespace kb::programmer

@@ -38,8 +38,12 @@ class WorkfileLock {
   void Release();
 
  private:
-  static constexpr long long kNone = -1;
-  long long handle_ = kNone;  // a file descriptor, or a Windows HANDLE's value
+#if defined(_WIN32)
+  void* handle_ = nullptr;  // the open lock file's HANDLE (a HANDLE is a void*)
+#else
+  static constexpr int kNone = -1;
+  int handle_ = kNone;  // the open lock file's descriptor
+#endif
 };
 
 }  // namespace kb::store

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "programmer/PortNames.h"
 #include "programmer/SystemSerialDevice.h"
@@ -92,8 +91,8 @@ std::string PosixPortPath(int port, const PortMap& devices) {
   return "/dev/ttyS" + std::to_string(port - 1);
 }
 
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice(PortMap devices) {
-  return std::make_unique<PosixSerialDevice>(std::move(devices));
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice(const PortMap& devices) {
+  return std::make_unique<PosixSerialDevice>(devices);
 }
 
 std::string PosixSerialDevice::DeviceName(int port) const { return PosixPortPath(port, devices_); }

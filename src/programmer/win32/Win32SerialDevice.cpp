@@ -30,7 +30,7 @@ std::string Win32PortName(int port) {
   return "\\\\.\\COM" + std::to_string(port);
 }
 
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice(PortMap /*devices*/) {
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice(const PortMap& /*devices*/) {
   return std::make_unique<Win32SerialDevice>();
 }
 

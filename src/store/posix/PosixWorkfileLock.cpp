@@ -36,7 +36,7 @@ LockResult WorkfileLock::Take(const std::filesystem::path& lockFile) {
 
 void WorkfileLock::Release() {
   if (handle_ == kNone) return;
-  ::close(static_cast<int>(handle_));  // closing the file releases its lock
+  ::close(handle_);  // closing the file releases its lock
   handle_ = kNone;
 }
 

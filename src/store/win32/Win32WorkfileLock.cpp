@@ -16,14 +16,14 @@ LockResult WorkfileLock::Take(const std::filesystem::path& lockFile) {
                ? LockResult::HeldElsewhere
                : LockResult::Failed;
   }
-  handle_ = reinterpret_cast<long long>(handle);
+  handle_ = handle;
   return LockResult::Held;
 }
 
 void WorkfileLock::Release() {
-  if (handle_ == kNone) return;
-  ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
-  handle_ = kNone;
+  if (handle_ == nullptr) return;
+  ::CloseHandle(handle_);
+  handle_ = nullptr;
 }
 
 }  // namespace kb::store
