@@ -29,7 +29,6 @@ void SizeClientArea(HWND window, int width, int height, UINT dpi) {
 UINT FollowDpiChange(HWND window, WPARAM wParam, LPARAM lParam, int width, int height) {
   const UINT dpi = HIWORD(wParam);
   // The message passes the suggested window rectangle's address in lParam.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   const auto* suggested = reinterpret_cast<const RECT*>(lParam);
   SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -16,13 +16,11 @@ template <class Owner>
 LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     // WM_NCCREATE passes the CREATESTRUCTW's address in lParam.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     static_cast<Owner*>(create->lpCreateParams)->window_ = window;
   }
   // The window's user data, an integer the size of a pointer, holds the object's address.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (owner == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   return owner->Handle(message, wParam, lParam);

@@ -72,8 +72,8 @@ TEST(StationWindow, AnOptionsAccessKeyTogglesIt) {
   QTest::keyClick(advance, Qt::Key_A, Qt::AltModifier);
   EXPECT_TRUE(advance->isChecked());
   EXPECT_TRUE(w->Station.options.advanceSerial);
-  EXPECT_TRUE(app::ReadStationOptions(app::StationOptionsFile(w->GetHost().workDir))
-                  .options.advanceSerial);
+  EXPECT_TRUE(
+      app::ReadStationOptions(app::StationOptionsFile(w->GetHost().workDir)).options.advanceSerial);
   QTest::keyClick(advance, Qt::Key_A, Qt::AltModifier);
   EXPECT_FALSE(w->Station.options.advanceSerial);
 }
