@@ -63,13 +63,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR commandLin
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = L"BareWindow";
   RegisterClassW(&windowClass);
-  HWND window = CreateWindowExW(0, L"BareWindow", L"Bare window", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr,
-                                instance, nullptr);
-  HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                           L"Tahoma");
-  HWND label = CreateWindowExW(0, L"STATIC", L"Bare window", WS_CHILD | WS_VISIBLE, 8, 8, 200,
-                               20, window, nullptr, instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, L"BareWindow", L"Bare window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                      CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
+  HFONT font =
+      CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+  HWND label = CreateWindowExW(0, L"STATIC", L"Bare window", WS_CHILD | WS_VISIBLE, 8, 8, 200, 20,
+                               window, nullptr, instance, nullptr);
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);

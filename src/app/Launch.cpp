@@ -109,9 +109,10 @@ std::optional<int> RunWindowlessCommand(const CommandLine& command,
 Station::Station(const Launch& launch, controls::Clock& clock, controls::Beeper& beeper,
                  EventLoop loop, std::chrono::steady_clock::time_point started) {
   const programmer::PortMapFile portMap = programmer::ReadPortMapFile(launch.workDir);
-  ports_ = std::make_unique<sim::StationPorts>(clock, portMap.devices,
-                                               launch.command.simulatedPort);
-  model_ = std::make_unique<TKbrn>(Host{clock, beeper, ports_->Device(), launch.workDir, loop.quit});
+  ports_ =
+      std::make_unique<sim::StationPorts>(clock, portMap.devices, launch.command.simulatedPort);
+  model_ =
+      std::make_unique<TKbrn>(Host{clock, beeper, ports_->Device(), launch.workDir, loop.quit});
   ShowPortMapNotice(*model_, portMap);
   if (!launch.command.startupProbe) return;
   // The first caption the run writes into the message panel is its first status text.
@@ -131,9 +132,7 @@ Station::Station(const Launch& launch, controls::Clock& clock, controls::Beeper&
 
 Station::~Station() { Close(); }
 
-sim::SimulatedProgrammer* Station::Simulator() {
-  return ports_ ? ports_->Simulator() : nullptr;
-}
+sim::SimulatedProgrammer* Station::Simulator() { return ports_ ? ports_->Simulator() : nullptr; }
 
 void Station::Close() {
   model_.reset();

@@ -15,10 +15,10 @@
 #include "gui/DisplayLoss.h"
 #include "gui/ExitSignals.h"
 #include "gui/MainWindowView.h"
+#include "gui/PosixPlatform.h"
 #include "gui/QtBeeper.h"
 #include "gui/SimulatorWindow.h"
 #include "gui/WindowPlacement.h"
-#include "gui/PosixPlatform.h"
 #include "sim/SimulatedProgrammer.h"
 
 namespace {
@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
 
   kb::controls::SystemClock clock;
   kb::gui::QtBeeper beeper;
-  kb::app::Station station(launch, clock, beeper,
-                           {[] { QCoreApplication::exit(0); },
-                            [](const std::string& line) { Print(line, stdout); }},
-                           started);
+  kb::app::Station station(
+      launch, clock, beeper,
+      {[] { QCoreApplication::exit(0); }, [](const std::string& line) { Print(line, stdout); }},
+      started);
   kb::app::TKbrn& kbrn = station.Model();
   kb::sim::SimulatedProgrammer* simulator = station.Simulator();
   const kb::gui::ExitSignals exitSignals([&kbrn] { kbrn.RequestExit(); });

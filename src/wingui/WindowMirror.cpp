@@ -319,6 +319,11 @@ WindowMirror::WindowMirror(controls::Window& model, Options options, Hooks hooks
     if (std::find(options.skip.begin(), options.skip.end(), control) == options.skip.end())
       Make(*control);
   Layout();
+  // The key handling and the hints come last, once every control shows its state in its
+  // place: every message to a subclassed control passes comctl32's subclass chain, which
+  // under Wine asks the wineserver for the window's property each time, thousands of
+  // round trips for the messages that making and placing the controls send.
+  for (const auto& mirror : mirrors_) Hook(*mirror);
 }
 
 WindowMirror::~WindowMirror() {
@@ -348,6 +353,23 @@ HFONT WindowMirror::Font(const controls::Font& font, int width) {
                   mono ? L"Courier New" : L"Microsoft Sans Serif");
   fonts_.push_back({font, width, handle});
   return handle;
+}
+
+void WindowMirror::Hook(Mirror& m) {
+  std::vector<HWND> handles{m.handle};
+  handles.insert(handles.end(), m.items.begin(), m.items.end());
+  if (m.inner != nullptr) handles.push_back(m.inner);
+  if (m.arrows != nullptr) handles.push_back(m.arrows);
+  for (HWND handle : handles) {
+    SetWindowSubclass(handle, ControlProc, 1, reinterpret_cast<DWORD_PTR>(&m));
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(handle);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 void WindowMirror::Make(controls::Control& control) {
@@ -408,20 +430,6 @@ void WindowMirror::Make(controls::Control& control) {
   Mirror& m = *mirror;
   mirrors_.push_back(std::move(mirror));
 
-  std::vector<HWND> handles{m.handle};
-  handles.insert(handles.end(), m.items.begin(), m.items.end());
-  if (m.inner != nullptr) handles.push_back(m.inner);
-  if (m.arrows != nullptr) handles.push_back(m.arrows);
-  for (HWND handle : handles) {
-    SetWindowSubclass(handle, ControlProc, 1, reinterpret_cast<DWORD_PTR>(&m));
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(handle);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
   for (Property p : {Property::Caption, Property::Items, Property::Text, Property::Enabled,
                      Property::Font, Property::TabStop})
     ShowProperty(m, p);

@@ -72,6 +72,8 @@ class WindowMirror {
   friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Make(controls::Control& control);
+  // Subclasses the control's windows (keys) and registers them with the tooltip (hints).
+  void Hook(Mirror& m);
   void Layout();
   void Place(Mirror& mirror);
   void ShowProperty(Mirror& mirror, controls::Property property);

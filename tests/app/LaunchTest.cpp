@@ -122,35 +122,104 @@ TEST_F(LaunchIn, TheWorkingFolderComesFromTheCommandLineTheConsoleOrDocuments) {
     const char* what;
     std::vector<std::string> options;
     bool console;
-    bool documents;            // the system knows a Documents folder (dir/Documents)
-    bool keyburnThere;         // Documents/Keyburn is there already
+    bool documents;     // the system knows a Documents folder (dir/Documents)
+    bool keyburnThere;  // Documents/Keyburn is there already
     std::size_t pathLimit;
-    int status;                // -1: the window opens
-    std::string workDir;       // relative to the test's folder, when the window opens
-    std::string error;         // part of the launch's error, when it does not
+    int status;           // -1: the window opens
+    std::string workDir;  // relative to the test's folder, when the window opens
+    std::string error;    // part of the launch's error, when it does not
     bool examplePlaced;
-    std::string notMade;       // a folder that must not have been made
+    std::string notMade;  // a folder that must not have been made
   };
   const std::vector<Case> cases = {
       {"a start from the Start menu makes Documents/Keyburn with the example key file",
-       {}, false, true, false, 4096, -1, "Documents/Keyburn", "", true, ""},
+       {},
+       false,
+       true,
+       false,
+       4096,
+       -1,
+       "Documents/Keyburn",
+       "",
+       true,
+       ""},
       {"a later start from the Start menu finds it and places nothing",
-       {}, false, true, true, 4096, -1, "Documents/Keyburn", "", false, ""},
+       {},
+       false,
+       true,
+       true,
+       4096,
+       -1,
+       "Documents/Keyburn",
+       "",
+       false,
+       ""},
       {"a start from a console works in the current folder",
-       {}, true, true, false, 4096, -1, "current", "", false, "Documents/Keyburn"},
+       {},
+       true,
+       true,
+       false,
+       4096,
+       -1,
+       "current",
+       "",
+       false,
+       "Documents/Keyburn"},
       {"--workdir with ~ works under the home folder, console or not",
-       {"--workdir", "~/Station 2"}, false, true, false, 4096, -1, "home/Station 2", "", false,
+       {"--workdir", "~/Station 2"},
+       false,
+       true,
+       false,
+       4096,
+       -1,
+       "home/Station 2",
+       "",
+       false,
        "Documents/Keyburn"},
       {"--workdir without ~ is taken as named",
-       {"--workdir=Line"}, true, false, false, 4096, -1, "current/Line", "", false, ""},
+       {"--workdir=Line"},
+       true,
+       false,
+       false,
+       4096,
+       -1,
+       "current/Line",
+       "",
+       false,
+       ""},
       {"a named folder whose files would pass the path limit is refused, not made",
-       {"--workdir", "~/" + std::string(60, 'a')}, true, true, false, 80, 2, "",
-       "keyburn: the folder's path is too long", false, "home/" + std::string(60, 'a')},
+       {"--workdir", "~/" + std::string(60, 'a')},
+       true,
+       true,
+       false,
+       80,
+       2,
+       "",
+       "keyburn: the folder's path is too long",
+       false,
+       "home/" + std::string(60, 'a')},
       {"Documents/Keyburn past the path limit is refused, not made",
-       {}, false, true, false, 20, 2, "", "too long", false, "Documents/Keyburn"},
+       {},
+       false,
+       true,
+       false,
+       20,
+       2,
+       "",
+       "too long",
+       false,
+       "Documents/Keyburn"},
       {"a start without a console nor a Documents folder is refused",
-       {}, false, false, false, 4096, 2, "", "keyburn: the Documents folder cannot be found.",
-       false, ""},
+       {},
+       false,
+       false,
+       false,
+       4096,
+       2,
+       "",
+       "keyburn: the Documents folder cannot be found.",
+       false,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,12 +268,14 @@ TEST_F(LaunchIn, AFolderThatCannotBeUsedIsNamedAsTheCommandLineNamedIt) {
   std::ofstream(platform.home / "taken") << "a file where a folder should be\n";
   const Launch launch = PrepareLaunch({"keyburn", "--workdir", "~/taken/sub"}, platform);
   EXPECT_EQ(launch.exitStatus, 2);
-  EXPECT_THAT(launch.error, HasSubstr("keyburn: cannot use '" + (platform.home / "taken/sub").string() +
-                                      "' as the working directory: the system says: "));
+  EXPECT_THAT(launch.error,
+              HasSubstr("keyburn: cannot use '" + (platform.home / "taken/sub").string() +
+                        "' as the working directory: the system says: "));
 }
 
 TEST_F(LaunchIn, AWindowlessCommandWritesThroughThePlatform) {
-  const Launch missing = PrepareLaunch({"keyburn", "--workdir=~/Győr", "--export=Missing"}, platform);
+  const Launch missing =
+      PrepareLaunch({"keyburn", "--workdir=~/Győr", "--export=Missing"}, platform);
   EXPECT_FALSE(missing.openWindow);
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_THAT(platform.err.str(), HasSubstr("keyburn: no workfile \"Missing\""));
@@ -223,10 +294,10 @@ TEST_F(LaunchIn, TheProbedStationReportsItsFirstStatusTextOnceAndEndsTheLoop) {
     controls::CountingBeeper beeper;
     std::vector<std::string> printed;
     int quits = 0;
-    Station station(launch, clock, beeper,
-                    {[&quits] { ++quits; },
-                     [&printed](const std::string& line) { printed.push_back(line); }},
-                    std::chrono::steady_clock::now());
+    Station station(
+        launch, clock, beeper,
+        {[&quits] { ++quits; }, [&printed](const std::string& line) { printed.push_back(line); }},
+        std::chrono::steady_clock::now());
     ASSERT_NE(station.Simulator(), nullptr);
     EXPECT_TRUE(printed.empty()) << "nothing before the run's first tick";
     clock.Advance(5000);

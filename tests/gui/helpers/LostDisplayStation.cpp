@@ -18,9 +18,9 @@
 #include "gui/ApplicationSetup.h"
 #include "gui/DisplayLoss.h"
 #include "gui/MainWindowView.h"
+#include "gui/PosixPlatform.h"
 #include "gui/QtBeeper.h"
 #include "gui/SimulatorWindow.h"
-#include "gui/PosixPlatform.h"
 #include "sim/SimulatedProgrammer.h"
 
 int main(int argc, char** argv) {
