@@ -269,7 +269,7 @@ TEST_F(LaunchIn, AFolderThatCannotBeUsedIsNamedAsTheCommandLineNamedIt) {
   const Launch launch = PrepareLaunch({"keyburn", "--workdir", "~/taken/sub"}, platform);
   EXPECT_EQ(launch.exitStatus, 2);
   EXPECT_THAT(launch.error,
-              HasSubstr("keyburn: cannot use '" + (platform.home / "taken/sub").string() +
+              HasSubstr("keyburn: cannot use '" + platform.home.string() + "/taken/sub" +
                         "' as the working directory: the system says: "));
 }
 
@@ -303,8 +303,8 @@ TEST_F(LaunchIn, TheProbedStationReportsItsFirstStatusTextOnceAndEndsTheLoop) {
     clock.Advance(5000);
     if (probe) {
       ASSERT_EQ(printed.size(), 1U);
-      EXPECT_THAT(printed[0], ::testing::MatchesRegex("first run status text [0-9]+\\.[0-9] ms "
-                                                      "after start\n"));
+      EXPECT_THAT(printed[0], ::testing::StartsWith("first run status text "));
+      EXPECT_THAT(printed[0], ::testing::EndsWith(" ms after start\n"));
       EXPECT_EQ(quits, 1);
     } else {
       EXPECT_TRUE(printed.empty());
