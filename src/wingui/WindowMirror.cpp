@@ -318,6 +318,7 @@ WindowMirror::WindowMirror(controls::Window& model, Options options, Hooks hooks
   for (controls::Control* control : model_.Controls())
     if (std::find(options.skip.begin(), options.skip.end(), control) == options.skip.end())
       Make(*control);
+  whole_ = true;
   Layout();
   // The key handling and the hints come last, once every control shows its state in its
   // place: every message to a subclassed control passes comctl32's subclass chain, which
@@ -578,7 +579,9 @@ int WindowMirror::NeededWidth(const Mirror& m) {
 }
 
 void WindowMirror::Place(Mirror& m) {
-  if (m.font == nullptr) return;  // not yet made whole
+  // Not yet made whole: while the window is being made, each control is placed once,
+  // by the Layout() that follows, not again for each property it is first given.
+  if (m.font == nullptr || !whole_) return;
   if (m.kind == Kind::WordField || m.kind == Kind::Spin) {
     // Four characters of a word field's font fill its design width: thin margins, set
     // again after each font, which brings the system's wider ones back.

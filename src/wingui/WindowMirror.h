@@ -91,6 +91,7 @@ class WindowMirror {
   Hooks hooks_;
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
+  bool whole_ = false;  // every control made: placing may begin
   UINT dpi_ = 96;
   std::vector<std::unique_ptr<Mirror>> mirrors_;
   struct MadeFont {
