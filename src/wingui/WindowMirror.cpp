@@ -325,7 +325,13 @@ WindowMirror::WindowMirror(controls::Window& model, Options options, Hooks hooks
   for (controls::Control* control : model_.Controls())
     if (std::find(options.skip.begin(), options.skip.end(), control) == options.skip.end())
       Make(*control);
+  whole_ = true;
   Layout();
+  // The key handling and the hints come last, once every control shows its state in its
+  // place: every message to a subclassed control passes comctl32's subclass chain, which
+  // under Wine asks the wineserver for the window's property each time, thousands of
+  // round trips for the messages that making and placing the controls send.
+  for (const auto& mirror : mirrors_) Hook(*mirror);
 }
 
 WindowMirror::~WindowMirror() {
@@ -375,6 +381,17 @@ HFONT WindowMirror::Font(const controls::Font& font) {
                   mono ? L"Courier New" : L"Microsoft Sans Serif");
   fonts_.push_back({font, handle});
   return handle;
+}
+
+void WindowMirror::Hook(Mirror& m) {
+  std::vector<HWND> handles{m.handle};
+  handles.insert(handles.end(), m.items.begin(), m.items.end());
+  if (m.inner != nullptr) handles.push_back(m.inner);
+  if (m.arrows != nullptr) handles.push_back(m.arrows);
+  for (HWND handle : handles) {
+    SetWindowSubclass(handle, ControlProc, 1, reinterpret_cast<DWORD_PTR>(&m));
+    tips_->Add(handle, handle == m.handle && (m.kind == Kind::Radio || m.kind == Kind::Group));
+  }
 }
 
 void WindowMirror::Make(controls::Control& control) {
@@ -434,14 +451,6 @@ void WindowMirror::Make(controls::Control& control) {
   Mirror& m = *mirror;
   mirrors_.push_back(std::move(mirror));
 
-  std::vector<HWND> handles{m.handle};
-  handles.insert(handles.end(), m.items.begin(), m.items.end());
-  if (m.inner != nullptr) handles.push_back(m.inner);
-  if (m.arrows != nullptr) handles.push_back(m.arrows);
-  for (HWND handle : handles) {
-    SetWindowSubclass(handle, ControlProc, 1, reinterpret_cast<DWORD_PTR>(&m));
-    tips_->Add(handle, handle == m.handle && (m.kind == Kind::Radio || m.kind == Kind::Group));
-  }
   for (Property p : {Property::Caption, Property::Items, Property::Text, Property::Enabled,
                      Property::Font, Property::TabStop})
     ShowProperty(m, p);
@@ -704,7 +713,9 @@ void WindowMirror::MoveTo(Mirror& m, const controls::Rect& place) {
 }
 
 void WindowMirror::Place(Mirror& m) {
-  if (m.font == nullptr) return;  // not yet made whole
+  // Not yet made whole: while the window is being made, each control is placed once,
+  // by the Layout() that follows, not again for each property it is first given.
+  if (m.font == nullptr || !whole_) return;
   if (m.kind != Kind::Label) {
     Show(controls::FitTextsOf(FitWindow(), *m.control, Measuring()));
     return;

@@ -88,6 +88,8 @@ class WindowMirror final : public controls::KeyHost {
   friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Make(controls::Control& control);
+  // Subclasses the control's windows (keys) and registers them with the tooltip (hints).
+  void Hook(Mirror& m);
   // Places every control as the model's text fit answers.
   void Layout();
   // Fits a control again after its text or font has changed.
@@ -121,6 +123,7 @@ class WindowMirror final : public controls::KeyHost {
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
   std::unique_ptr<HintTips> tips_;
+  bool whole_ = false;  // every control made: placing may begin
   UINT dpi_ = 96;
   std::vector<std::unique_ptr<Mirror>> mirrors_;
   struct MadeFont {

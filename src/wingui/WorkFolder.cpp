@@ -24,7 +24,7 @@ std::optional<std::filesystem::path> DocumentsFolder() {
   }
   std::filesystem::path folder(documents);
   CoTaskMemFree(documents);
-  return folder / L"Keyburn";
+  return folder;
 }
 
 std::filesystem::path ProfileFolder() {
@@ -101,6 +101,30 @@ void PlaceExampleKeys(const std::filesystem::path& programFolder,
   std::error_code ignored;
   std::filesystem::copy_file(programFolder / kExampleKeys, dir / kExampleKeys,
                              std::filesystem::copy_options::skip_existing, ignored);
+}
+
+WindowsPlatform::WindowsPlatform(const Console& console, std::filesystem::path programFolder)
+    : console_(console),
+      programFolder_(std::move(programFolder)),
+      errorLines_(console),
+      errors_(&errorLines_) {}
+
+WindowsPlatform::~WindowsPlatform() { errors_.flush(); }
+
+std::optional<std::filesystem::path> WindowsPlatform::DocumentsFolder() const {
+  return wingui::DocumentsFolder();
+}
+
+std::error_code WindowsPlatform::Out(std::string_view bytes) {
+  // An export's or a report's bytes, whose format decides its line ends.
+  console_.OutBytes(bytes);
+  return {};
+}
+
+int WindowsPlatform::LineBuffer::sync() {
+  console_.Err(str());
+  str({});
+  return 0;
 }
 
 }  // namespace kb::wingui

@@ -7,6 +7,7 @@
 //   lost_display_station <working folder>   (DISPLAY names the X server to use)
 #include <QApplication>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,8 +18,9 @@
 #include "gui/ApplicationSetup.h"
 #include "gui/DisplayLoss.h"
 #include "gui/MainWindowView.h"
+#include "gui/PosixPlatform.h"
 #include "gui/QtBeeper.h"
-#include "sim/StationPorts.h"
+#include "sim/SimulatedProgrammer.h"
 #include "sim/window/SimulatorWindow.h"
 
 int main(int argc, char** argv) {
@@ -26,8 +28,9 @@ int main(int argc, char** argv) {
     std::fputs("usage: lost_display_station <working folder>\n", stderr);
     return 2;
   }
+  kb::gui::PosixPlatform platform;
   const kb::app::Launch launch =
-      kb::app::PrepareLaunch({"keyburn", "--simulate", "--workdir", argv[1]}, "");
+      kb::app::PrepareLaunch({"keyburn", "--simulate", "--workdir", argv[1]}, platform);
   if (!launch.openWindow) {
     std::fputs(launch.error.c_str(), stderr);
     return launch.exitStatus;
@@ -37,10 +40,10 @@ int main(int argc, char** argv) {
 
   kb::controls::SystemClock clock;
   kb::gui::QtBeeper beeper;
-  kb::sim::StationPorts ports(clock, {}, launch.command.simulatedPort);
-  kb::sim::SimulatedProgrammer* simulator = ports.Simulator();
-  kb::app::TKbrn kbrn(kb::app::Host{clock, beeper, ports.Device(), launch.workDir,
-                                    [] { QCoreApplication::exit(0); }});
+  kb::app::Station station(launch, clock, beeper, {[] { QCoreApplication::exit(0); }, {}},
+                           std::chrono::steady_clock::now());
+  kb::app::TKbrn& kbrn = station.Model();
+  kb::sim::SimulatedProgrammer* simulator = station.Simulator();
   kb::sim::SimulatorWindow simulatorForm(*simulator, launch.command.simulatedPort, clock, beeper);
   kb::gui::MainWindowView view(kbrn);
   view.show();
