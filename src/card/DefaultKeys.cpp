@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "store/AtomicFile.h"
-
 namespace kb::card {
 
 namespace {
@@ -71,20 +69,6 @@ DefaultKeysResult ParseDefaultKeys(std::string_view content, std::string_view fi
                    " keys found, ten expected (five for Key1, then five for Key2)");
   }
   return {table, {}};
-}
-
-DefaultKeysResult LoadDefaultKeys(const std::filesystem::path& file) {
-  // Messages name the file, not the folder: the panel shows them to the operator.
-  const std::string name = file.filename().string();
-  const store::ReadResult read = store::ReadFileUpTo(file, kMaxDefaultKeysBytes);
-  switch (read.status) {
-    case store::ReadStatus::Read: return ParseDefaultKeys(read.bytes, name);
-    case store::ReadStatus::Missing: return Failure(name + ": file not found");
-    case store::ReadStatus::Unreadable: break;
-    case store::ReadStatus::TooLarge: return Failure(name + ": too large for a key file");
-    case store::ReadStatus::NotAFile: return Failure(name + ": not a regular file");
-  }
-  return Failure(name + ": cannot be read");
 }
 
 }  // namespace kb::card

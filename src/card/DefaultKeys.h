@@ -1,7 +1,7 @@
 #pragma once
 // The ten default manufacturer keys, used when the programmer's own key table
 // fails its checksum. They are not part of the program: they come from the text
-// file HcsKeys.txt in the working directory.
+// file HcsKeys.txt in the working directory (read by store::LoadDefaultKeys).
 //
 // File form:
 //   - lines are separated by LF or CR LF; blanks and tabs around a line are ignored;
@@ -18,7 +18,6 @@
 //   "HcsKeys.txt line 4: expected 16 upper-case hexadecimal digits, found 15 characters".
 // The messages never repeat a key's digits.
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,12 +39,5 @@ struct DefaultKeysResult {
 
 // Ten keys with comments fit easily; a larger file is not read whole.
 inline constexpr std::size_t kMaxDefaultKeysBytes = std::size_t{64} * 1024;
-
-// Reads and parses `file` (normally kDefaultKeysFile in the working directory). A
-// missing file gives "<file>: file not found", one that cannot be read
-// "<file>: cannot be read", one that is no regular file (a folder, a FIFO)
-// "<file>: not a regular file", one larger than kMaxDefaultKeysBytes
-// "<file>: too large for a key file". Messages name the file without its folder.
-[[nodiscard]] DefaultKeysResult LoadDefaultKeys(const std::filesystem::path& file);
 
 }  // namespace kb::card

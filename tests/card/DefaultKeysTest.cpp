@@ -6,6 +6,7 @@
 #include <string>
 
 #include "card/DefaultKeys.h"
+#include "store/DefaultKeysFile.h"
 
 namespace kb::card {
 namespace {
@@ -94,23 +95,23 @@ class DefaultKeysFile : public ::testing::Test {
 };
 
 TEST_F(DefaultKeysFile, LoadsAGoodFile) {
-  ExpectDemoTable(LoadDefaultKeys(Write(TenKeys("\r\n"))));
+  ExpectDemoTable(store::LoadDefaultKeys(Write(TenKeys("\r\n"))));
 }
 
 TEST_F(DefaultKeysFile, NamesTheFileWithoutItsFolderInErrors) {
   const auto file = Write("0123\n");
-  const DefaultKeysResult bad = LoadDefaultKeys(file);
+  const DefaultKeysResult bad = store::LoadDefaultKeys(file);
   EXPECT_FALSE(bad.table.has_value());
   EXPECT_EQ(bad.error,
             file.filename().string() +
                 " line 1: expected 16 upper-case hexadecimal digits, found 4 characters");
 
   const auto missing = dir_ / "NoSuchKeys.txt";
-  const DefaultKeysResult none = LoadDefaultKeys(missing);
+  const DefaultKeysResult none = store::LoadDefaultKeys(missing);
   EXPECT_FALSE(none.table.has_value());
   EXPECT_EQ(none.error, "NoSuchKeys.txt: file not found");
 
-  const DefaultKeysResult directory = LoadDefaultKeys(dir_);
+  const DefaultKeysResult directory = store::LoadDefaultKeys(dir_);
   EXPECT_FALSE(directory.table.has_value());
   EXPECT_EQ(directory.error, dir_.filename().string() + ": not a regular file");
 }
@@ -118,14 +119,14 @@ TEST_F(DefaultKeysFile, NamesTheFileWithoutItsFolderInErrors) {
 TEST_F(DefaultKeysFile, AFileLargerThanAnyKeyFileIsRefusedUnread) {
   // Ten good keys, then comment lines past the limit.
   const auto file = Write(TenKeys("\n") + std::string(kMaxDefaultKeysBytes, '#'));
-  const DefaultKeysResult big = LoadDefaultKeys(file);
+  const DefaultKeysResult big = store::LoadDefaultKeys(file);
   EXPECT_FALSE(big.table.has_value());
   EXPECT_EQ(big.error, file.filename().string() + ": too large for a key file");
 }
 
 TEST(DefaultKeys, ShippedExampleIsAValidKeyFile) {
   const auto example = std::filesystem::path(KEYBURN_SOURCE_DIR) / "config" / "HcsKeys.example.txt";
-  const DefaultKeysResult result = LoadDefaultKeys(example);
+  const DefaultKeysResult result = store::LoadDefaultKeys(example);
   EXPECT_TRUE(result.table.has_value()) << result.error;
 }
 

@@ -4,6 +4,7 @@
 #include "card/DefaultKeys.h"
 #include "card/window/KeyFields.h"
 #include "programmer/Protocol.h"
+#include "store/DefaultKeysFile.h"
 
 namespace kb::programmer {
 
@@ -18,7 +19,7 @@ KeyTableLoad LoadKeyTable(app::TKbrn& kbrn) {
   } else {
     // Read afresh each time, so a corrected file counts from the next start of the run.
     card::DefaultKeysResult defaults =
-        card::LoadDefaultKeys(kbrn.GetHost().workDir / card::kDefaultKeysFile);
+        store::LoadDefaultKeys(kbrn.GetHost().workDir / card::kDefaultKeysFile);
     if (defaults.table) {
       kbrn.KeyTable = *defaults.table;
     } else {

@@ -14,6 +14,7 @@
 #include "card/DefaultKeys.h"
 #include "line/Outbox.h"
 #include "store/AtomicFile.h"
+#include "store/DefaultKeysFile.h"
 #include "store/FileCalls.h"
 #include "store/Journal.h"
 #include "store/JournalRecovery.h"
@@ -88,7 +89,7 @@ TEST(NotRegularFiles, EveryReaderTakesAFifoForAFileThatIsNotRegular) {
     EXPECT_EQ(check.fault, store::StartFileFault::NotAFile) << file;
 
   EXPECT_EQ(app::ReadStationOptions(dir / "Keyburn.ini").status, ReadStatus::NotAFile);
-  EXPECT_EQ(card::LoadDefaultKeys(dir / "HcsKeys.txt").error, "HcsKeys.txt: not a regular file");
+  EXPECT_EQ(store::LoadDefaultKeys(dir / "HcsKeys.txt").error, "HcsKeys.txt: not a regular file");
 
   // The workfile's main file is damaged, its whole backup is read; the temporary files
   // of that name hold no card and stay as they are.
