@@ -59,6 +59,32 @@ TEST(WindowPlacement, ALaterSecondWindowTakesASideTheEarlierOnesLeaveFree) {
     EXPECT_EQ(PlaceBeside(main, 300, 400, screen, 16, row.taken), row.place) << row.what;
 }
 
+// What a later second window must leave to an earlier one: nothing while that is
+// hidden, the frame the operator moved it to, else the place it is given beside the
+// main window (its own earlier windows passed over), wherever it is seen now.
+TEST(WindowPlacement, AnEarlierSecondWindowTakesItsPlaceBesideOrWhereTheOperatorPutIt) {
+  const Rect main{100, 100, 638, 454};
+  const Rect screen{0, 0, 1920, 1080};
+  const Rect seen{1200, 500, 300, 400};
+  const Rect right{754, 100, 300, 400};
+  const struct {
+    const char* what;
+    std::optional<Rect> shown;
+    bool follows;
+    std::vector<Rect> takenBefore;
+    std::optional<Rect> taken;
+  } rows[] = {
+      {"hidden", std::nullopt, true, {}, std::nullopt},
+      {"hidden after the operator moved it", std::nullopt, false, {}, std::nullopt},
+      {"moved by the operator: where it is", seen, false, {right}, seen},
+      {"following: beside the main window, not where it is seen", seen, true, {}, right},
+      {"following, right taken before it: below", seen, true, {right}, Rect{100, 570, 300, 400}},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(TakenFrame(main, row.shown, row.follows, screen, row.takenBefore), row.taken)
+        << row.what;
+}
+
 // The second window follows the main window wherever that goes, until it is seen
 // somewhere it was not put: the operator's place, kept from then on. A window system
 // that reports a place late (after the next was asked for) is not the operator.
