@@ -29,27 +29,27 @@ void SetThinMargins(HWND edit) {
   SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
 }
 
-class WordFieldMirror final : public WindowMirror::Mirror {
+constexpr DWORD kFieldStyle = ES_LEFT | ES_AUTOHSCROLL;
+
+class WordFieldMirror final : public KindMirror<controls::Edit> {
  public:
   WordFieldMirror(controls::Edit& field, WindowMirror& window, int number)
-      : Mirror(field, window, number), field_(field) {
-    handle = MakeChild(*this, WC_EDITW, ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-  }
+      : KindMirror(field, window, number, WC_EDITW, kFieldStyle, WS_EX_CLIENTEDGE) {}
 
   bool Show(Property p) override {
     if (p != Property::Text && p != Property::Caret && p != Property::MaxLength) return false;
-    SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(std::max(field_.MaxLength(), 0)), 0);
-    SetText(handle, Wide(field_.Text()));
-    SendMessageW(handle, EM_SETSEL, static_cast<WPARAM>(field_.Caret()), field_.Caret());
+    SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(std::max(model_.MaxLength(), 0)), 0);
+    SetText(handle, Wide(model_.Text()));
+    SendMessageW(handle, EM_SETSEL, static_cast<WPARAM>(model_.Caret()), model_.Caret());
     return false;
   }
 
   void ShowEnabled() override {
     // A disabled word field still shows its marks in their colours: it is read-only and
     // takes no caret, where a disabled system edit would grey every mark out.
-    SendMessageW(handle, EM_SETREADONLY, field_.Enabled() ? FALSE : TRUE, 0);
+    SendMessageW(handle, EM_SETREADONLY, model_.Enabled() ? FALSE : TRUE, 0);
     InvalidateRect(handle, nullptr, TRUE);
-    if (!field_.Enabled() && GetFocus() == handle) SetFocus(Window());
+    if (!model_.Enabled() && GetFocus() == handle) SetFocus(Window());
   }
 
   [[nodiscard]] int NeededWidth(HDC /*measuring*/) const override { return 0; }
@@ -65,7 +65,7 @@ class WordFieldMirror final : public WindowMirror::Mirror {
       case WM_LBUTTONDBLCLK:
       case WM_RBUTTONDOWN:
         // A field the model has disabled takes no caret.
-        if (!field_.Enabled()) return 0;
+        if (!model_.Enabled()) return 0;
         break;
       case WM_PASTE:
       case WM_CUT:
@@ -84,23 +84,19 @@ class WordFieldMirror final : public WindowMirror::Mirror {
     return result;
   }
 
-  void TellCaret() override { field_.SetCaret(Selection(handle).second); }
+  void TellCaret() override { model_.SetCaret(Selection(handle).second); }
 
   [[nodiscard]] bool TakesCharacters() const override { return true; }
 
   [[nodiscard]] Background Paints() const override {
-    return field_.Enabled() ? Background::Window : Mirror::Paints();
+    return model_.Enabled() ? Background::Window : Mirror::Paints();
   }
-
- private:
-  controls::Edit& field_;
 };
 
-class SpinMirror final : public WindowMirror::Mirror {
+class SpinMirror final : public KindMirror<controls::SpinEdit> {
  public:
   SpinMirror(controls::SpinEdit& spin, WindowMirror& window, int number)
-      : Mirror(spin, window, number), spin_(spin) {
-    handle = MakeChild(*this, WC_EDITW, ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+      : KindMirror(spin, window, number, WC_EDITW, kFieldStyle, WS_EX_CLIENTEDGE) {
     arrows = MakeChild(*this, UPDOWN_CLASSW, UDS_ARROWKEYS);
     SendMessageW(arrows, UDM_SETRANGE32, 0, 100);
   }
@@ -121,7 +117,7 @@ class SpinMirror final : public WindowMirror::Mirror {
   }
 
   void Step(int delta) override {
-    spin_.Step(delta);
+    model_.Step(delta);
     ShowText();
   }
 
@@ -129,22 +125,22 @@ class SpinMirror final : public WindowMirror::Mirror {
     switch (message) {
       case WM_PASTE:  // from the edit's menu
         TellCaret();
-        spin_.Paste(owner->ClipboardText());
+        model_.Paste(owner->ClipboardText());
         return 0;
       case WM_CUT:
       case WM_COPY:
         TellCaret();
         if (message == WM_CUT)
-          spin_.Cut(*owner);
+          model_.Cut(*owner);
         else
-          spin_.Copy(*owner);
+          model_.Copy(*owner);
         return 0;
       case WM_CLEAR:
       case WM_UNDO: return 0;
       case WM_LBUTTONDOWN: {
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
         TellCaret();
-        spin_.Click();
+        model_.Click();
         return result;
       }
       default: break;
@@ -156,7 +152,7 @@ class SpinMirror final : public WindowMirror::Mirror {
 
   void TellCaret() override {
     const auto [start, end] = Selection(handle);
-    if (start != spin_.SelStart() || end - start != spin_.SelLength()) spin_.Select(start, end);
+    if (start != model_.SelStart() || end - start != model_.SelLength()) model_.Select(start, end);
   }
 
   [[nodiscard]] bool TakesCharacters() const override { return true; }
@@ -164,11 +160,9 @@ class SpinMirror final : public WindowMirror::Mirror {
 
  private:
   void ShowText() {
-    SetText(handle, Wide(spin_.Text()));
-    SendMessageW(handle, EM_SETSEL, static_cast<WPARAM>(spin_.Anchor()), spin_.Caret());
+    SetText(handle, Wide(model_.Text()));
+    SendMessageW(handle, EM_SETSEL, static_cast<WPARAM>(model_.Anchor()), model_.Caret());
   }
-
-  controls::SpinEdit& spin_;
 };
 
 }  // namespace
@@ -182,11 +176,8 @@ std::pair<int, int> Selection(HWND edit) {
 
 std::unique_ptr<WindowMirror::Mirror> MakeField(controls::Control& control, WindowMirror& window,
                                                 int id) {
-  if (auto* field = dynamic_cast<controls::Edit*>(&control))
-    return std::make_unique<WordFieldMirror>(*field, window, id);
-  if (auto* spin = dynamic_cast<controls::SpinEdit*>(&control))
-    return std::make_unique<SpinMirror>(*spin, window, id);
-  return nullptr;
+  if (auto field = MakeAs<controls::Edit, WordFieldMirror>(control, window, id)) return field;
+  return MakeAs<controls::SpinEdit, SpinMirror>(control, window, id);
 }
 
 }  // namespace kb::wingui

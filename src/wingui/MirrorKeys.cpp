@@ -19,6 +19,18 @@ namespace {
 
 bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// The keys the model knows by name.
+struct NamedKey {
+  WPARAM virtualKey;
+  Key key;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {VK_TAB, Key::Tab},       {VK_ESCAPE, Key::Escape}, {VK_DELETE, Key::Delete},
+    {VK_INSERT, Key::Insert}, {VK_LEFT, Key::Left},     {VK_RIGHT, Key::Right},
+    {VK_UP, Key::Up},         {VK_DOWN, Key::Down},     {VK_HOME, Key::Home},
+    {VK_END, Key::End},       {VK_PRIOR, Key::PageUp},  {VK_NEXT, Key::PageDown},
+};
+
 }  // namespace
 
 // Backspace and Enter come with the WM_CHAR that follows them, as every typed character
@@ -27,31 +39,20 @@ controls::KeyEvent KeyDown(UINT message, WPARAM virtualKey, LPARAM data) {
   controls::KeyEvent key{.shift = Held(VK_SHIFT), .ctrl = Held(VK_CONTROL)};
   // Alt held: bit 29 of a system key's data (F10 is a system key without Alt).
   key.alt = message == WM_SYSKEYDOWN ? (data & (LPARAM{1} << 29)) != 0 : Held(VK_MENU);
-  switch (virtualKey) {
-    case VK_TAB: key.key = Key::Tab; break;
-    case VK_ESCAPE: key.key = Key::Escape; break;
-    case VK_DELETE: key.key = Key::Delete; break;
-    case VK_INSERT: key.key = Key::Insert; break;
-    case VK_LEFT: key.key = Key::Left; break;
-    case VK_RIGHT: key.key = Key::Right; break;
-    case VK_UP: key.key = Key::Up; break;
-    case VK_DOWN: key.key = Key::Down; break;
-    case VK_HOME: key.key = Key::Home; break;
-    case VK_END: key.key = Key::End; break;
-    case VK_PRIOR: key.key = Key::PageUp; break;
-    case VK_NEXT: key.key = Key::PageDown; break;
-    default:
-      if (virtualKey >= VK_F1 && virtualKey <= VK_F12) {
-        key.key =
-            static_cast<Key>(static_cast<int>(Key::F1) + static_cast<int>(virtualKey - VK_F1));
-      } else if (((virtualKey >= 'A' && virtualKey <= 'Z') ||
-                  (virtualKey >= '0' && virtualKey <= '9')) &&
-                 key.ctrl != key.alt) {
-        // A letter or digit with Ctrl or with Alt: the key's own letter.
-        key.key = Key::Character;
-        key.character = static_cast<char32_t>(virtualKey);
-      }
-      break;
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.virtualKey == virtualKey) {
+      key.key = named.key;
+      return key;
+    }
+  }
+  if (virtualKey >= VK_F1 && virtualKey <= VK_F12) {
+    key.key = static_cast<Key>(static_cast<int>(Key::F1) + static_cast<int>(virtualKey - VK_F1));
+  } else if (((virtualKey >= 'A' && virtualKey <= 'Z') ||
+              (virtualKey >= '0' && virtualKey <= '9')) &&
+             key.ctrl != key.alt) {
+    // A letter or digit with Ctrl or with Alt: the key's own letter.
+    key.key = Key::Character;
+    key.character = static_cast<char32_t>(virtualKey);
   }
   return key;
 }

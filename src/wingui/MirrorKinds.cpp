@@ -42,14 +42,17 @@ int TextWidth(HDC measuring, const Mirror& mirror, const std::string& text, bool
 
 WPARAM CheckState(bool checked) { return checked ? BST_CHECKED : BST_UNCHECKED; }
 
-class ComboMirror final : public Mirror {
+bool Editable(const controls::ComboBox& box) {
+  return box.Style() == controls::ComboStyle::DropDown;
+}
+
+class ComboMirror final : public KindMirror<controls::ComboBox> {
  public:
   ComboMirror(controls::ComboBox& box, WindowMirror& window, int number)
-      : Mirror(box, window, number), box_(box) {
-    const bool editable = box_.Style() == controls::ComboStyle::DropDown;
-    handle = MakeChild(*this, WC_COMBOBOXW,
-                       WS_VSCROLL | (editable ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST));
-    if (editable) {
+      : KindMirror(
+            box, window, number, WC_COMBOBOXW,
+            WS_VSCROLL | (Editable(box) ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST)) {
+    if (Editable(box)) {
       COMBOBOXINFO info{};
       info.cbSize = sizeof(info);
       GetComboBoxInfo(handle, &info);
@@ -66,9 +69,9 @@ class ComboMirror final : public Mirror {
 
   [[nodiscard]] int NeededWidth(HDC measuring) const override {
     // An editable box holds names typed by the operator: no width is enough for all.
-    if (box_.Style() == controls::ComboStyle::DropDown) return 0;
+    if (Editable(model_)) return 0;
     int widest = 0;
-    for (const auto& item : box_.Items())
+    for (const auto& item : model_.Items())
       widest = std::max(widest, TextWidth(measuring, *this, item, false));
     // The box's frame and arrow, as the system lays them out around its text.
     COMBOBOXINFO info{};
@@ -89,21 +92,23 @@ class ComboMirror final : public Mirror {
 
   void Command(HWND /*from*/, WORD code) override {
     if (code == CBN_SELCHANGE) {
-      box_.OperatorSelect(static_cast<int>(SendMessageW(handle, CB_GETCURSEL, 0, 0)));
+      model_.OperatorSelect(static_cast<int>(SendMessageW(handle, CB_GETCURSEL, 0, 0)));
       ShowItems();
     } else if (code == CBN_EDITCHANGE) {
-      box_.OperatorType(Utf8(WindowText(handle)));
+      model_.OperatorType(Utf8(WindowText(handle)));
     } else if (code == CBN_DROPDOWN || code == CBN_CLOSEUP) {
-      box_.SetDropped(code == CBN_DROPDOWN);
+      model_.SetDropped(code == CBN_DROPDOWN);
     }
   }
 
  private:
-  void LimitText() { SendMessageW(handle, CB_LIMITTEXT, static_cast<WPARAM>(box_.MaxLength()), 0); }
+  void LimitText() {
+    SendMessageW(handle, CB_LIMITTEXT, static_cast<WPARAM>(model_.MaxLength()), 0);
+  }
 
   // The list filled anew only where its items changed: refilling it closes an open list.
   void ShowItems() {
-    const auto& texts = box_.Items();
+    const auto& texts = model_.Items();
     bool same = static_cast<std::size_t>(SendMessageW(handle, CB_GETCOUNT, 0, 0)) == texts.size();
     for (std::size_t i = 0; same && i < texts.size(); ++i) {
       const auto length = SendMessageW(handle, CB_GETLBTEXTLEN, i, 0);
@@ -117,50 +122,42 @@ class ComboMirror final : public Mirror {
       for (const auto& item : texts)
         SendMessageW(handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
     }
-    if (SendMessageW(handle, CB_GETCURSEL, 0, 0) != box_.ItemIndex())
-      SendMessageW(handle, CB_SETCURSEL, static_cast<WPARAM>(box_.ItemIndex()), 0);
-    if (box_.Style() == controls::ComboStyle::DropDown) SetText(handle, Wide(box_.Text()));
+    if (SendMessageW(handle, CB_GETCURSEL, 0, 0) != model_.ItemIndex())
+      SendMessageW(handle, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex()), 0);
+    if (Editable(model_)) SetText(handle, Wide(model_.Text()));
   }
-
-  controls::ComboBox& box_;
 };
 
-class CheckMirror final : public Mirror {
+class CheckMirror final : public KindMirror<controls::CheckBox> {
  public:
   CheckMirror(controls::CheckBox& box, WindowMirror& window, int number)
-      : Mirror(box, window, number), box_(box) {
-    handle = MakeChild(*this, WC_BUTTONW, BS_AUTOCHECKBOX);
-  }
+      : KindMirror(box, window, number, WC_BUTTONW, BS_AUTOCHECKBOX) {}
 
   bool Show(Property p) override {
     if (p != Property::Caption && p != Property::Checked) return false;
-    SetText(handle, Wide(box_.Caption()));
-    SendMessageW(handle, BM_SETCHECK, CheckState(box_.Checked()), 0);
+    SetText(handle, Wide(model_.Caption()));
+    SendMessageW(handle, BM_SETCHECK, CheckState(model_.Checked()), 0);
     return p == Property::Caption;
   }
 
   [[nodiscard]] int NeededWidth(HDC measuring) const override {
-    return TextWidth(measuring, *this, box_.Caption(), true) + MarkWidth(*this);
+    return TextWidth(measuring, *this, model_.Caption(), true) + MarkWidth(*this);
   }
 
   void Command(HWND /*from*/, WORD code) override {
     if (code != BN_CLICKED) return;
-    box_.Click();
-    SendMessageW(handle, BM_SETCHECK, CheckState(box_.Checked()), 0);
+    model_.Click();
+    SendMessageW(handle, BM_SETCHECK, CheckState(model_.Checked()), 0);
   }
 
   [[nodiscard]] Background Paints() const override { return Background::System; }
-
- private:
-  controls::CheckBox& box_;
 };
 
-class RadioMirror final : public Mirror {
+class RadioMirror final : public KindMirror<controls::RadioGroup> {
  public:
   RadioMirror(controls::RadioGroup& group, WindowMirror& window, int number)
-      : Mirror(group, window, number), group_(group) {
-    handle = MakeChild(*this, WC_BUTTONW, BS_GROUPBOX);
-    for (std::size_t i = 0; i < group_.Items().size(); ++i)
+      : KindMirror(group, window, number, WC_BUTTONW, BS_GROUPBOX) {
+    for (std::size_t i = 0; i < model_.Items().size(); ++i)
       items.push_back(MakeChild(*this, WC_BUTTONW, BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0)));
   }
 
@@ -171,8 +168,8 @@ class RadioMirror final : public Mirror {
   }
 
   [[nodiscard]] int NeededWidth(HDC measuring) const override {
-    int widest = TextWidth(measuring, *this, group_.Caption(), true) + Scale(16);
-    for (const auto& item : group_.Items())
+    int widest = TextWidth(measuring, *this, model_.Caption(), true) + Scale(16);
+    for (const auto& item : model_.Items())
       widest = std::max(widest, TextWidth(measuring, *this, item, true) + MarkWidth(*this) +
                                     Scale(kRadioItemInset));
     return widest;
@@ -193,7 +190,7 @@ class RadioMirror final : public Mirror {
   void Command(HWND from, WORD code) override {
     if (code != BN_CLICKED) return;
     for (std::size_t i = 0; i < items.size(); ++i)
-      if (items[i] == from) group_.Click(static_cast<int>(i));
+      if (items[i] == from) model_.Click(static_cast<int>(i));
     ShowItems();
   }
 
@@ -202,63 +199,53 @@ class RadioMirror final : public Mirror {
 
  private:
   void ShowItems() {
-    SetText(handle, Wide(group_.Caption()));
+    SetText(handle, Wide(model_.Caption()));
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i < group_.Items().size()) SetText(items[i], Wide(group_.Items()[i]));
-      SendMessageW(items[i], BM_SETCHECK, CheckState(static_cast<int>(i) == group_.ItemIndex()), 0);
+      if (i < model_.Items().size()) SetText(items[i], Wide(model_.Items()[i]));
+      SendMessageW(items[i], BM_SETCHECK, CheckState(static_cast<int>(i) == model_.ItemIndex()), 0);
     }
   }
-
-  controls::RadioGroup& group_;
 };
 
-class ButtonMirror final : public Mirror {
+class ButtonMirror final : public KindMirror<controls::Button> {
  public:
   ButtonMirror(controls::Button& button, WindowMirror& window, int number)
-      : Mirror(button, window, number), button_(button) {
-    handle = MakeChild(*this, WC_BUTTONW, BS_PUSHBUTTON);
-  }
+      : KindMirror(button, window, number, WC_BUTTONW, BS_PUSHBUTTON) {}
 
   bool Show(Property p) override {
     if (p != Property::Caption) return false;
-    SetText(handle, Wide(button_.Caption()));
+    SetText(handle, Wide(model_.Caption()));
     return true;
   }
 
   [[nodiscard]] int NeededWidth(HDC measuring) const override {
-    return TextWidth(measuring, *this, button_.Caption(), true) + Scale(8);
+    return TextWidth(measuring, *this, model_.Caption(), true) + Scale(8);
   }
 
   void Command(HWND /*from*/, WORD code) override {
-    if (code == BN_CLICKED) button_.Click();
+    if (code == BN_CLICKED) model_.Click();
   }
-
- private:
-  controls::Button& button_;
 };
 
 // A group box, a panel and a label: a caption and nothing the operator changes; it
 // needs the width of its caption and `margin` design pixels more.
-class CaptionedMirror : public Mirror {
+class CaptionedMirror : public KindMirror<controls::Captioned> {
  public:
   CaptionedMirror(controls::Captioned& captioned, WindowMirror& window, int number,
                   const wchar_t* windowClass, DWORD style, int margin)
-      : Mirror(captioned, window, number), captioned_(captioned), margin_(margin) {
-    handle = MakeChild(*this, windowClass, style);
-  }
+      : KindMirror(captioned, window, number, windowClass, style), margin_(margin) {}
 
   bool Show(Property p) override {
     if (p != Property::Caption) return false;
-    SetText(handle, Wide(captioned_.Caption()));
+    SetText(handle, Wide(model_.Caption()));
     return true;
   }
 
   [[nodiscard]] int NeededWidth(HDC measuring) const override {
-    return TextWidth(measuring, *this, captioned_.Caption(), false) + Scale(margin_);
+    return TextWidth(measuring, *this, model_.Caption(), false) + Scale(margin_);
   }
 
  private:
-  controls::Captioned& captioned_;
   int margin_;
 };
 
@@ -284,11 +271,6 @@ class LabelMirror final : public CaptionedMirror {
   void MoveTo(const RECT& /*place*/) override {}
   [[nodiscard]] bool SizedToText() const override { return true; }
 };
-
-template <typename Model>
-Model* As(controls::Control& control) {
-  return dynamic_cast<Model*>(&control);
-}
 
 }  // namespace
 
@@ -326,21 +308,19 @@ HWND MakeChild(const Mirror& mirror, const wchar_t* windowClass, DWORD style, DW
 }
 
 std::unique_ptr<Mirror> MakeMirror(controls::Control& control, WindowMirror& window, int id) {
-  if (auto field = MakeField(control, window, id)) return field;
-  if (auto* box = As<controls::ComboBox>(control))
-    return std::make_unique<ComboMirror>(*box, window, id);
-  if (auto* box = As<controls::CheckBox>(control))
-    return std::make_unique<CheckMirror>(*box, window, id);
-  if (auto* group = As<controls::RadioGroup>(control))
-    return std::make_unique<RadioMirror>(*group, window, id);
-  if (auto* button = As<controls::Button>(control))
-    return std::make_unique<ButtonMirror>(*button, window, id);
-  if (auto* group = As<controls::GroupBox>(control))
-    return std::make_unique<GroupMirror>(*group, window, id);
-  if (auto* panel = As<controls::Panel>(control))
-    return std::make_unique<PanelMirror>(*panel, window, id);
-  if (auto* label = As<controls::Label>(control))
-    return std::make_unique<LabelMirror>(*label, window, id);
+  using Make = std::unique_ptr<Mirror> (*)(controls::Control&, WindowMirror&, int);
+  static constexpr Make kKinds[] = {
+      &MakeField,
+      &MakeAs<controls::ComboBox, ComboMirror>,
+      &MakeAs<controls::CheckBox, CheckMirror>,
+      &MakeAs<controls::RadioGroup, RadioMirror>,
+      &MakeAs<controls::Button, ButtonMirror>,
+      &MakeAs<controls::GroupBox, GroupMirror>,
+      &MakeAs<controls::Panel, PanelMirror>,
+      &MakeAs<controls::Label, LabelMirror>,
+  };
+  for (const Make make : kKinds)
+    if (auto mirror = make(control, window, id)) return mirror;
   return nullptr;
 }
 

@@ -70,6 +70,33 @@ struct WindowMirror::Mirror {
   [[nodiscard]] virtual Background Paints() const;
 };
 
+// A system control of the mirror, a child of its window.
+HWND MakeChild(const WindowMirror::Mirror& mirror, const wchar_t* windowClass, DWORD style,
+               DWORD exStyle = 0);
+
+// The mirror of a control of the model type `Model`, whose first system control (its
+// `handle`) is of `windowClass`.
+template <class Model>
+struct KindMirror : WindowMirror::Mirror {
+  KindMirror(Model& model, WindowMirror& window, int number, const wchar_t* windowClass,
+             DWORD style, DWORD exStyle = 0)
+      : Mirror(model, window, number), model_(model) {
+    handle = MakeChild(*this, windowClass, style, exStyle);
+  }
+
+ protected:
+  Model& model_;
+};
+
+// The mirror `Kind` of `control` when that is a `Model`; else null.
+template <class Model, class Kind>
+std::unique_ptr<WindowMirror::Mirror> MakeAs(controls::Control& control, WindowMirror& window,
+                                             int id) {
+  auto* model = dynamic_cast<Model*>(&control);
+  if (model == nullptr) return nullptr;
+  return std::make_unique<Kind>(*model, window, id);
+}
+
 // The mirror of a model control of any kind the view shows, its system controls made
 // with `id`; null for a control it does not show.
 [[nodiscard]] std::unique_ptr<WindowMirror::Mirror> MakeMirror(controls::Control& control,
@@ -78,10 +105,6 @@ struct WindowMirror::Mirror {
 // null when `control` is not one.
 [[nodiscard]] std::unique_ptr<WindowMirror::Mirror> MakeField(controls::Control& control,
                                                               WindowMirror& window, int id);
-
-// A system control of the mirror, a child of its window.
-HWND MakeChild(const WindowMirror::Mirror& mirror, const wchar_t* windowClass, DWORD style,
-               DWORD exStyle = 0);
 
 [[nodiscard]] std::wstring WindowText(HWND window);
 // Sets the text only where it differs: a text set again repaints the control.
