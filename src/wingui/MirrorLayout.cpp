@@ -11,13 +11,13 @@
 
 namespace kb::wingui {
 
-SIZE TextSize(HDC dc, HFONT font, const std::wstring& text, bool prefix) {
-  HGDIOBJ old = SelectObject(dc, font);
+SIZE TextSize(HDC measuring, HFONT font, const std::wstring& text, bool prefix) {
+  HGDIOBJ old = SelectObject(measuring, font);
   RECT rect{0, 0, 0, 0};
   const std::wstring measured = text.empty() ? L" " : text;
-  DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &rect,
+  DrawTextW(measuring, measured.c_str(), static_cast<int>(measured.size()), &rect,
             DT_CALCRECT | DT_LEFT | (prefix ? 0U : DT_NOPREFIX));
-  SelectObject(dc, old);
+  SelectObject(measuring, old);
   if (text.empty()) rect.right = 0;
   return {rect.right - rect.left, rect.bottom - rect.top};
 }

@@ -47,7 +47,7 @@ COLORREF TextColor(controls::Color color) {
 
 }  // namespace
 
-WindowMirror::WindowMirror(controls::Window& model, Options options, Hooks hooks)
+WindowMirror::WindowMirror(controls::Window& model, const Options& options, Hooks hooks)
     : model_(model), hooks_(std::move(hooks)) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(instance);

@@ -47,7 +47,7 @@ class WindowMirror final : public controls::KeyHost {
     std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)> message;
   };
 
-  WindowMirror(controls::Window& model, Options options, Hooks hooks = {});
+  WindowMirror(controls::Window& model, const Options& options, Hooks hooks = {});
   ~WindowMirror() override;
   WindowMirror(const WindowMirror&) = delete;
   WindowMirror& operator=(const WindowMirror&) = delete;
