@@ -42,6 +42,12 @@ Rect PlaceBeside(const Rect& main, int width, int height, const Rect& screen, in
   return at(Within(right, width, screen.left, screen.width), levelY);
 }
 
+std::optional<Rect> TakenFrame(const Rect& main, const std::optional<Rect>& shown, bool follows,
+                               const Rect& screen, const std::vector<Rect>& takenBefore) {
+  if (!shown || !follows) return shown;
+  return PlaceBeside(main, shown->width, shown->height, screen, 16, takenBefore);
+}
+
 std::optional<Point> BesidePlacement::Place(const Rect& main, int width, int height,
                                             const Rect& screen, const std::vector<Rect>& taken) {
   if (!following_) return std::nullopt;

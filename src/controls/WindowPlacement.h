@@ -35,6 +35,15 @@ struct Point {
 [[nodiscard]] Rect PlaceBeside(const Rect& main, int width, int height, const Rect& screen,
                                int gap = 16, const std::vector<Rect>& taken = {});
 
+// The frame a second window takes, as the second windows placed after it must leave it,
+// with the main window's frame at `main`: none while it is hidden (`shown` empty); the
+// frame it has, `shown`, once the operator has moved it (it no longer `follows`); else
+// its place beside the main window, passing over the frames `takenBefore` of the second
+// windows placed before it.
+[[nodiscard]] std::optional<Rect> TakenFrame(const Rect& main, const std::optional<Rect>& shown,
+                                             bool follows, const Rect& screen,
+                                             const std::vector<Rect>& takenBefore);
+
 // Keeps one second window beside the main window. The view asks for a place whenever
 // either window is shown, moves or changes its size, and tells where the second window
 // was seen after each move. A move to a place it was not given is the operator's:

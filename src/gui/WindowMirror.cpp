@@ -53,6 +53,36 @@ void FitPopupToItems(QComboBox& box) {
                                   kPopupFrames);
 }
 
+// The model's items, their hints, the chosen item and an editable box's text.
+void ShowComboBox(QComboBox& box, const controls::ComboBox& model) {
+  const QSignalBlocker block(&box);
+  QStringList items;
+  for (const auto& item : model.Items()) items << Q(item);
+  bool same = box.count() == items.size();
+  for (int i = 0; same && i < items.size(); ++i) same = box.itemText(i) == items[i];
+  if (!same) {
+    box.clear();
+    box.addItems(items);
+    FitPopupToItems(box);
+  }
+  const auto& hints = model.ItemHints();
+  for (int i = 0; i < box.count(); ++i) {
+    const auto hint = static_cast<std::size_t>(i) < hints.size()
+                          ? Q(hints[static_cast<std::size_t>(i)])
+                          : QString();
+    box.setItemData(i, hint, Qt::ToolTipRole);
+  }
+  box.setCurrentIndex(model.ItemIndex());
+  if (box.isEditable() && box.currentText() != Q(model.Text())) box.setEditText(Q(model.Text()));
+}
+
+// An editable box takes no more characters than the model's MaxLength (Qt's own limit
+// when there is none).
+void LimitComboText(QComboBox& box, const controls::ComboBox& model) {
+  if (box.lineEdit() != nullptr)
+    box.lineEdit()->setMaxLength(model.MaxLength() > 0 ? model.MaxLength() : 32767);
+}
+
 QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
   auto* box = new QComboBox(parent);
   // The boxes keep their narrow design widths: a slim arrow leaves room for the text.
@@ -61,34 +91,8 @@ QWidget* MakeComboBox(controls::ComboBox& model, QWidget* parent) {
   const bool editable = model.Style() == controls::ComboStyle::DropDown;
   box->setEditable(editable);
   if (editable) box->setInsertPolicy(QComboBox::NoInsert);
-  auto show = [box, &model] {
-    const QSignalBlocker block(box);
-    QStringList items;
-    for (const auto& item : model.Items()) items << Q(item);
-    bool same = box->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) same = box->itemText(i) == items[i];
-    if (!same) {
-      box->clear();
-      box->addItems(items);
-      FitPopupToItems(*box);
-    }
-    const auto& hints = model.ItemHints();
-    for (int i = 0; i < box->count(); ++i) {
-      const auto hint = static_cast<std::size_t>(i) < hints.size()
-                            ? Q(hints[static_cast<std::size_t>(i)])
-                            : QString();
-      box->setItemData(i, hint, Qt::ToolTipRole);
-    }
-    box->setCurrentIndex(model.ItemIndex());
-    if (box->isEditable() && box->currentText() != Q(model.Text()))
-      box->setEditText(Q(model.Text()));
-  };
-  // An editable box takes no more characters than the model's MaxLength (Qt's own
-  // limit when there is none).
-  auto limit = [box, &model] {
-    if (box->lineEdit() != nullptr)
-      box->lineEdit()->setMaxLength(model.MaxLength() > 0 ? model.MaxLength() : 32767);
-  };
+  auto show = [box, &model] { ShowComboBox(*box, model); };
+  auto limit = [box, &model] { LimitComboText(*box, model); };
   model.Observe([show, limit](const controls::Control&, Property p) {
     if (p == Property::Items || p == Property::ItemIndex || p == Property::Text) show();
     if (p == Property::MaxLength) limit();

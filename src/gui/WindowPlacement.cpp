@@ -52,11 +52,10 @@ void KeepBeside::Place() {
 
 std::optional<controls::Rect> KeepBeside::FrameFor(const controls::Rect& main,
                                                    const controls::Rect& screen) const {
-  if (!second_.isVisible()) return std::nullopt;
-  const controls::Rect frame = ToRect(second_.frameGeometry());
-  if (!placement_.Following()) return frame;
-  return controls::PlaceBeside(main, frame.width, frame.height, screen, 16,
-                               TakenBefore(main, screen));
+  std::optional<controls::Rect> shown;
+  if (second_.isVisible()) shown = ToRect(second_.frameGeometry());
+  return controls::TakenFrame(main, shown, placement_.Following(), screen,
+                              TakenBefore(main, screen));
 }
 
 std::vector<controls::Rect> KeepBeside::TakenBefore(const controls::Rect& main,

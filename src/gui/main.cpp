@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,24 @@ void Print(const std::string& text, std::FILE* stream) {
   std::fflush(stream);
 }
 
+// The exit status of a launch that opens no window (an answer on the terminal, a
+// start-up failure, or no display to open it on), said on the terminal; nothing when
+// the window opens.
+std::optional<int> EndWithoutWindow(const kb::app::Launch& launch) {
+  if (!launch.openWindow) {
+    Print(launch.output, stdout);
+    Print(launch.error, stderr);
+    return launch.exitStatus;
+  }
+  // The window needs a display; without one, say so and what works without it.
+  if (const std::string noDisplay = kb::gui::NoDisplayMessage(kb::gui::CurrentDisplayEnvironment());
+      !noDisplay.empty()) {
+    Print(noDisplay, stderr);
+    return kb::gui::kNoDisplayStatus;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,18 +59,7 @@ int main(int argc, char** argv) {
   kb::gui::PosixPlatform platform;
   const kb::app::Launch launch =
       kb::app::PrepareLaunch(std::vector<std::string>(argv, argv + argc), platform);
-  if (!launch.openWindow) {
-    Print(launch.output, stdout);
-    Print(launch.error, stderr);
-    return launch.exitStatus;
-  }
-  const kb::app::CommandLine& command = launch.command;
-  // The window needs a display; without one, say so and what works without it.
-  if (const std::string noDisplay = kb::gui::NoDisplayMessage(kb::gui::CurrentDisplayEnvironment());
-      !noDisplay.empty()) {
-    Print(noDisplay, stderr);
-    return kb::gui::kNoDisplayStatus;
-  }
+  if (const std::optional<int> status = EndWithoutWindow(launch)) return *status;
 
   auto noDisplayGuard = std::make_unique<kb::gui::NoDisplayGuard>();
   QApplication application(argc, argv);
@@ -70,8 +78,8 @@ int main(int argc, char** argv) {
   // Declared before the view, which it outlives.
   std::unique_ptr<kb::sim::SimulatorWindow> simulatorForm;
   if (simulator != nullptr)
-    simulatorForm = std::make_unique<kb::sim::SimulatorWindow>(*simulator, command.simulatedPort,
-                                                               clock, beeper);
+    simulatorForm = std::make_unique<kb::sim::SimulatorWindow>(
+        *simulator, launch.command.simulatedPort, clock, beeper);
   kb::gui::MainWindowView view(kbrn);
   const kb::gui::InstanceSlot instance;
   kb::gui::PlaceForInstance(view, kbrn.Bounds(), instance.Slot());

@@ -52,27 +52,8 @@ SecondaryWindow::SecondaryWindow(controls::Window& model, const controls::Clock&
     }
   }
   WindowMirror::Hooks hooks;
-  hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-    if (!mirror_) return std::nullopt;  // the window is being made
-    switch (message) {
-      case WM_CLOSE: model_.SetShown(false); return 0;
-      case WM_TIMER:
-        for (const auto& driver : timers_)
-          if (driver->Id() == wParam) driver->Fire();
-        return 0;
-      case WM_WINDOWPOSCHANGED:
-        WindowMoved(*reinterpret_cast<const WINDOWPOS*>(lParam));
-        return std::nullopt;
-      case WM_DPICHANGED:
-        newDpi_ = true;
-        PostMessageW(Handle(), kPlaceAfterNewDpi, 0, 0);
-        return std::nullopt;
-      case kPlaceAfterNewDpi:
-        newDpi_ = false;
-        PlaceBesideMain();
-        return 0;
-      default: return std::nullopt;
-    }
+  hooks.message = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+    return Message(message, wParam, lParam);
   };
   mirror_ = std::make_unique<WindowMirror>(model_, std::move(options), std::move(hooks));
   RECT frame{};
@@ -89,6 +70,29 @@ SecondaryWindow::SecondaryWindow(controls::Window& model, const controls::Clock&
   });
   // A window shown with the program leaves the keyboard in the main window.
   FollowShown(false);
+}
+
+std::optional<LRESULT> SecondaryWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!mirror_) return std::nullopt;  // the window is being made
+  switch (message) {
+    case WM_CLOSE: model_.SetShown(false); return 0;
+    case WM_TIMER:
+      for (const auto& driver : timers_)
+        if (driver->Id() == wParam) driver->Fire();
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      WindowMoved(*reinterpret_cast<const WINDOWPOS*>(lParam));
+      return std::nullopt;
+    case WM_DPICHANGED:
+      newDpi_ = true;
+      PostMessageW(Handle(), kPlaceAfterNewDpi, 0, 0);
+      return std::nullopt;
+    case kPlaceAfterNewDpi:
+      newDpi_ = false;
+      PlaceBesideMain();
+      return 0;
+    default: return std::nullopt;
+  }
 }
 
 SecondaryWindow::~SecondaryWindow() {
@@ -131,13 +135,14 @@ void SecondaryWindow::PlaceBesideMain() {
 
 std::optional<controls::Rect> SecondaryWindow::FrameFor(const controls::Rect& main,
                                                         const controls::Rect& screen) const {
-  if (!IsWindowVisible(Handle())) return std::nullopt;
-  RECT own{};
-  GetWindowRect(Handle(), &own);
-  const controls::Rect frame = RectOf(own);
-  if (!placement_.Following()) return frame;
-  return controls::PlaceBeside(main, frame.width, frame.height, screen, 16,
-                               TakenBefore(main, screen));
+  std::optional<controls::Rect> shown;
+  if (IsWindowVisible(Handle())) {
+    RECT own{};
+    GetWindowRect(Handle(), &own);
+    shown = RectOf(own);
+  }
+  return controls::TakenFrame(main, shown, placement_.Following(), screen,
+                              TakenBefore(main, screen));
 }
 
 std::vector<controls::Rect> SecondaryWindow::TakenBefore(const controls::Rect& main,

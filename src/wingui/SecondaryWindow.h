@@ -53,6 +53,8 @@ class SecondaryWindow {
  private:
   static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR data);
+  // The window's own messages (its close, its timers, its moves), before the mirror's.
+  std::optional<LRESULT> Message(UINT message, WPARAM wParam, LPARAM lParam);
   void FollowShown(bool activate);
   void PlaceBesideMain();
   void WindowMoved(const WINDOWPOS& position);

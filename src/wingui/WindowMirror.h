@@ -47,7 +47,7 @@ class WindowMirror final : public controls::KeyHost {
     std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)> message;
   };
 
-  WindowMirror(controls::Window& model, Options options, Hooks hooks = {});
+  WindowMirror(controls::Window& model, const Options& options, Hooks hooks = {});
   ~WindowMirror() override;
   WindowMirror(const WindowMirror&) = delete;
   WindowMirror& operator=(const WindowMirror&) = delete;
@@ -87,6 +87,8 @@ class WindowMirror final : public controls::KeyHost {
   template <class Owner>
   friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // Mirrors every control but those skipped, places them, then hooks their keys and hints.
+  void MakeAll(const std::vector<const controls::Control*>& skip);
   void Make(controls::Control& control);
   // Subclasses the control's windows (keys) and registers them with the tooltip (hints).
   void Hook(Mirror& m);
@@ -110,13 +112,20 @@ class WindowMirror final : public controls::KeyHost {
   // Pixels at the window's DPI as design pixels, rounded up.
   [[nodiscard]] int ToDesign(int pixels) const;
   void ShowProperty(Mirror& mirror, controls::Property property);
+  void ShowTabStop(const Mirror& mirror);
   void Command(HWND from, WORD code);
+  // WM_NOTIFY: the number box's arrows.
+  LRESULT Notify(LPARAM lParam);
+  // WM_CTLCOLOR...: a control's colours, and the brush of its background (null: the
+  // system's own).
+  [[nodiscard]] HBRUSH Paint(HDC dc, HWND control) const;
+  // WM_DPICHANGED: the window, its controls and their fonts at the new DPI.
+  void FollowDpi(WPARAM wParam, LPARAM lParam);
   [[nodiscard]] Mirror* MirrorOf(HWND control) const;
   [[nodiscard]] Mirror* MirrorOf(const controls::Control& control) const;
   // The font at the window's DPI.
   [[nodiscard]] HFONT Font(const controls::Font& font);
   [[nodiscard]] int Scale(int designPixels) const;
-  [[nodiscard]] int NeededWidth(const Mirror& mirror);
 
   controls::Window& model_;
   Hooks hooks_;
@@ -133,6 +142,7 @@ class WindowMirror final : public controls::KeyHost {
   std::vector<MadeFont> fonts_;
   HBRUSH windowBrush_ = nullptr;
   HBRUSH faceBrush_ = nullptr;
+  HDC measuring_ = nullptr;  // a memory DC: every text is measured on it
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

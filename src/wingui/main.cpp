@@ -32,6 +32,18 @@ std::filesystem::path ProgramFolder() {
   return std::filesystem::path(path).parent_path();
 }
 
+// The exit status of a launch that opens no window, its answer said on the console and
+// a start-up failure on the console when there is one, else in a message box.
+int EndWithoutWindow(const kb::app::Launch& launch, kb::wingui::Console& console) {
+  console.Out(launch.output);
+  if (console.Present() || launch.error.empty()) {
+    console.Err(launch.error);
+  } else {
+    MessageBoxW(nullptr, kb::wingui::Wide(launch.error).c_str(), L"Keyburn", MB_OK | MB_ICONERROR);
+  }
+  return launch.exitStatus;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
@@ -40,17 +52,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
   kb::wingui::Console console;
   kb::wingui::WindowsPlatform platform(console, ProgramFolder());
   const kb::app::Launch launch = kb::app::PrepareLaunch(kb::wingui::CommandArguments(), platform);
-  if (!launch.openWindow) {
-    console.Out(launch.output);
-    // A start-up failure: on the console when there is one, else in a message box.
-    if (console.Present() || launch.error.empty()) {
-      console.Err(launch.error);
-    } else {
-      MessageBoxW(nullptr, kb::wingui::Wide(launch.error).c_str(), L"Keyburn",
-                  MB_OK | MB_ICONERROR);
-    }
-    return launch.exitStatus;
-  }
+  if (!launch.openWindow) return EndWithoutWindow(launch, console);
   const kb::app::CommandLine& command = launch.command;
 
   // The start-up probe reports on the console once the window runs; nothing else does.

@@ -40,23 +40,50 @@ TEST(WindowPlacement, BesideTheMainWindowWhereThereIsRoomElseBelowAboveOrOver) {
   }
 }
 
+// A main window on a wide screen, and a 300 x 400 second window's places right of it
+// and below it.
+const Rect kMain{100, 100, 638, 454};
+const Rect kWideScreen{0, 0, 1920, 1080};
+const Rect kRight{754, 100, 300, 400};
+const Rect kBelow{100, 570, 300, 400};
+
 // A second window placed after another passes over the sides that one takes.
 TEST(WindowPlacement, ALaterSecondWindowTakesASideTheEarlierOnesLeaveFree) {
-  const Rect main{100, 100, 638, 454};
-  const Rect screen{0, 0, 1920, 1080};
-  const Rect right{754, 100, 300, 400};
   const struct {
     const char* what;
     std::vector<Rect> taken;
     Rect place;
   } rows[] = {
-      {"nothing taken: right", {}, right},
-      {"right taken: below, as there is no room on the left", {right}, {100, 570, 300, 400}},
-      {"a window elsewhere takes no side", {{1500, 700, 100, 100}}, right},
-      {"every side with room taken: right all the same", {right, {100, 570, 300, 400}}, right},
+      {"nothing taken: right", {}, kRight},
+      {"right taken: below, as there is no room on the left", {kRight}, kBelow},
+      {"a window elsewhere takes no side", {{1500, 700, 100, 100}}, kRight},
+      {"every side with room taken: right all the same", {kRight, kBelow}, kRight},
   };
   for (const auto& row : rows)
-    EXPECT_EQ(PlaceBeside(main, 300, 400, screen, 16, row.taken), row.place) << row.what;
+    EXPECT_EQ(PlaceBeside(kMain, 300, 400, kWideScreen, 16, row.taken), row.place) << row.what;
+}
+
+// What a later second window must leave to an earlier one: nothing while that is
+// hidden, the frame the operator moved it to, else the place it is given beside the
+// main window (its own earlier windows passed over), wherever it is seen now.
+TEST(WindowPlacement, AnEarlierSecondWindowTakesItsPlaceBesideOrWhereTheOperatorPutIt) {
+  const Rect seen{1200, 500, 300, 400};
+  const struct {
+    const char* what;
+    std::optional<Rect> shown;
+    bool follows;
+    std::vector<Rect> takenBefore;
+    std::optional<Rect> taken;
+  } rows[] = {
+      {"hidden", std::nullopt, true, {}, std::nullopt},
+      {"hidden after the operator moved it", std::nullopt, false, {}, std::nullopt},
+      {"moved by the operator: where it is", seen, false, {kRight}, seen},
+      {"following: beside the main window, not where it is seen", seen, true, {}, kRight},
+      {"following, right taken before it: below", seen, true, {kRight}, kBelow},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(TakenFrame(kMain, row.shown, row.follows, kWideScreen, row.takenBefore), row.taken)
+        << row.what;
 }
 
 // The second window follows the main window wherever that goes, until it is seen

@@ -1,0 +1,183 @@
+// The mirrors of the controls the operator types into: a word field (an EDIT that
+// never holds a selection and takes no caret while disabled) and the decimal number
+// box (an EDIT with up-down arrows beside it). Every character typed in them is the
+// model's; what the system edit would do by itself on a paste, a cut or an undo is
+// left out or handed to the model.
+
+#include <windows.h>
+// The common controls' header needs the system's types first.
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "controls/Edit.h"
+#include "controls/SpinEdit.h"
+#include "wingui/MirrorParts.h"
+#include "wingui/Wide.h"
+
+namespace kb::wingui {
+
+using controls::Property;
+
+namespace {
+
+constexpr int kArrowsWidth = 16;
+
+// Four characters of a field's font fill its design width: thin margins, set again
+// after each font, which brings the system's wider ones back.
+void SetThinMargins(HWND edit) {
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
+}
+
+constexpr DWORD kFieldStyle = ES_LEFT | ES_AUTOHSCROLL;
+
+class WordFieldMirror final : public KindMirror<controls::Edit> {
+ public:
+  WordFieldMirror(controls::Edit& field, WindowMirror& window, int number)
+      : KindMirror(field, window, number, WC_EDITW, kFieldStyle, WS_EX_CLIENTEDGE) {}
+
+  bool Show(Property p) override {
+    if (p != Property::Text && p != Property::Caret && p != Property::MaxLength) return false;
+    SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(std::max(model_.MaxLength(), 0)), 0);
+    SetText(handle, Wide(model_.Text()));
+    SendMessageW(handle, EM_SETSEL, static_cast<WPARAM>(model_.Caret()), model_.Caret());
+    return false;
+  }
+
+  void ShowEnabled() override {
+    // A disabled word field still shows its marks in their colours: it is read-only and
+    // takes no caret, where a disabled system edit would grey every mark out.
+    SendMessageW(handle, EM_SETREADONLY, model_.Enabled() ? FALSE : TRUE, 0);
+    InvalidateRect(handle, nullptr, TRUE);
+    if (!model_.Enabled() && GetFocus() == handle) SetFocus(Window());
+  }
+
+  [[nodiscard]] int NeededWidth(HDC /*measuring*/) const override { return 0; }
+
+  void MoveTo(const RECT& place) override {
+    SetThinMargins(handle);
+    Mirror::MoveTo(place);
+  }
+
+  LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+      case WM_RBUTTONDOWN:
+        // A field the model has disabled takes no caret.
+        if (!model_.Enabled()) return 0;
+        break;
+      case WM_PASTE:
+      case WM_CUT:
+      case WM_CLEAR:
+      case WM_UNDO:
+      case WM_CONTEXTMENU: return 0;
+      default: break;
+    }
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_LBUTTONUP || message == WM_MOUSEMOVE || message == WM_KEYDOWN ||
+        message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+      // The field never holds a selection, which typing could replace.
+      const auto [start, end] = Selection(window);
+      if (start != end) SendMessageW(window, EM_SETSEL, static_cast<WPARAM>(end), end);
+    }
+    return result;
+  }
+
+  void TellCaret() override { model_.SetCaret(Selection(handle).second); }
+
+  [[nodiscard]] bool TakesCharacters() const override { return true; }
+
+  [[nodiscard]] Background Paints() const override {
+    return model_.Enabled() ? Background::Window : Mirror::Paints();
+  }
+};
+
+class SpinMirror final : public KindMirror<controls::SpinEdit> {
+ public:
+  SpinMirror(controls::SpinEdit& spin, WindowMirror& window, int number)
+      : KindMirror(spin, window, number, WC_EDITW, kFieldStyle, WS_EX_CLIENTEDGE) {
+    arrows = MakeChild(*this, UPDOWN_CLASSW, UDS_ARROWKEYS);
+    SendMessageW(arrows, UDM_SETRANGE32, 0, 100);
+  }
+
+  bool Show(Property p) override {
+    if (p == Property::Text || p == Property::Value || p == Property::Caret) ShowText();
+    return false;
+  }
+
+  [[nodiscard]] int NeededWidth(HDC /*measuring*/) const override { return 0; }
+
+  void MoveTo(const RECT& place) override {
+    SetThinMargins(handle);
+    const int arrowsWidth = Scale(kArrowsWidth);
+    const int height = place.bottom - place.top;
+    MoveWindow(handle, place.left, place.top, place.right - place.left - arrowsWidth, height, TRUE);
+    MoveWindow(arrows, place.right - arrowsWidth, place.top, arrowsWidth, height, TRUE);
+  }
+
+  void Step(int delta) override {
+    model_.Step(delta);
+    ShowText();
+  }
+
+  LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_PASTE:  // from the edit's menu
+        TellCaret();
+        model_.Paste(owner->ClipboardText());
+        return 0;
+      case WM_CUT:
+      case WM_COPY:
+        TellCaret();
+        if (message == WM_CUT)
+          model_.Cut(*owner);
+        else
+          model_.Copy(*owner);
+        return 0;
+      case WM_CLEAR:
+      case WM_UNDO: return 0;
+      case WM_LBUTTONDOWN: {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        TellCaret();
+        model_.Click();
+        return result;
+      }
+      default: break;
+    }
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_LBUTTONUP || message == WM_MOUSEMOVE) TellCaret();
+    return result;
+  }
+
+  void TellCaret() override {
+    const auto [start, end] = Selection(handle);
+    if (start != model_.SelStart() || end - start != model_.SelLength()) model_.Select(start, end);
+  }
+
+  [[nodiscard]] bool TakesCharacters() const override { return true; }
+  [[nodiscard]] Background Paints() const override { return Background::Window; }
+
+ private:
+  void ShowText() {
+    SetText(handle, Wide(model_.Text()));
+    SendMessageW(handle, EM_SETSEL, static_cast<WPARAM>(model_.Anchor()), model_.Caret());
+  }
+};
+
+}  // namespace
+
+std::pair<int, int> Selection(HWND edit) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+std::unique_ptr<WindowMirror::Mirror> MakeField(controls::Control& control, WindowMirror& window,
+                                                int id) {
+  if (auto field = MakeAs<controls::Edit, WordFieldMirror>(control, window, id)) return field;
+  return MakeAs<controls::SpinEdit, SpinMirror>(control, window, id);
+}
+
+}  // namespace kb::wingui

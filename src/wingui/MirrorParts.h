@@ -1,0 +1,127 @@
+#pragma once
+// The inside of a WindowMirror, shared by its source files: the mirror of one model
+// control, with what each kind of control does (which system controls it is made of,
+// how it shows the model's properties, how wide its text needs it, how it is placed,
+// what the operator's clicks and the system's notices do) in one class a kind, and the
+// key translation that hands native key messages to the model.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/Control.h"
+#include "controls/KeyEvent.h"
+#include "wingui/WindowMirror.h"
+
+namespace kb::wingui {
+
+// The mirror of one model control; a kind of control is a class derived from it.
+struct WindowMirror::Mirror {
+  Mirror(controls::Control& model, WindowMirror& window, int number)
+      : control(&model), owner(&window), id(number) {}
+  virtual ~Mirror() = default;
+  Mirror(const Mirror&) = delete;
+  Mirror& operator=(const Mirror&) = delete;
+
+  controls::Control* control;
+  HWND handle = nullptr;    // the control, or a radio group's frame
+  std::vector<HWND> items;  // a radio group's items
+  HWND arrows = nullptr;    // the decimal box's up-down arrows
+  HWND inner = nullptr;     // an editable combo box's edit
+  HFONT font = nullptr;
+  WindowMirror* owner;
+  int id;  // of its system controls
+
+  // Every system window the mirror is made of.
+  [[nodiscard]] std::vector<HWND> Windows() const;
+  [[nodiscard]] int Scale(int designPixels) const { return owner->Scale(designPixels); }
+  [[nodiscard]] HWND Window() const { return owner->window_; }
+
+  // Shows a property of the kind's own (its texts, items, state); true when the control
+  // may now need another width.
+  virtual bool Show(controls::Property property) = 0;
+  // Shows whether the model control is enabled.
+  virtual void ShowEnabled();
+  // The width the control needs for its texts in its font now, in pixels; 0: any.
+  [[nodiscard]] virtual int NeededWidth(HDC measuring) const = 0;
+  // Places the control at `place`, in pixels of the window.
+  virtual void MoveTo(const RECT& place);
+  // A notice (WM_COMMAND) from one of its system controls.
+  virtual void Command(HWND /*from*/, WORD /*code*/) {}
+  // The up-down arrows were pressed: +1 up, -1 down.
+  virtual void Step(int /*delta*/) {}
+  // A message to the control's own window (`handle`) that the model's keys left.
+  virtual LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Tells the model where the caret and the selection are now.
+  virtual void TellCaret() {}
+
+  // Every typed character is the model's (a word field, the number box).
+  [[nodiscard]] virtual bool TakesCharacters() const { return false; }
+  // Sized to its text rather than to its design width (a label).
+  [[nodiscard]] virtual bool SizedToText() const { return false; }
+  // A frame drawn around other controls (a radio group's, a group box).
+  [[nodiscard]] virtual bool Frames() const { return false; }
+  // How the control's background is painted: as the system paints it, or in the
+  // window's colour (white) or the face colour.
+  enum class Background { System, Face, Window };
+  [[nodiscard]] virtual Background Paints() const;
+};
+
+// A system control of the mirror, a child of its window.
+HWND MakeChild(const WindowMirror::Mirror& mirror, const wchar_t* windowClass, DWORD style,
+               DWORD exStyle = 0);
+
+// The mirror of a control of the model type `Model`, whose first system control (its
+// `handle`) is of `windowClass`.
+template <class Model>
+struct KindMirror : WindowMirror::Mirror {
+  KindMirror(Model& model, WindowMirror& window, int number, const wchar_t* windowClass,
+             DWORD style, DWORD exStyle = 0)
+      : Mirror(model, window, number), model_(model) {
+    handle = MakeChild(*this, windowClass, style, exStyle);
+  }
+
+ protected:
+  Model& model_;
+};
+
+// The mirror `Kind` of `control` when that is a `Model`; else null.
+template <class Model, class Kind>
+std::unique_ptr<WindowMirror::Mirror> MakeAs(controls::Control& control, WindowMirror& window,
+                                             int id) {
+  auto* model = dynamic_cast<Model*>(&control);
+  if (model == nullptr) return nullptr;
+  return std::make_unique<Kind>(*model, window, id);
+}
+
+// The mirror of a model control of any kind the view shows, its system controls made
+// with `id`; null for a control it does not show.
+[[nodiscard]] std::unique_ptr<WindowMirror::Mirror> MakeMirror(controls::Control& control,
+                                                               WindowMirror& window, int id);
+// The mirrors of a word field and of the number box (the kinds that take characters);
+// null when `control` is not one.
+[[nodiscard]] std::unique_ptr<WindowMirror::Mirror> MakeField(controls::Control& control,
+                                                              WindowMirror& window, int id);
+
+[[nodiscard]] std::wstring WindowText(HWND window);
+// Sets the text only where it differs: a text set again repaints the control.
+void SetText(HWND window, const std::wstring& text);
+// The selection of an edit as the model counts it: anchor and caret.
+[[nodiscard]] std::pair<int, int> Selection(HWND edit);
+// The size of `text` drawn in `font` (with `prefix`, an access key's '&' is no
+// character), measured on `measuring`, a memory DC that takes the font for the
+// measurement; an empty text is as high as a space and 0 wide.
+[[nodiscard]] SIZE TextSize(HDC measuring, HFONT font, const std::wstring& text, bool prefix);
+
+// The model's key for a WM_KEYDOWN or WM_SYSKEYDOWN; Key::None for the keys the model
+// leaves to the control.
+[[nodiscard]] controls::KeyEvent KeyDown(UINT message, WPARAM virtualKey, LPARAM data);
+// The subclass procedure of every mirrored control: keys to the model, then the kind's
+// own handling.
+LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                             DWORD_PTR data);
+
+}  // namespace kb::wingui
