@@ -36,11 +36,29 @@ import time
 LINE = re.compile(rb"([0-9.]+) ms after start")
 
 
-def free_display(first=95):
-    number = first
-    while os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-        number += 1
-    return number
+def start_display():
+    """An Xvfb display of our own, its number chosen by Xvfb (-displayfd): lock files in
+    /tmp cannot see a display another root (a container, a chroot) has taken, and a
+    client would then reach that display, or none. Gives (process, number) once the
+    server takes connections."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                             "1600x1200x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number.isdigit():
+        xvfb.kill()
+        sys.exit("start_and_exit: Xvfb did not start")
+    return xvfb, int(number)
+
+
+def display_answers(env):
+    """Whether the display in env takes an X client: a run without one measures Wine
+    without its X11 driver's work, much faster than any real start."""
+    return subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0
 
 
 def run_once(command, env, cwd, timeout=60):
@@ -83,18 +101,13 @@ def main():
     env.setdefault("WINEPREFIX", os.path.join(build, "wineprefix"))
     env["WINEDEBUG"] = env.get("WINEDEBUG", "-all")
     env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1600x1200x24",
-                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    xvfb, display = start_display()
     server = None
     scratch = tempfile.mkdtemp(prefix="keyburn-start-")
     try:
-        for _ in range(50):
-            if os.path.exists(f"/tmp/.X11-unix/X{display}"):
-                break
-            time.sleep(0.1)
         env["DISPLAY"] = f":{display}"
+        if shutil.which("xdpyinfo") and not display_answers(env):
+            sys.exit(f"start_and_exit: the display :{display} takes no client")
         if arguments.keep_server:
             server = subprocess.Popen(["wineserver", "-f", "-p"], env=env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
