@@ -44,6 +44,17 @@ struct Point {
                                              bool follows, const Rect& screen,
                                              const std::vector<Rect>& takenBefore);
 
+// The frames the second windows `windows` take (those that take one), in their order,
+// as `frameOf(window)` gives each (a view's window asks TakenFrame).
+template <typename SecondWindow, typename FrameOf>
+[[nodiscard]] std::vector<Rect> FramesTaken(const std::vector<const SecondWindow*>& windows,
+                                            FrameOf frameOf) {
+  std::vector<Rect> taken;
+  for (const SecondWindow* window : windows)
+    if (const std::optional<Rect> frame = frameOf(*window)) taken.push_back(*frame);
+  return taken;
+}
+
 // Keeps one second window beside the main window. The view asks for a place whenever
 // either window is shown, moves or changes its size, and tells where the second window
 // was seen after each move. A move to a place it was not given is the operator's:

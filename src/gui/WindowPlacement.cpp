@@ -60,10 +60,8 @@ std::optional<controls::Rect> KeepBeside::FrameFor(const controls::Rect& main,
 
 std::vector<controls::Rect> KeepBeside::TakenBefore(const controls::Rect& main,
                                                     const controls::Rect& screen) const {
-  std::vector<controls::Rect> taken;
-  for (const KeepBeside* other : before_)
-    if (const auto frame = other->FrameFor(main, screen)) taken.push_back(*frame);
-  return taken;
+  return controls::FramesTaken(
+      before_, [&](const KeepBeside& other) { return other.FrameFor(main, screen); });
 }
 
 bool KeepBeside::eventFilter(QObject* watched, QEvent* event) {

@@ -147,10 +147,8 @@ std::optional<controls::Rect> SecondaryWindow::FrameFor(const controls::Rect& ma
 
 std::vector<controls::Rect> SecondaryWindow::TakenBefore(const controls::Rect& main,
                                                          const controls::Rect& screen) const {
-  std::vector<controls::Rect> taken;
-  for (const SecondaryWindow* other : before_)
-    if (const auto frame = other->FrameFor(main, screen)) taken.push_back(*frame);
-  return taken;
+  return controls::FramesTaken(
+      before_, [&](const SecondaryWindow& other) { return other.FrameFor(main, screen); });
 }
 
 void SecondaryWindow::WindowMoved(const WINDOWPOS& position) {

@@ -7,13 +7,8 @@
 #   tests/scripts/documents_test.sh
 set -uo pipefail
 sources=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/check_helpers.sh
+source "$(dirname "$0")/check_helpers.sh"
 
 # A copy of what packaging/docs.py reads, so that it can be spoilt.
 copy() {

@@ -11,13 +11,8 @@
 set -uo pipefail
 given=${1:?usage: installed_files_test.sh <build folder | installed root>}
 sources=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/check_helpers.sh
+source "$(dirname "$0")/check_helpers.sh"
 
 if [ -f "$given/CMakeCache.txt" ]; then
   root=$work/root

@@ -12,14 +12,8 @@
 #   tests/scripts/start_folder_test.sh <keyburn program>
 set -uo pipefail
 keyburn=$(realpath "${1:?usage: start_folder_test.sh <keyburn program>}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/check_helpers.sh
+source "$(dirname "$0")/check_helpers.sh"
 
 # The Latin-2 locale, made without root (package locales has its sources).
 mkdir "$work/locales"
