@@ -70,8 +70,14 @@ controls::MeasureText WindowMirror::Measuring() {
   return [this](const controls::Control& control, const controls::Font& face) {
     Mirror* m = MirrorOf(control);
     if (m == nullptr) return 0;
-    SetFace(*m, Font(face));
-    return ToDesign(m->NeededWidth(measuring_));
+    // Measured in the face tried without giving it to the control: a control told of a
+    // new font lays itself out again, for every face the fit tries. Show gives it the
+    // face the fit chose.
+    const HFONT given = m->font;
+    m->font = Font(face);
+    const int width = ToDesign(m->NeededWidth(measuring_));
+    m->font = given;
+    return width;
   };
 }
 
