@@ -1,6 +1,6 @@
 // A batch of blank cards programmed by card swaps (advance_serial and auto_program, in
 // Manual Entry) with the simulated programmer on the virtual clock, at [station]
-// pace=spec and pace=device, for a programmer that programs a card in 1.2 s and one
+// the fixed pace and the device's pace, for a programmer that programs a card in 1.2 s and one
 // that does it in 0.2 s (its other commands take their usual time: a card read 40 ms).
 //
 // The operator is as fast as can be: as soon as a card has been read back and the run is
@@ -13,9 +13,9 @@
 //   line:    the waits the run adds on top (the fixed delays, or the polls' granularity);
 //   keyburn: Keyburn's own work.
 // Counters: ms_per_card, cards_per_hour, device_pct, line_pct, keyburn_pct, and
-// vs_spec (cards per hour over those of pace=spec with the same programmer). The
+// vs_fixed (cards per hour over those at the fixed pace with the same programmer). The
 // target: with the 1.2 s programmer, pace=device gives at least 3 times the cards per
-// hour of pace=spec.
+// hour at the fixed pace.
 
 #include <benchmark/benchmark.h>
 
@@ -101,14 +101,14 @@ struct Figures {
   double msPerCard = 0;
   double cardsPerHour = 0;
 };
-// Cards per hour at pace=spec, by program time, for vs_spec.
-std::map<int, double>& SpecCardsPerHour() {
+// Cards per hour at the fixed pace, by program time, for vs_fixed.
+std::map<int, double>& FixedPaceCardsPerHour() {
   static std::map<int, double> figures;
   return figures;
 }
 
 void BM_Batch(benchmark::State& state) {
-  const auto pace = state.range(0) == 0 ? app::Pace::Spec : app::Pace::Device;
+  const auto pace = state.range(0) == 0 ? app::Pace::Fixed : app::Pace::Device;
   const int programMs = static_cast<int>(state.range(1));
   double virtualMs = 0;
   double deviceMs = 0;
@@ -143,13 +143,14 @@ void BM_Batch(benchmark::State& state) {
   state.counters["device_pct"] = 100.0 * device / perCard;
   state.counters["keyburn_pct"] = 100.0 * keyburn / perCard;
   state.counters["line_pct"] = 100.0 * (perCard - device - keyburn) / perCard;
-  if (pace == app::Pace::Spec) SpecCardsPerHour()[programMs] = cardsPerHour;
-  if (const auto spec = SpecCardsPerHour().find(programMs); spec != SpecCardsPerHour().end())
-    state.counters["vs_spec"] = cardsPerHour / spec->second;
-  state.SetLabel(std::string(pace == app::Pace::Spec ? "pace=spec" : "pace=device") + ", program " +
-                 std::to_string(programMs) + " ms");
+  if (pace == app::Pace::Fixed) FixedPaceCardsPerHour()[programMs] = cardsPerHour;
+  if (const auto fixed = FixedPaceCardsPerHour().find(programMs);
+      fixed != FixedPaceCardsPerHour().end())
+    state.counters["vs_fixed"] = cardsPerHour / fixed->second;
+  state.SetLabel(std::string(pace == app::Pace::Fixed ? "fixed pace" : "device pace") +
+                 ", program " + std::to_string(programMs) + " ms");
 }
-// Each pace=spec run comes before the pace=device run with the same programmer.
+// Each run at the fixed pace comes before the one at the device's pace with the same programmer.
 BENCHMARK(BM_Batch)
     ->ArgNames({"device_pace", "program_ms"})
     ->Args({0, 1200})

@@ -30,8 +30,8 @@ bool IsOption(std::string_view key) {
 void ReadPace(const IniFile& ini, StationFileRead& read) {
   const IniEntry* entry = ini.Find(kStationSection, kPaceKey);
   if (entry == nullptr) return;
-  if (entry->value == kPaceSpec || entry->value == kPaceDevice)
-    read.options.pace = entry->value == kPaceDevice ? Pace::Device : Pace::Spec;
+  if (entry->value == kPaceFixed || entry->value == kPaceDevice)
+    read.options.pace = entry->value == kPaceDevice ? Pace::Device : Pace::Fixed;
   else
     read.problems.push_back(
         {StationFileProblem::Kind::BadValue, entry->line, entry->key, entry->value, false});

@@ -2,7 +2,7 @@
 // The options of a production station: settings that are not the operator's
 // per-card choices. They live in Keyburn.ini in the working directory, section
 // [station]; start-up reads them and the Station window writes every change at
-// once. With advance_serial, auto_program and refuse_recorded_serial off and pace=spec
+// once. With advance_serial, auto_program and refuse_recorded_serial off and the fixed pace
 // the program behaves exactly as without them; the journal only appends its file.
 
 #include <cstddef>
@@ -15,12 +15,12 @@
 
 namespace kb::app {
 
-// When the run's steps happen. Spec (the fixed pace): every step after its fixed delay, as the program
-// always ran. Device: a wait for the programmer's answer becomes a short poll with the
+// When the run's steps happen (Keyburn.ini's pace: "spec" or "device"). Fixed: every step
+// after its fixed delay, as the program always ran. Device: a wait for the programmer's answer becomes a short poll with the
 // fixed delay as its deadline, a status text that the next step's own text follows at
 // once does not stand, and the slot is polled about every 100 ms. The bytes sent, the
 // checks, the records and everything that waits for a person are the same.
-enum class Pace { Spec, Device };
+enum class Pace { Fixed, Device };
 
 struct StationOptions {
   // Manual Entry: after a card was programmed and recorded, SER_0 moves to the
@@ -33,7 +33,7 @@ struct StationOptions {
   bool refuseRecordedSerial = false;
   // Every card action and key store attempt is appended to the month's journal.
   bool journal = true;
-  Pace pace = Pace::Spec;
+  Pace pace = Pace::Fixed;
 
   // [line]: the serial registry a line of stations shares, an ODBC connection string
   // or a DSN name; empty: this station keeps its serials alone, as it always did.
@@ -55,7 +55,7 @@ inline constexpr std::string_view kAutoProgramKey = "auto_program";
 inline constexpr std::string_view kRefuseRecordedSerialKey = "refuse_recorded_serial";
 inline constexpr std::string_view kJournalKey = "journal";
 inline constexpr std::string_view kPaceKey = "pace";
-inline constexpr std::string_view kPaceSpec = "spec";
+inline constexpr std::string_view kPaceFixed = "spec";
 inline constexpr std::string_view kPaceDevice = "device";
 inline constexpr std::string_view kLineSection = "line";
 inline constexpr std::string_view kRegistryKey = "registry";
@@ -103,7 +103,7 @@ struct StationFileRead {
 // Replaces the file with the [station] section holding every option (pace only when it
 // is device), and the [line] section when a registry is given, and nothing else: lines of
 // other sections and keys that are no options are not written back. Without a registry
-// and with pace=spec the file is exactly as before there were lines of stations.
+// and at the fixed pace the file is exactly as before there were lines of stations.
 [[nodiscard]] store::WriteResult WriteStationOptions(const std::filesystem::path& file,
                                                      const StationOptions& options,
                                                      const store::WriteStepHook& hook = {});

@@ -88,7 +88,7 @@ void StationWindow::OptionClicked() {
   options.autoProgram = AutoProgram.Checked();
   options.refuseRecordedSerial = RefuseRecordedSerial.Checked();
   options.journal = Journal.Checked();
-  options.pace = DevicePace.Checked() ? app::Pace::Device : app::Pace::Spec;
+  options.pace = DevicePace.Checked() ? app::Pace::Device : app::Pace::Fixed;
   // A file that was not read at start is never written over: it is kept aside first,
   // and the panel says where. A file that cannot be written is reported as any other
   // file of the program; the option is in force for this session either way.

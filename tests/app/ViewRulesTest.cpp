@@ -175,7 +175,7 @@ TEST(StationWindowModel, OpensTicksWritesKeyburnIniAndCloses) {
             app::Pace::Device);
   station.DevicePace.Click();
   EXPECT_EQ(app::ReadStationOptions(app::StationOptionsFile(s.dir.Path())).options.pace,
-            app::Pace::Spec);
+            app::Pace::Fixed);
   station.Close.Click();
   EXPECT_FALSE(station.Shown());
   EXPECT_TRUE(station.Close.Cancel()) << "Escape closes it";

@@ -111,7 +111,7 @@ struct BothPaces {
 BothPaces RunAtBothPaces(const Story& story) {
   BothPaces both;
   std::optional<Trace> traces[2];
-  for (const app::Pace pace : {app::Pace::Spec, app::Pace::Device}) {
+  for (const app::Pace pace : {app::Pace::Fixed, app::Pace::Device}) {
     PacedStory s(pace);
     const std::int64_t start = s.clock.NowMs();
     story(s);
@@ -119,8 +119,8 @@ BothPaces RunAtBothPaces(const Story& story) {
     const Trace trace = s.Take();
     // The time to the last thing shown, where the story's work ended.
     const std::int64_t took = (s.shown.empty() ? s.clock.NowMs() : s.shown.back().atMs) - start;
-    (pace == app::Pace::Spec ? both.fixedMs : both.deviceMs) = took;
-    traces[pace == app::Pace::Spec ? 0 : 1] = trace;
+    (pace == app::Pace::Fixed ? both.fixedMs : both.deviceMs) = took;
+    traces[pace == app::Pace::Fixed ? 0 : 1] = trace;
   }
   EXPECT_EQ(traces[0]->sent, traces[1]->sent);
   EXPECT_EQ(traces[0]->texts, traces[1]->texts);

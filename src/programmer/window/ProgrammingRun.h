@@ -58,7 +58,7 @@ void ActionFailure(app::TKbrn& kbrn, texts::RunStatus status, int nextState = 20
 void IntegrityReply(app::TKbrn& kbrn);
 
 // --- pace ---
-// At the fixed pace (pace=spec) every step comes after its fixed delay. At the device's pace
+// At the fixed pace every step comes after its fixed delay. At the device's pace
 // (Keyburn.ini pace=device) the run does the same steps with the same bytes and checks,
 // only sooner where nothing needs the time: a wait for the programmer's answer polls for
 // it, a step that waits for nothing but the run comes after a short step, and the slot is
