@@ -28,7 +28,7 @@ TKbrn::TKbrn(Host host)
   stationForm_ = std::make_unique<StationWindow>(*this);
   RegisterShortcuts();
   RunStartUp(*this);
-  PlaceStartFocusAfterTicks(*this);
+  PlaceStartFocus(*this);
 }
 
 void TKbrn::RegisterShortcuts() {

@@ -1,6 +1,7 @@
 // The handlers of the entry mode, Modify All Data and the run's buttons.
 #include "app/ControlRules.h"
 #include "app/HcsMain.h"
+#include "app/StartFocus.h"
 #include "card/window/KeyFields.h"
 #include "card/window/WordField.h"
 #include "programmer/window/ProgrammingRun.h"
@@ -138,6 +139,9 @@ void TKbrn::CpspChange() {
 
 void TKbrn::AcknowledgeStop() { programmer::AcknowledgeAutoProgramStop(*this); }
 
-void TKbrn::TshtTimer() { programmer::RunStep(*this); }
+void TKbrn::TshtTimer() {
+  programmer::RunStep(*this);
+  PlaceStartFocus(*this);  // from the states the whole step left
+}
 
 }  // namespace kb::app

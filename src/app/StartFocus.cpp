@@ -30,12 +30,4 @@ controls::Control* PlaceStartFocus(TKbrn& kbrn) {
   return nullptr;
 }
 
-void PlaceStartFocusAfterTicks(TKbrn& kbrn) {
-  kbrn.Tsht.OnTimer = [&kbrn, tick = std::move(kbrn.Tsht.OnTimer)] {
-    if (tick) tick();
-    PlaceStartFocus(kbrn);
-  };
-  PlaceStartFocus(kbrn);
-}
-
 }  // namespace kb::app

@@ -13,15 +13,12 @@ namespace kb::app {
 class TKbrn;
 
 // Gives the keyboard to the start control when none has it yet and one is enabled;
-// returns the control that has it now (nullptr: none yet).
+// returns the control that has it now (nullptr: none yet). The window asks once
+// start-up is over and from then on at the end of each tick of the run: the run's steps
+// enable those controls (SER_0 with the first card, the paging buttons once the card is
+// shown), and a step may enable a paging button that the same step disables again a
+// moment later, so only the state a whole tick leaves counts. The operator's own acts
+// give the keyboard to the control acted on.
 controls::Control* PlaceStartFocus(TKbrn& kbrn);
-
-// Places the start focus once start-up is over, and from then on at the end of each
-// tick of the run: the run's steps enable those controls (SER_0 with the first card,
-// the paging buttons once the card is shown), and a step may enable a paging button
-// that the same step disables again a moment later, so only the state a whole tick
-// leaves counts. The operator's own acts give the keyboard to the control acted on.
-// Called once, when the window has wired its events and started up.
-void PlaceStartFocusAfterTicks(TKbrn& kbrn);
 
 }  // namespace kb::app
