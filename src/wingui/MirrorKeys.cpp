@@ -107,10 +107,19 @@ LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM l
 }
 
 void WindowMirror::Hook(Mirror& m) {
-  for (HWND handle : m.Windows()) {
+  for (HWND handle : m.Windows())
     SetWindowSubclass(handle, ControlProc, 1, reinterpret_cast<DWORD_PTR>(&m));
-    tips_->Add(handle, handle == m.handle && m.Frames());
-  }
+}
+
+void WindowMirror::AddTips() {
+  // The frames after every other control, as the tooltip wants them (a control inside
+  // a frame shows its own hint): added in that order, none is registered twice.
+  for (const bool frames : {false, true})
+    for (const auto& m : mirrors_)
+      for (HWND handle : m->Windows()) {
+        const bool frame = handle == m->handle && m->Frames();
+        if (frame == frames) tips_->Add(handle, frame);
+      }
 }
 
 void WindowMirror::TellCaret(Mirror& m) { m.TellCaret(); }

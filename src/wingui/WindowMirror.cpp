@@ -89,6 +89,7 @@ void WindowMirror::MakeAll(const std::vector<const controls::Control*>& skip) {
   // under Wine asks the wineserver for the window's property each time, thousands of
   // round trips for the messages that making and placing the controls send.
   for (const auto& mirror : mirrors_) Hook(*mirror);
+  AddTips();
 }
 
 WindowMirror::~WindowMirror() {

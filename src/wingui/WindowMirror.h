@@ -92,6 +92,8 @@ class WindowMirror final : public controls::KeyHost {
   void Make(controls::Control& control);
   // Subclasses the control's windows (keys) and registers them with the tooltip (hints).
   void Hook(Mirror& m);
+  // Makes every control's windows tools of the hints.
+  void AddTips();
   // Places every control as the model's text fit answers.
   void Layout();
   // Fits a control again after its text or font has changed.
