@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "wingui/Subclass.h"
+
 namespace kb::wingui {
 namespace {
 
@@ -27,24 +29,22 @@ HintTips::HintTips(HWND window, TextOf textOf) : window_(window), textOf_(std::m
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
-  SetWindowSubclass(window_, &HintTips::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-  SetWindowSubclass(tooltip_, &HintTips::TooltipProc, kSubclassId,
-                    reinterpret_cast<DWORD_PTR>(this));
+  AddSubclass(window_, &HintTips::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  AddSubclass(tooltip_, &HintTips::TooltipProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 HintTips::~HintTips() {
   // The window normally goes first, and its controls with it; whatever is left must
   // not reach this object any more.
-  if (IsWindow(window_) != FALSE) RemoveWindowSubclass(window_, &HintTips::WindowProc, kSubclassId);
+  if (IsWindow(window_) != FALSE) RemoveSubclass(window_, &HintTips::WindowProc, kSubclassId);
   for (const Tool& tool : tools_)
     if (IsWindow(tool.control) != FALSE)
-      RemoveWindowSubclass(tool.control, &HintTips::ControlProc, kSubclassId);
+      RemoveSubclass(tool.control, &HintTips::ControlProc, kSubclassId);
   if (IsWindow(tooltip_) != FALSE) DestroyWindow(tooltip_);
 }
 
 void HintTips::Add(HWND control, bool frame) {
-  SetWindowSubclass(control, &HintTips::ControlProc, kSubclassId,
-                    reinterpret_cast<DWORD_PTR>(this));
+  AddSubclass(control, &HintTips::ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   tools_.push_back({control, frame});
   // The tooltip takes the first tool whose rectangle holds the mouse: the frames come
   // after every other control, so that a control inside a frame shows its own hint.
@@ -174,10 +174,10 @@ LRESULT CALLBACK HintTips::WindowProc(HWND window, UINT message, WPARAM wParam, 
         SendMessageW(tips.tooltip_, TTM_ACTIVATE, TRUE, 0);
       }
       break;
-    case WM_NCDESTROY: RemoveWindowSubclass(window, &HintTips::WindowProc, kSubclassId); break;
+    case WM_NCDESTROY: RemoveSubclass(window, &HintTips::WindowProc, kSubclassId); break;
     default: break;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallNextProc(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK HintTips::TooltipProc(HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam,
@@ -192,8 +192,8 @@ LRESULT CALLBACK HintTips::TooltipProc(HWND tooltip, UINT message, WPARAM wParam
       return reinterpret_cast<LRESULT>(tips.window_);
     return reinterpret_cast<LRESULT>(under);
   }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(tooltip, &HintTips::TooltipProc, kSubclassId);
-  return DefSubclassProc(tooltip, message, wParam, lParam);
+  if (message == WM_NCDESTROY) RemoveSubclass(tooltip, &HintTips::TooltipProc, kSubclassId);
+  return CallNextProc(tooltip, message, wParam, lParam);
 }
 
 LRESULT CALLBACK HintTips::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
@@ -201,10 +201,10 @@ LRESULT CALLBACK HintTips::ControlProc(HWND control, UINT message, WPARAM wParam
   auto& tips = *reinterpret_cast<HintTips*>(data);
   if (IsMouseMessage(message)) tips.Relay(control, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(control, &HintTips::ControlProc, kSubclassId);
-    return DefSubclassProc(control, message, wParam, lParam);
+    RemoveSubclass(control, &HintTips::ControlProc, kSubclassId);
+    return CallNextProc(control, message, wParam, lParam);
   }
-  const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
+  const LRESULT result = CallNextProc(control, message, wParam, lParam);
   if (message == WM_WINDOWPOSCHANGED) tips.FollowMove(control);
   return result;
 }

@@ -13,6 +13,7 @@
 #include "controls/Edit.h"
 #include "controls/SpinEdit.h"
 #include "wingui/MirrorParts.h"
+#include "wingui/Subclass.h"
 #include "wingui/Wide.h"
 
 namespace kb::wingui {
@@ -48,7 +49,7 @@ class WordFieldMirror final : public KindMirror<controls::Edit> {
     // A disabled word field still shows its marks in their colours: it is read-only and
     // takes no caret, where a disabled system edit would grey every mark out.
     SendMessageW(handle, EM_SETREADONLY, model_.Enabled() ? FALSE : TRUE, 0);
-    InvalidateRect(handle, nullptr, TRUE);
+    if (Showing(handle)) InvalidateRect(handle, nullptr, TRUE);
     if (!model_.Enabled() && GetFocus() == handle) SetFocus(Window());
   }
 
@@ -74,7 +75,7 @@ class WordFieldMirror final : public KindMirror<controls::Edit> {
       case WM_CONTEXTMENU: return 0;
       default: break;
     }
-    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    const LRESULT result = CallNextProc(window, message, wParam, lParam);
     if (message == WM_LBUTTONUP || message == WM_MOUSEMOVE || message == WM_KEYDOWN ||
         message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
       // The field never holds a selection, which typing could replace.
@@ -112,8 +113,8 @@ class SpinMirror final : public KindMirror<controls::SpinEdit> {
     SetThinMargins(handle);
     const int arrowsWidth = Scale(kArrowsWidth);
     const int height = place.bottom - place.top;
-    MoveWindow(handle, place.left, place.top, place.right - place.left - arrowsWidth, height, TRUE);
-    MoveWindow(arrows, place.right - arrowsWidth, place.top, arrowsWidth, height, TRUE);
+    PlaceWindow(handle, place.left, place.top, place.right - place.left - arrowsWidth, height);
+    PlaceWindow(arrows, place.right - arrowsWidth, place.top, arrowsWidth, height);
   }
 
   void Step(int delta) override {
@@ -138,14 +139,14 @@ class SpinMirror final : public KindMirror<controls::SpinEdit> {
       case WM_CLEAR:
       case WM_UNDO: return 0;
       case WM_LBUTTONDOWN: {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        const LRESULT result = CallNextProc(window, message, wParam, lParam);
         TellCaret();
         model_.Click();
         return result;
       }
       default: break;
     }
-    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    const LRESULT result = CallNextProc(window, message, wParam, lParam);
     if (message == WM_LBUTTONUP || message == WM_MOUSEMOVE) TellCaret();
     return result;
   }

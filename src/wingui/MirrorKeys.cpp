@@ -5,11 +5,10 @@
 // control, and then to the kind's own handling of its messages.
 
 #include <windows.h>
-// The common controls' header needs the system's types first.
-#include <commctrl.h>
 
 #include "wingui/HintTips.h"
 #include "wingui/MirrorParts.h"
+#include "wingui/Subclass.h"
 
 namespace kb::wingui {
 
@@ -99,16 +98,16 @@ LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM l
       }
       if (wParam == VK_TAB || wParam == VK_ESCAPE) return 0;
       break;
-    case WM_GETDLGCODE: return DefSubclassProc(control, message, wParam, lParam) | DLGC_WANTALLKEYS;
+    case WM_GETDLGCODE: return CallNextProc(control, message, wParam, lParam) | DLGC_WANTALLKEYS;
     default: break;
   }
   if (own) return mirror.Message(control, message, wParam, lParam);
-  return DefSubclassProc(control, message, wParam, lParam);
+  return CallNextProc(control, message, wParam, lParam);
 }
 
 void WindowMirror::Hook(Mirror& m) {
   for (HWND handle : m.Windows())
-    SetWindowSubclass(handle, ControlProc, 1, reinterpret_cast<DWORD_PTR>(&m));
+    AddSubclass(handle, ControlProc, 1, reinterpret_cast<DWORD_PTR>(&m));
 }
 
 void WindowMirror::AddTips() {

@@ -17,6 +17,7 @@
 #include "controls/Panel.h"
 #include "controls/RadioGroup.h"
 #include "wingui/MirrorParts.h"
+#include "wingui/Subclass.h"
 #include "wingui/Wide.h"
 
 namespace kb::wingui {
@@ -29,6 +30,8 @@ namespace {
 constexpr int kFirstId = 1000;
 // A radio group's items are this much narrower than its frame (8 on the left).
 constexpr int kRadioItemInset = 12;
+// A combo box's window holds its open list: this much below the box.
+constexpr int kListHeight = 200;
 
 // The room a check box's or a radio button's mark takes before its text.
 int MarkWidth(const Mirror& mirror) {
@@ -49,9 +52,9 @@ bool Editable(const controls::ComboBox& box) {
 class ComboMirror final : public KindMirror<controls::ComboBox> {
  public:
   ComboMirror(controls::ComboBox& box, WindowMirror& window, int number)
-      : KindMirror(
-            box, window, number, WC_COMBOBOXW,
-            WS_VSCROLL | (Editable(box) ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST)) {
+      : KindMirror(box, window, number, WC_COMBOBOXW,
+                   WS_VSCROLL | (Editable(box) ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST),
+                   0, kListHeight) {
     if (Editable(box)) {
       COMBOBOXINFO info{};
       info.cbSize = sizeof(info);
@@ -84,10 +87,18 @@ class ComboMirror final : public KindMirror<controls::ComboBox> {
   }
 
   void MoveTo(const RECT& place) override {
-    // The box's window holds its open list too.
+    // The box's window holds its open list too. Its own rectangle is the box's, without
+    // the list: the place asked for last tells whether it moves.
     const int height = place.bottom - place.top;
-    MoveWindow(handle, place.left, place.top, place.right - place.left, height + Scale(200), TRUE);
-    SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - Scale(6));
+    const RECT asked{place.left, place.top, place.right, place.bottom + Scale(kListHeight)};
+    if (EqualRect(&asked, &asked_) == FALSE) {
+      asked_ = asked;
+      MoveWindow(handle, asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top,
+                 Showing(handle) ? TRUE : FALSE);
+    }
+    const int itemHeight = height - Scale(6);
+    if (SendMessageW(handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) != itemHeight)
+      SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
   }
 
   void Command(HWND /*from*/, WORD code) override {
@@ -102,6 +113,8 @@ class ComboMirror final : public KindMirror<controls::ComboBox> {
   }
 
  private:
+  RECT asked_ = DesignPlace(*this, kListHeight);  // made there
+
   void LimitText() {
     SendMessageW(handle, CB_LIMITTEXT, static_cast<WPARAM>(model_.MaxLength()), 0);
   }
@@ -157,8 +170,11 @@ class RadioMirror final : public KindMirror<controls::RadioGroup> {
  public:
   RadioMirror(controls::RadioGroup& group, WindowMirror& window, int number)
       : KindMirror(group, window, number, WC_BUTTONW, BS_GROUPBOX) {
+    // Plain radio buttons: the model says which item is chosen. An automatic one
+    // unchecks the others of its group itself whenever it is checked, by walking the
+    // window's controls one system call each, past the group's end to the last control.
     for (std::size_t i = 0; i < model_.Items().size(); ++i)
-      items.push_back(MakeChild(*this, WC_BUTTONW, BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0)));
+      items.push_back(MakeChild(*this, WC_BUTTONW, BS_RADIOBUTTON | (i == 0 ? WS_GROUP : 0)));
   }
 
   bool Show(Property p) override {
@@ -182,9 +198,9 @@ class RadioMirror final : public KindMirror<controls::RadioGroup> {
     const int caption = Scale(14);
     const int row = (place.bottom - place.top - caption - Scale(4)) / count;
     for (int i = 0; i < count; ++i)
-      MoveWindow(items[static_cast<std::size_t>(i)], place.left + Scale(8),
-                 place.top + caption + i * row, place.right - place.left - Scale(kRadioItemInset),
-                 row, TRUE);
+      PlaceWindow(items[static_cast<std::size_t>(i)], place.left + Scale(8),
+                  place.top + caption + i * row, place.right - place.left - Scale(kRadioItemInset),
+                  row);
   }
 
   void Command(HWND from, WORD code) override {
@@ -283,28 +299,37 @@ std::vector<HWND> Mirror::Windows() const {
 }
 
 void Mirror::ShowEnabled() {
-  EnableWindow(handle, control->Enabled());
-  for (HWND item : items) EnableWindow(item, control->Enabled());
-  if (arrows != nullptr) EnableWindow(arrows, control->Enabled());
+  EnableControl(handle, control->Enabled());
+  for (HWND item : items) EnableControl(item, control->Enabled());
+  if (arrows != nullptr) EnableControl(arrows, control->Enabled());
 }
 
 void Mirror::MoveTo(const RECT& place) {
-  MoveWindow(handle, place.left, place.top, place.right - place.left, place.bottom - place.top,
-             TRUE);
+  PlaceWindow(handle, place.left, place.top, place.right - place.left, place.bottom - place.top);
 }
 
 LRESULT Mirror::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallNextProc(window, message, wParam, lParam);
 }
 
 Mirror::Background Mirror::Paints() const {
   return control->GetColor() == controls::Color::Window ? Background::Window : Background::Face;
 }
 
-HWND MakeChild(const Mirror& mirror, const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+HWND MakeChild(const Mirror& mirror, const wchar_t* windowClass, DWORD style, DWORD exStyle,
+               const RECT& place) {
   const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + mirror.id));
-  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, place.left,
+                         place.top, place.right - place.left, place.bottom - place.top,
                          mirror.Window(), id, GetModuleHandleW(nullptr), nullptr);
+}
+
+RECT DesignPlace(const Mirror& mirror, int extraHeight) {
+  const controls::Rect& design = mirror.control->Bounds();
+  const int left = mirror.Scale(design.left);
+  const int top = mirror.Scale(design.top);
+  return {left, top, left + mirror.Scale(design.width),
+          top + mirror.Scale(design.height + extraHeight)};
 }
 
 std::unique_ptr<Mirror> MakeMirror(controls::Control& control, WindowMirror& window, int id) {
@@ -322,6 +347,22 @@ std::unique_ptr<Mirror> MakeMirror(controls::Control& control, WindowMirror& win
   for (const Make make : kKinds)
     if (auto mirror = make(control, window, id)) return mirror;
   return nullptr;
+}
+
+bool Showing(HWND window) { return IsWindowVisible(window) != FALSE; }
+
+void PlaceWindow(HWND window, int left, int top, int width, int height) {
+  RECT now{};
+  GetWindowRect(window, &now);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+  if (now.left == left && now.top == top && now.right - now.left == width &&
+      now.bottom - now.top == height)
+    return;
+  MoveWindow(window, left, top, width, height, Showing(window) ? TRUE : FALSE);
+}
+
+void EnableControl(HWND window, bool enabled) {
+  if ((IsWindowEnabled(window) != FALSE) != enabled) EnableWindow(window, enabled ? TRUE : FALSE);
 }
 
 std::wstring WindowText(HWND window) {

@@ -49,7 +49,7 @@ void WindowMirror::SizeLabel(Mirror& m) {
   const SIZE size =
       TextSize(measuring_, m.font,
                Wide(static_cast<const controls::Captioned&>(*m.control).Caption()), false);
-  MoveWindow(m.handle, Scale(b.left), Scale(b.top), size.cx + 1, size.cy, TRUE);
+  PlaceWindow(m.handle, Scale(b.left), Scale(b.top), size.cx + 1, size.cy);
 }
 
 controls::FitWindow WindowMirror::FitWindow() const {
@@ -95,6 +95,8 @@ void WindowMirror::Show(const std::vector<controls::FittedControl>& fitted) {
 void WindowMirror::Repaint(const Mirror& m, const RECT& before) {
   // A control drawn as its text was set, before it took its new size, keeps parts of
   // that picture otherwise; and where it lay before, the window's background is bare.
+  // A window not yet shown paints whole when it shows.
+  if (!Showing(window_)) return;
   const RECT after = PlaceOf(m.handle);
   if (EqualRect(&before, &after) != FALSE) {
     InvalidateRect(m.handle, nullptr, TRUE);
@@ -146,7 +148,8 @@ void WindowMirror::Layout() {
       MoveTo(*m, m->control->Bounds());
   }
   Show(controls::FitTexts(FitWindow(), Measuring()));
-  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  if (Showing(window_))
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 }  // namespace kb::wingui

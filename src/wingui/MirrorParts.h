@@ -70,18 +70,23 @@ struct WindowMirror::Mirror {
   [[nodiscard]] virtual Background Paints() const;
 };
 
-// A system control of the mirror, a child of its window.
+// A system control of the mirror, a child of its window, made at `place` (in pixels of
+// the window; none: made where the layout places it after).
 HWND MakeChild(const WindowMirror::Mirror& mirror, const wchar_t* windowClass, DWORD style,
-               DWORD exStyle = 0);
+               DWORD exStyle = 0, const RECT& place = {});
+// The mirror's control at its design place, in pixels of the window, `extraHeight`
+// design pixels higher. A control made where it will stay is spared a move, which
+// under Wine is a dozen trips to the wineserver, and a combo box's a hundred.
+[[nodiscard]] RECT DesignPlace(const WindowMirror::Mirror& mirror, int extraHeight = 0);
 
 // The mirror of a control of the model type `Model`, whose first system control (its
 // `handle`) is of `windowClass`.
 template <class Model>
 struct KindMirror : WindowMirror::Mirror {
   KindMirror(Model& model, WindowMirror& window, int number, const wchar_t* windowClass,
-             DWORD style, DWORD exStyle = 0)
+             DWORD style, DWORD exStyle = 0, int extraHeight = 0)
       : Mirror(model, window, number), model_(model) {
-    handle = MakeChild(*this, windowClass, style, exStyle);
+    handle = MakeChild(*this, windowClass, style, exStyle, DesignPlace(*this, extraHeight));
   }
 
  protected:
@@ -105,6 +110,15 @@ std::unique_ptr<WindowMirror::Mirror> MakeAs(controls::Control& control, WindowM
 // null when `control` is not one.
 [[nodiscard]] std::unique_ptr<WindowMirror::Mirror> MakeField(controls::Control& control,
                                                               WindowMirror& window, int id);
+
+// Moves and sizes a system control, unless it is there already. A control of a window
+// not yet shown is not repainted: the window paints whole when it shows. Under Wine
+// every move and repaint is a round trip to the wineserver, and a combo box's a dozen.
+void PlaceWindow(HWND window, int left, int top, int width, int height);
+// Enables or disables a system control, unless it is so already.
+void EnableControl(HWND window, bool enabled);
+// Whether the window `window` belongs to shows on the screen now.
+[[nodiscard]] bool Showing(HWND window);
 
 [[nodiscard]] std::wstring WindowText(HWND window);
 // Sets the text only where it differs: a text set again repaints the control.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/Timer.h"
+#include "wingui/Subclass.h"
 
 namespace kb::wingui {
 namespace {
@@ -62,8 +63,8 @@ SecondaryWindow::SecondaryWindow(controls::Window& model, const controls::Clock&
   UINT_PTR id = kFirstTimerId;
   for (controls::Timer* timer : timers)
     timers_.push_back(std::make_unique<TimerDriver>(*timer, clock, Handle(), id++));
-  SetWindowSubclass(main_, &MainWindowProc, reinterpret_cast<UINT_PTR>(this),
-                    reinterpret_cast<DWORD_PTR>(this));
+  AddSubclass(main_, &MainWindowProc, reinterpret_cast<UINT_PTR>(this),
+              reinterpret_cast<DWORD_PTR>(this));
   PlaceBesideMain();
   model_.Observe([this, alive = alive_](const controls::Control&, controls::Property p) {
     if (*alive && p == controls::Property::Visible) FollowShown(true);
@@ -97,7 +98,7 @@ std::optional<LRESULT> SecondaryWindow::Message(UINT message, WPARAM wParam, LPA
 
 SecondaryWindow::~SecondaryWindow() {
   *alive_ = false;
-  RemoveWindowSubclass(main_, &MainWindowProc, reinterpret_cast<UINT_PTR>(this));
+  RemoveSubclass(main_, &MainWindowProc, reinterpret_cast<UINT_PTR>(this));
   timers_.clear();
   mirror_.reset();  // while what its messages reach is still here
 }
@@ -109,7 +110,7 @@ LRESULT CALLBACK SecondaryWindow::MainWindowProc(HWND window, UINT message, WPAR
     if ((position.flags & SWP_NOMOVE) == 0 || (position.flags & SWP_NOSIZE) == 0)
       reinterpret_cast<SecondaryWindow*>(data)->PlaceBesideMain();
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallNextProc(window, message, wParam, lParam);
 }
 
 void SecondaryWindow::PlaceBesideMain() {

@@ -28,6 +28,7 @@ void RegisterWindowClass(HINSTANCE instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &ObjectWindowProc<WindowMirror>;
+    windowClass.cbWndExtra = kObjectWindowExtra;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, L"KEYBURN");
     windowClass.hIconSm = windowClass.hIcon;
@@ -96,7 +97,7 @@ WindowMirror::~WindowMirror() {
   // The model outlives the window and keeps its observers: they must not reach it.
   *alive_ = false;
   if (window_ != nullptr) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window_, kObjectOffset, 0);
     DestroyWindow(window_);
   }
   if (measuring_ != nullptr) DeleteDC(measuring_);
@@ -155,13 +156,12 @@ void WindowMirror::ShowProperty(Mirror& m, Property p) {
   switch (p) {
     case Property::Bounds: Place(m); return;
     case Property::Font:
-      m.font = Font(m.control->GetFont());
-      SendMessageW(m.handle, WM_SETFONT, reinterpret_cast<WPARAM>(m.font), TRUE);
-      for (HWND item : m.items)
-        SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(m.font), TRUE);
+      SetFace(m, Font(m.control->GetFont()));
       Place(m);
       return;
-    case Property::Color: InvalidateRect(m.handle, nullptr, TRUE); return;
+    case Property::Color:
+      if (Showing(m.handle)) InvalidateRect(m.handle, nullptr, TRUE);
+      return;
     case Property::Enabled: m.ShowEnabled(); return;
     case Property::TabStop: ShowTabStop(m); return;
     default:
@@ -173,9 +173,10 @@ void WindowMirror::ShowProperty(Mirror& m, Property p) {
 void WindowMirror::ShowTabStop(const Mirror& m) {
   const bool tabStop = m.control->TabStop();
   auto set = [tabStop](HWND handle) {
-    auto style = GetWindowLongPtrW(handle, GWL_STYLE);
-    style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-    SetWindowLongPtrW(handle, GWL_STYLE, style);
+    const auto style = GetWindowLongPtrW(handle, GWL_STYLE);
+    const auto shown =
+        tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    if (shown != style) SetWindowLongPtrW(handle, GWL_STYLE, shown);
   };
   // A radio group's items take the keyboard, not its frame.
   if (m.items.empty()) set(m.handle);

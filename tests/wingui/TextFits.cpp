@@ -48,7 +48,7 @@ void ExpectFits(HWND control, UINT dpi, const std::string& what) {
   };
   if (kind == L"Button" && style == BS_GROUPBOX) {
     expect(Text(control), Width(control) - scale(12));
-  } else if (kind == L"Button" && (style == BS_AUTOCHECKBOX || style == BS_AUTORADIOBUTTON)) {
+  } else if (kind == L"Button" && (style == BS_AUTOCHECKBOX || style == BS_RADIOBUTTON)) {
     expect(Text(control), Width(control) - check);
   } else if (kind == L"Button") {
     expect(Text(control), Width(control) - scale(4));
