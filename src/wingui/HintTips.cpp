@@ -25,12 +25,27 @@ bool IsComboBox(HWND window) {
 }  // namespace
 
 HintTips::HintTips(HWND window, TextOf textOf) : window_(window), textOf_(std::move(textOf)) {
+  AddSubclass(window_, &HintTips::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void HintTips::MakeTooltip() {
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
-  AddSubclass(window_, &HintTips::WindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   AddSubclass(tooltip_, &HintTips::TooltipProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  if (maxWidth_ > 0) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, maxWidth_);
+  // The tooltip takes the first tool whose rectangle holds the mouse: the frames come
+  // after every other control, so that a control inside a frame shows its own hint.
+  for (const bool frames : {false, true})
+    for (std::size_t i = 0; i < tools_.size(); ++i)
+      if (tools_[i].frame == frames) Register(i);
+  if (listOpen_) SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+}
+
+void HintTips::SetMaxWidth(int pixels) {
+  maxWidth_ = pixels;
+  if (tooltip_ != nullptr) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, maxWidth_);
 }
 
 HintTips::~HintTips() {
@@ -40,14 +55,14 @@ HintTips::~HintTips() {
   for (const Tool& tool : tools_)
     if (IsWindow(tool.control) != FALSE)
       RemoveSubclass(tool.control, &HintTips::ControlProc, kSubclassId);
-  if (IsWindow(tooltip_) != FALSE) DestroyWindow(tooltip_);
+  if (tooltip_ != nullptr && IsWindow(tooltip_) != FALSE) DestroyWindow(tooltip_);
 }
 
 void HintTips::Add(HWND control, bool frame) {
   AddSubclass(control, &HintTips::ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   tools_.push_back({control, frame});
-  // The tooltip takes the first tool whose rectangle holds the mouse: the frames come
-  // after every other control, so that a control inside a frame shows its own hint.
+  if (tooltip_ == nullptr) return;  // registered as the tooltip is made
+  // Frames after every other control, as MakeTooltip registers them.
   if (!frame)
     for (std::size_t i = 0; i + 1 < tools_.size(); ++i)
       if (tools_[i].frame) Unregister(i);
@@ -60,7 +75,7 @@ void HintTips::Add(HWND control, bool frame) {
 HWND HintTips::Showing() const {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
-  if (IsWindowVisible(tooltip_) == FALSE ||
+  if (tooltip_ == nullptr || IsWindowVisible(tooltip_) == FALSE ||
       SendMessageW(tooltip_, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) == 0 ||
       tool.uId >= tools_.size())
     return nullptr;
@@ -93,6 +108,7 @@ void HintTips::Unregister(std::size_t index) {
 }
 
 void HintTips::FollowMove(HWND control) {
+  if (tooltip_ == nullptr) return;  // each tool takes its place as the tooltip is made
   // A box's edit moves with the box without a move of its own.
   for (std::size_t i = 0; i < tools_.size(); ++i) {
     HWND moved = tools_[i].control;
@@ -108,6 +124,7 @@ void HintTips::FollowMove(HWND control) {
 
 void HintTips::Relay(HWND from, UINT message, WPARAM wParam, LPARAM lParam) {
   if (listOpen_) return;
+  if (tooltip_ == nullptr) MakeTooltip();
   // Every tool is a rectangle of the window: the mouse's place is told in its terms.
   POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   if (from != window_) MapWindowPoints(from, window_, &at, 1);
@@ -160,18 +177,20 @@ LRESULT CALLBACK HintTips::WindowProc(HWND window, UINT message, WPARAM wParam, 
   switch (message) {
     case WM_NOTIFY: {
       const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-      if (header.hwndFrom == tips.tooltip_) return tips.Notice(header);
+      if (header.hwndFrom == tips.tooltip_ && tips.tooltip_ != nullptr) return tips.Notice(header);
       break;
     }
     case WM_COMMAND:
       // No tip covers a box's open list: none shows while a list is open.
       if (HIWORD(wParam) == CBN_DROPDOWN) {
         tips.listOpen_ = true;
-        SendMessageW(tips.tooltip_, TTM_POP, 0, 0);
-        SendMessageW(tips.tooltip_, TTM_ACTIVATE, FALSE, 0);
+        if (tips.tooltip_ != nullptr) {
+          SendMessageW(tips.tooltip_, TTM_POP, 0, 0);
+          SendMessageW(tips.tooltip_, TTM_ACTIVATE, FALSE, 0);
+        }
       } else if (HIWORD(wParam) == CBN_CLOSEUP) {
         tips.listOpen_ = false;
-        SendMessageW(tips.tooltip_, TTM_ACTIVATE, TRUE, 0);
+        if (tips.tooltip_ != nullptr) SendMessageW(tips.tooltip_, TTM_ACTIVATE, TRUE, 0);
       }
       break;
     case WM_NCDESTROY: RemoveSubclass(window, &HintTips::WindowProc, kSubclassId); break;

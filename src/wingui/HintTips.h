@@ -8,6 +8,10 @@
 //
 // No tip covers a box's open list: while a list is open the tooltip stays inactive,
 // and a box's own tip shows above the box, where its list never opens.
+//
+// The tooltip control is made, and given its tools, at the first mouse message: a
+// tooltip is a window of its own on the screen, and making one is a good part of a
+// window's start under Wine.
 
 #include <windows.h>
 
@@ -27,7 +31,10 @@ class HintTips {
   HintTips(const HintTips&) = delete;
   HintTips& operator=(const HintTips&) = delete;
 
+  // The tooltip control; none before the first mouse message.
   [[nodiscard]] HWND Handle() const { return tooltip_; }
+  // The widest a tip is, in pixels; longer texts wrap.
+  void SetMaxWidth(int pixels);
 
   // Makes `control` (a child of the window) a tool. A frame (a group's box around
   // other controls) is hit only where none of the controls inside it is.
@@ -48,6 +55,8 @@ class HintTips {
                                       UINT_PTR id, DWORD_PTR data);
   static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR data);
+  // Makes the tooltip with every tool added so far: the frames last.
+  void MakeTooltip();
   void Register(std::size_t index);
   void Unregister(std::size_t index);
   void FollowMove(HWND control);
@@ -62,6 +71,7 @@ class HintTips {
   std::vector<Tool> tools_;
   std::wstring text_;      // the text the tip shows, kept while it shows
   bool listOpen_ = false;  // a box's list is open
+  int maxWidth_ = 0;
 };
 
 }  // namespace kb::wingui

@@ -74,8 +74,7 @@ WindowMirror::WindowMirror(controls::Window& model, const Options& options, Hook
   });
 
   tips_ = std::make_unique<HintTips>(window_, [this](HWND control) { return TooltipOf(control); });
-  tooltip_ = tips_->Handle();
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(480));
+  tips_->SetMaxWidth(Scale(480));
 
   MakeAll(options.skip);
 }
@@ -85,6 +84,7 @@ void WindowMirror::MakeAll(const std::vector<const controls::Control*>& skip) {
     if (std::find(skip.begin(), skip.end(), control) == skip.end()) Make(*control);
   whole_ = true;
   Layout();
+
   // The key handling and the hints come last, once every control shows its state in its
   // place: every message to a subclassed control passes comctl32's subclass chain, which
   // under Wine asks the wineserver for the window's property each time, thousands of
@@ -227,6 +227,8 @@ std::wstring WindowMirror::TooltipOf(HWND control) const {
 
 HWND WindowMirror::TipShowing() const { return tips_->Showing(); }
 
+HWND WindowMirror::Tooltip() const { return tips_->Handle(); }
+
 std::wstring WindowMirror::TipText() const { return tips_->ShownText(); }
 
 std::string WindowMirror::ClipboardText() {
@@ -335,7 +337,7 @@ void WindowMirror::FollowDpi(WPARAM wParam, LPARAM lParam) {
   old.swap(fonts_);
   Layout();
   for (const MadeFont& made : old) DeleteObject(made.handle);
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(480));
+  tips_->SetMaxWidth(Scale(480));
 }
 
 }  // namespace kb::wingui

@@ -64,7 +64,8 @@ class WindowMirror final : public controls::KeyHost {
   // The system control whose tip shows now, or nullptr; the text the tip was given.
   [[nodiscard]] HWND TipShowing() const;
   [[nodiscard]] std::wstring TipText() const;
-  [[nodiscard]] HWND Tooltip() const { return tooltip_; }
+  // The hints' tooltip control, made at the window's first mouse message.
+  [[nodiscard]] HWND Tooltip() const;
   [[nodiscard]] UINT Dpi() const { return dpi_; }
   // The font a control draws with.
   [[nodiscard]] HFONT FontOf(HWND control) const;
@@ -132,7 +133,6 @@ class WindowMirror final : public controls::KeyHost {
   controls::Window& model_;
   Hooks hooks_;
   HWND window_ = nullptr;
-  HWND tooltip_ = nullptr;
   std::unique_ptr<HintTips> tips_;
   bool whole_ = false;  // every control made: placing may begin
   UINT dpi_ = 96;
