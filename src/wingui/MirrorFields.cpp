@@ -32,10 +32,18 @@ void SetThinMargins(HWND edit) {
 
 constexpr DWORD kFieldStyle = ES_LEFT | ES_AUTOHSCROLL;
 
+// A disabled word field is read-only instead (WordFieldMirror::ShowEnabled).
+DWORD ReadOnlyStyle(const controls::Edit& field) { return field.Enabled() ? 0U : ES_READONLY; }
+
 class WordFieldMirror final : public KindMirror<controls::Edit> {
  public:
   WordFieldMirror(controls::Edit& field, WindowMirror& window, int number)
-      : KindMirror(field, window, number, WC_EDITW, kFieldStyle, WS_EX_CLIENTEDGE) {}
+      : KindMirror(
+            field, window, number,
+            {.windowClass = WC_EDITW,
+             .style = kFieldStyle | ReadOnlyStyle(field) | (field.TabStop() ? WS_TABSTOP : 0U),
+             .exStyle = WS_EX_CLIENTEDGE,
+             .text = Wide(field.Text())}) {}
 
   bool Show(Property p) override {
     if (p != Property::Text && p != Property::Caret && p != Property::MaxLength) return false;
@@ -48,8 +56,11 @@ class WordFieldMirror final : public KindMirror<controls::Edit> {
   void ShowEnabled() override {
     // A disabled word field still shows its marks in their colours: it is read-only and
     // takes no caret, where a disabled system edit would grey every mark out.
-    SendMessageW(handle, EM_SETREADONLY, model_.Enabled() ? FALSE : TRUE, 0);
-    if (Showing(handle)) InvalidateRect(handle, nullptr, TRUE);
+    const bool readOnly = (GetWindowLongPtrW(handle, GWL_STYLE) & ES_READONLY) != 0;
+    if (readOnly == model_.Enabled()) {
+      SendMessageW(handle, EM_SETREADONLY, model_.Enabled() ? FALSE : TRUE, 0);
+      if (Showing(handle)) InvalidateRect(handle, nullptr, TRUE);
+    }
     if (!model_.Enabled() && GetFocus() == handle) SetFocus(Window());
   }
 
@@ -97,8 +108,13 @@ class WordFieldMirror final : public KindMirror<controls::Edit> {
 class SpinMirror final : public KindMirror<controls::SpinEdit> {
  public:
   SpinMirror(controls::SpinEdit& spin, WindowMirror& window, int number)
-      : KindMirror(spin, window, number, WC_EDITW, kFieldStyle, WS_EX_CLIENTEDGE) {
-    arrows = MakeChild(*this, UPDOWN_CLASSW, UDS_ARROWKEYS);
+      : KindMirror(spin, window, number,
+                   {.windowClass = WC_EDITW,
+                    .style = kFieldStyle | StateStyle(spin),
+                    .exStyle = WS_EX_CLIENTEDGE,
+                    .text = Wide(spin.Text())}) {
+    arrows = MakeChild(*this, {.windowClass = UPDOWN_CLASSW,
+                               .style = UDS_ARROWKEYS | (spin.Enabled() ? 0U : WS_DISABLED)});
     SendMessageW(arrows, UDM_SETRANGE32, 0, 100);
   }
 

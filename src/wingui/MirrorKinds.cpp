@@ -52,9 +52,11 @@ bool Editable(const controls::ComboBox& box) {
 class ComboMirror final : public KindMirror<controls::ComboBox> {
  public:
   ComboMirror(controls::ComboBox& box, WindowMirror& window, int number)
-      : KindMirror(box, window, number, WC_COMBOBOXW,
-                   WS_VSCROLL | (Editable(box) ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST),
-                   0, kListHeight) {
+      : KindMirror(box, window, number,
+                   {.windowClass = WC_COMBOBOXW,
+                    .style = WS_VSCROLL | StateStyle(box) |
+                             (Editable(box) ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST),
+                    .extraHeight = kListHeight}) {
     if (Editable(box)) {
       COMBOBOXINFO info{};
       info.cbSize = sizeof(info);
@@ -144,7 +146,10 @@ class ComboMirror final : public KindMirror<controls::ComboBox> {
 class CheckMirror final : public KindMirror<controls::CheckBox> {
  public:
   CheckMirror(controls::CheckBox& box, WindowMirror& window, int number)
-      : KindMirror(box, window, number, WC_BUTTONW, BS_AUTOCHECKBOX) {}
+      : KindMirror(box, window, number,
+                   {.windowClass = WC_BUTTONW,
+                    .style = BS_AUTOCHECKBOX | StateStyle(box),
+                    .text = Wide(box.Caption())}) {}
 
   bool Show(Property p) override {
     if (p != Property::Caption && p != Property::Checked) return false;
@@ -169,12 +174,18 @@ class CheckMirror final : public KindMirror<controls::CheckBox> {
 class RadioMirror final : public KindMirror<controls::RadioGroup> {
  public:
   RadioMirror(controls::RadioGroup& group, WindowMirror& window, int number)
-      : KindMirror(group, window, number, WC_BUTTONW, BS_GROUPBOX) {
+      : KindMirror(group, window, number,
+                   {.windowClass = WC_BUTTONW,
+                    .style = BS_GROUPBOX | (group.Enabled() ? 0U : WS_DISABLED),
+                    .text = Wide(group.Caption())}) {
     // Plain radio buttons: the model says which item is chosen. An automatic one
     // unchecks the others of its group itself whenever it is checked, by walking the
     // window's controls one system call each, past the group's end to the last control.
     for (std::size_t i = 0; i < model_.Items().size(); ++i)
-      items.push_back(MakeChild(*this, WC_BUTTONW, BS_RADIOBUTTON | (i == 0 ? WS_GROUP : 0)));
+      items.push_back(
+          MakeChild(*this, {.windowClass = WC_BUTTONW,
+                            .style = BS_RADIOBUTTON | StateStyle(group) | (i == 0 ? WS_GROUP : 0U),
+                            .text = Wide(group.Items()[i])}));
   }
 
   bool Show(Property p) override {
@@ -226,7 +237,10 @@ class RadioMirror final : public KindMirror<controls::RadioGroup> {
 class ButtonMirror final : public KindMirror<controls::Button> {
  public:
   ButtonMirror(controls::Button& button, WindowMirror& window, int number)
-      : KindMirror(button, window, number, WC_BUTTONW, BS_PUSHBUTTON) {}
+      : KindMirror(button, window, number,
+                   {.windowClass = WC_BUTTONW,
+                    .style = BS_PUSHBUTTON | StateStyle(button),
+                    .text = Wide(button.Caption())}) {}
 
   bool Show(Property p) override {
     if (p != Property::Caption) return false;
@@ -249,7 +263,11 @@ class CaptionedMirror : public KindMirror<controls::Captioned> {
  public:
   CaptionedMirror(controls::Captioned& captioned, WindowMirror& window, int number,
                   const wchar_t* windowClass, DWORD style, int margin)
-      : KindMirror(captioned, window, number, windowClass, style), margin_(margin) {}
+      : KindMirror(captioned, window, number,
+                   {.windowClass = windowClass,
+                    .style = style | StateStyle(captioned),
+                    .text = Wide(captioned.Caption())}),
+        margin_(margin) {}
 
   bool Show(Property p) override {
     if (p != Property::Caption) return false;
@@ -316,12 +334,16 @@ Mirror::Background Mirror::Paints() const {
   return control->GetColor() == controls::Color::Window ? Background::Window : Background::Face;
 }
 
-HWND MakeChild(const Mirror& mirror, const wchar_t* windowClass, DWORD style, DWORD exStyle,
-               const RECT& place) {
+DWORD StateStyle(const controls::Control& control) {
+  return (control.Enabled() ? 0U : WS_DISABLED) | (control.TabStop() ? WS_TABSTOP : 0U);
+}
+
+HWND MakeChild(const Mirror& mirror, const Making& making, const RECT& place) {
   const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + mirror.id));
-  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, place.left,
-                         place.top, place.right - place.left, place.bottom - place.top,
-                         mirror.Window(), id, GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(making.exStyle, making.windowClass, making.text.c_str(),
+                         WS_CHILD | WS_VISIBLE | making.style, place.left, place.top,
+                         place.right - place.left, place.bottom - place.top, mirror.Window(), id,
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
 RECT DesignPlace(const Mirror& mirror, int extraHeight) {

@@ -70,10 +70,24 @@ struct WindowMirror::Mirror {
   [[nodiscard]] virtual Background Paints() const;
 };
 
+// How a system control of a mirror is made: made as it is to show, its text, enabled
+// state and tab stop among its styles, rather than made blank and told each after,
+// which under Wine is a round trip to the wineserver or several.
+struct Making {
+  const wchar_t* windowClass;
+  DWORD style;
+  DWORD exStyle = 0;
+  std::wstring text{};
+  // Design pixels it takes below its design place (a combo box's list).
+  int extraHeight = 0;
+};
+
+// WS_DISABLED for a disabled control, WS_TABSTOP for one the keyboard stops at.
+[[nodiscard]] DWORD StateStyle(const controls::Control& control);
+
 // A system control of the mirror, a child of its window, made at `place` (in pixels of
 // the window; none: made where the layout places it after).
-HWND MakeChild(const WindowMirror::Mirror& mirror, const wchar_t* windowClass, DWORD style,
-               DWORD exStyle = 0, const RECT& place = {});
+HWND MakeChild(const WindowMirror::Mirror& mirror, const Making& making, const RECT& place = {});
 // The mirror's control at its design place, in pixels of the window, `extraHeight`
 // design pixels higher. A control made where it will stay is spared a move, which
 // under Wine is a dozen trips to the wineserver, and a combo box's a hundred.
@@ -83,10 +97,9 @@ HWND MakeChild(const WindowMirror::Mirror& mirror, const wchar_t* windowClass, D
 // `handle`) is of `windowClass`.
 template <class Model>
 struct KindMirror : WindowMirror::Mirror {
-  KindMirror(Model& model, WindowMirror& window, int number, const wchar_t* windowClass,
-             DWORD style, DWORD exStyle = 0, int extraHeight = 0)
+  KindMirror(Model& model, WindowMirror& window, int number, const Making& making)
       : Mirror(model, window, number), model_(model) {
-    handle = MakeChild(*this, windowClass, style, exStyle, DesignPlace(*this, extraHeight));
+    handle = MakeChild(*this, making, DesignPlace(*this, making.extraHeight));
   }
 
  protected:
