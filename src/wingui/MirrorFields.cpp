@@ -27,7 +27,10 @@ constexpr int kArrowsWidth = 16;
 // Four characters of a field's font fill its design width: thin margins, set again
 // after each font, which brings the system's wider ones back.
 void SetThinMargins(HWND edit) {
-  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
+  constexpr LRESULT kThin = MAKELONG(1, 1);
+  // Set again only where they changed: the edit lays its text out anew each time.
+  if (SendMessageW(edit, EM_GETMARGINS, 0, 0) != kThin)
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, kThin);
 }
 
 constexpr DWORD kFieldStyle = ES_LEFT | ES_AUTOHSCROLL;
