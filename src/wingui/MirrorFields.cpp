@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/Edit.h"
 #include "controls/SpinEdit.h"
@@ -115,9 +116,14 @@ class SpinMirror final : public KindMirror<controls::SpinEdit> {
                    {.windowClass = WC_EDITW,
                     .style = kFieldStyle | StateStyle(spin),
                     .exStyle = WS_EX_CLIENTEDGE,
-                    .text = Wide(spin.Text())}) {
-    arrows = MakeChild(*this, {.windowClass = UPDOWN_CLASSW,
-                               .style = UDS_ARROWKEYS | (spin.Enabled() ? 0U : WS_DISABLED)});
+                    .text = Wide(spin.Text())}) {}
+
+  void Create(const RECT& place) override {
+    KindMirror::Create(EditPlace(place));
+    arrows = MakeChild(*this,
+                       {.windowClass = UPDOWN_CLASSW,
+                        .style = UDS_ARROWKEYS | (model_.Enabled() ? 0U : WS_DISABLED)},
+                       ArrowsPlace(place));
     SendMessageW(arrows, UDM_SETRANGE32, 0, 100);
   }
 
@@ -130,10 +136,9 @@ class SpinMirror final : public KindMirror<controls::SpinEdit> {
 
   void MoveTo(const RECT& place) override {
     SetThinMargins(handle);
-    const int arrowsWidth = Scale(kArrowsWidth);
-    const int height = place.bottom - place.top;
-    PlaceWindow(handle, place.left, place.top, place.right - place.left - arrowsWidth, height);
-    PlaceWindow(arrows, place.right - arrowsWidth, place.top, arrowsWidth, height);
+    for (const auto& [window, part] :
+         {std::pair{handle, EditPlace(place)}, std::pair{arrows, ArrowsPlace(place)}})
+      PlaceWindow(window, part.left, part.top, part.right - part.left, part.bottom - part.top);
   }
 
   void Step(int delta) override {
@@ -179,6 +184,14 @@ class SpinMirror final : public KindMirror<controls::SpinEdit> {
   [[nodiscard]] Background Paints() const override { return Background::Window; }
 
  private:
+  // The edit and the arrows beside it, in the box's place.
+  [[nodiscard]] RECT EditPlace(const RECT& place) const {
+    return {place.left, place.top, place.right - Scale(kArrowsWidth), place.bottom};
+  }
+  [[nodiscard]] RECT ArrowsPlace(const RECT& place) const {
+    return {place.right - Scale(kArrowsWidth), place.top, place.right, place.bottom};
+  }
+
   void ShowText() {
     SetText(handle, Wide(model_.Text()));
     SendMessageW(handle, EM_SETSEL, static_cast<WPARAM>(model_.Anchor()), model_.Caret());

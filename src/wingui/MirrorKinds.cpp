@@ -56,8 +56,13 @@ class ComboMirror final : public KindMirror<controls::ComboBox> {
                    {.windowClass = WC_COMBOBOXW,
                     .style = WS_VSCROLL | StateStyle(box) |
                              (Editable(box) ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST),
-                    .extraHeight = kListHeight}) {
-    if (Editable(box)) {
+                    .extraHeight = kListHeight}) {}
+
+  void Create(const RECT& place) override {
+    KindMirror::Create(place);
+    asked_ = place;
+    asked_.bottom += Scale(kListHeight);
+    if (Editable(model_)) {
       COMBOBOXINFO info{};
       info.cbSize = sizeof(info);
       GetComboBoxInfo(handle, &info);
@@ -65,6 +70,8 @@ class ComboMirror final : public KindMirror<controls::ComboBox> {
       LimitText();
     }
   }
+
+  [[nodiscard]] bool MeasuredOnItsWindow() const override { return !Editable(model_); }
 
   bool Show(Property p) override {
     if (p == Property::Items || p == Property::ItemIndex || p == Property::Text) ShowItems();
@@ -78,13 +85,9 @@ class ComboMirror final : public KindMirror<controls::ComboBox> {
     int widest = 0;
     for (const auto& item : model_.Items())
       widest = std::max(widest, TextWidth(measuring, *this, item, false));
-    // The box's frame and arrow, as the system lays them out around its text.
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof(info);
-    GetComboBoxInfo(handle, &info);
-    RECT outline{};
-    GetWindowRect(handle, &outline);
-    const int frame = (outline.right - outline.left) - (info.rcItem.right - info.rcItem.left);
+    // The box's frame and arrow, as the system lays them out around its text; before
+    // the box is made, as they are around the window's first box.
+    const int frame = handle != nullptr ? MeasureBoxFrame(handle) : owner->BoxFrame();
     return widest + frame + Scale(2);
   }
 
@@ -115,7 +118,7 @@ class ComboMirror final : public KindMirror<controls::ComboBox> {
   }
 
  private:
-  RECT asked_ = DesignPlace(*this, kListHeight);  // made there
+  RECT asked_{};  // where the box and its list were put last
 
   void LimitText() {
     SendMessageW(handle, CB_LIMITTEXT, static_cast<WPARAM>(model_.MaxLength()), 0);
@@ -177,15 +180,21 @@ class RadioMirror final : public KindMirror<controls::RadioGroup> {
       : KindMirror(group, window, number,
                    {.windowClass = WC_BUTTONW,
                     .style = BS_GROUPBOX | (group.Enabled() ? 0U : WS_DISABLED),
-                    .text = Wide(group.Caption())}) {
+                    .text = Wide(group.Caption())}) {}
+
+  void Create(const RECT& place) override {
+    KindMirror::Create(place);
     // Plain radio buttons: the model says which item is chosen. An automatic one
     // unchecks the others of its group itself whenever it is checked, by walking the
     // window's controls one system call each, past the group's end to the last control.
-    for (std::size_t i = 0; i < model_.Items().size(); ++i)
+    const int count = static_cast<int>(model_.Items().size());
+    for (int i = 0; i < count; ++i)
       items.push_back(
-          MakeChild(*this, {.windowClass = WC_BUTTONW,
-                            .style = BS_RADIOBUTTON | StateStyle(group) | (i == 0 ? WS_GROUP : 0U),
-                            .text = Wide(group.Items()[i])}));
+          MakeChild(*this,
+                    {.windowClass = WC_BUTTONW,
+                     .style = BS_RADIOBUTTON | StateStyle(model_) | (i == 0 ? WS_GROUP : 0U),
+                     .text = Wide(model_.Items()[static_cast<std::size_t>(i)])},
+                    ItemPlace(place, i, count)));
   }
 
   bool Show(Property p) override {
@@ -205,13 +214,11 @@ class RadioMirror final : public KindMirror<controls::RadioGroup> {
   void MoveTo(const RECT& place) override {
     Mirror::MoveTo(place);
     const int count = static_cast<int>(items.size());
-    if (count == 0) return;
-    const int caption = Scale(14);
-    const int row = (place.bottom - place.top - caption - Scale(4)) / count;
-    for (int i = 0; i < count; ++i)
-      PlaceWindow(items[static_cast<std::size_t>(i)], place.left + Scale(8),
-                  place.top + caption + i * row, place.right - place.left - Scale(kRadioItemInset),
-                  row);
+    for (int i = 0; i < count; ++i) {
+      const RECT item = ItemPlace(place, i, count);
+      PlaceWindow(items[static_cast<std::size_t>(i)], item.left, item.top, item.right - item.left,
+                  item.bottom - item.top);
+    }
   }
 
   void Command(HWND from, WORD code) override {
@@ -225,6 +232,15 @@ class RadioMirror final : public KindMirror<controls::RadioGroup> {
   [[nodiscard]] Background Paints() const override { return Background::System; }
 
  private:
+  // Item `i` of `count`, in rows below the frame's caption.
+  [[nodiscard]] RECT ItemPlace(const RECT& place, int i, int count) const {
+    const int caption = Scale(14);
+    const int row = (place.bottom - place.top - caption - Scale(4)) / count;
+    const int left = place.left + Scale(8);
+    const int top = place.top + caption + i * row;
+    return {left, top, left + place.right - place.left - Scale(kRadioItemInset), top + row};
+  }
+
   void ShowItems() {
     SetText(handle, Wide(model_.Caption()));
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -340,18 +356,20 @@ DWORD StateStyle(const controls::Control& control) {
 
 HWND MakeChild(const Mirror& mirror, const Making& making, const RECT& place) {
   const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + mirror.id));
+  const int extra = place.bottom > place.top ? mirror.Scale(making.extraHeight) : 0;
   return CreateWindowExW(making.exStyle, making.windowClass, making.text.c_str(),
                          WS_CHILD | WS_VISIBLE | making.style, place.left, place.top,
-                         place.right - place.left, place.bottom - place.top, mirror.Window(), id,
-                         GetModuleHandleW(nullptr), nullptr);
+                         place.right - place.left, place.bottom - place.top + extra,
+                         mirror.Window(), id, GetModuleHandleW(nullptr), nullptr);
 }
 
-RECT DesignPlace(const Mirror& mirror, int extraHeight) {
-  const controls::Rect& design = mirror.control->Bounds();
-  const int left = mirror.Scale(design.left);
-  const int top = mirror.Scale(design.top);
-  return {left, top, left + mirror.Scale(design.width),
-          top + mirror.Scale(design.height + extraHeight)};
+int MeasureBoxFrame(HWND box) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  GetComboBoxInfo(box, &info);
+  RECT outline{};
+  GetWindowRect(box, &outline);
+  return (outline.right - outline.left) - (info.rcItem.right - info.rcItem.left);
 }
 
 std::unique_ptr<Mirror> MakeMirror(controls::Control& control, WindowMirror& window, int id) {

@@ -1,7 +1,8 @@
-// How a mirrored window places its controls: every control in its design face at its
-// design place first, labels sized to their texts; then where the model's text fit puts
-// each, measured in the faces it tries (one memory DC the window keeps measures every
-// text); and again after a text or a font changes, repainting what moved.
+// How a mirrored window places its controls: where the model's text fit puts each,
+// measured in the faces it tries (one memory DC the window keeps measures every text),
+// labels sized to their texts in their design faces. The fit is answered before the
+// controls are made (WindowMirror::MakeAll), again for the new sizes after a change
+// of DPI, and after a text or a font changes, repainting what moved.
 
 #include "controls/Panel.h"
 #include "controls/TextFit.h"
@@ -43,21 +44,34 @@ void WindowMirror::SetFace(Mirror& m, HFONT font) {
   for (HWND item : m.items) SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
-void WindowMirror::SizeLabel(Mirror& m) {
+RECT WindowMirror::Pixels(const controls::Rect& design) const {
+  const int left = Scale(design.left);
+  const int top = Scale(design.top);
+  return {left, top, left + Scale(design.width), top + Scale(design.height)};
+}
+
+RECT WindowMirror::LabelPlace(const Mirror& m) {
   const controls::Rect& b = m.control->Bounds();
   // Only a label is sized to its text.
   const SIZE size =
-      TextSize(measuring_, m.font,
+      TextSize(measuring_, Font(m.control->GetFont()),
                Wide(static_cast<const controls::Captioned&>(*m.control).Caption()), false);
-  PlaceWindow(m.handle, Scale(b.left), Scale(b.top), size.cx + 1, size.cy);
+  const int left = Scale(b.left);
+  const int top = Scale(b.top);
+  return {left, top, left + size.cx + 1, top + size.cy};
 }
 
-controls::FitWindow WindowMirror::FitWindow() const {
+void WindowMirror::SizeLabel(Mirror& m) {
+  const RECT place = LabelPlace(m);
+  PlaceWindow(m.handle, place.left, place.top, place.right - place.left, place.bottom - place.top);
+}
+
+controls::FitWindow WindowMirror::FitWindow() {
   controls::FitWindow window{model_.Bounds().width, {}, model_.AlikeGroups()};
   for (const auto& m : mirrors_) {
     controls::Rect rect = m->control->Bounds();
     if (m->SizedToText()) {
-      const RECT shown = PlaceOf(m->handle);
+      const RECT shown = LabelPlace(*m);
       rect.width = ToDesign(shown.right - shown.left);
       rect.height = ToDesign(shown.bottom - shown.top);
     }
@@ -108,15 +122,11 @@ void WindowMirror::Repaint(const Mirror& m, const RECT& before) {
   RedrawWindow(window_, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void WindowMirror::MoveTo(Mirror& m, const controls::Rect& place) {
-  const int left = Scale(place.left);
-  const int top = Scale(place.top);
-  m.MoveTo({left, top, left + Scale(place.width), top + Scale(place.height)});
-}
+void WindowMirror::MoveTo(Mirror& m, const controls::Rect& place) { m.MoveTo(Pixels(place)); }
 
 void WindowMirror::Place(Mirror& m) {
-  // Not yet made whole: while the window is being made, each control is placed once,
-  // by the Layout() that follows, not again for each property it is first given.
+  // Not yet made whole: while the window is being made, each control is made where the
+  // fit answered before, not placed again for each property it is first given.
   if (m.font == nullptr || !whole_) return;
   if (!m.SizedToText()) {
     Show(controls::FitTextsOf(FitWindow(), *m.control, Measuring()));
@@ -137,9 +147,9 @@ void WindowMirror::Place(Mirror& m) {
 }
 
 void WindowMirror::Layout() {
-  // Every control in its design face at its design place, where a box measures its
-  // frame and arrow; labels sized to their texts, as the others may only grow up to
-  // them; then each control where the text fit puts it.
+  // At a new DPI: every control in its design face at its design place, where a box
+  // measures its frame and arrow; labels sized to their texts, as the others may only
+  // grow up to them; then each control where the text fit puts it.
   for (const auto& m : mirrors_) {
     SetFace(*m, Font(m->control->GetFont()));
     if (m->SizedToText())

@@ -40,6 +40,13 @@ struct WindowMirror::Mirror {
   [[nodiscard]] int Scale(int designPixels) const { return owner->Scale(designPixels); }
   [[nodiscard]] HWND Window() const { return owner->window_; }
 
+  // Makes the system controls the mirror is made of, the first at `place` (in pixels of
+  // the window), made as they are to show: the text fit is answered before any is made,
+  // so that each is made where it stays.
+  virtual void Create(const RECT& place) = 0;
+  // The kind's needed width is measured on its system control (a box's frame and arrow
+  // around its text): one such control is made before the fit.
+  [[nodiscard]] virtual bool MeasuredOnItsWindow() const { return false; }
   // Shows a property of the kind's own (its texts, items, state); true when the control
   // may now need another width.
   virtual bool Show(controls::Property property) = 0;
@@ -86,24 +93,26 @@ struct Making {
 [[nodiscard]] DWORD StateStyle(const controls::Control& control);
 
 // A system control of the mirror, a child of its window, made at `place` (in pixels of
-// the window; none: made where the layout places it after).
+// the window; none: made where the layout places it after) and `extraHeight` design
+// pixels higher. A control made where it will stay is spared a move, which under Wine
+// is a dozen trips to the wineserver, and a combo box's a hundred.
 HWND MakeChild(const WindowMirror::Mirror& mirror, const Making& making, const RECT& place = {});
-// The mirror's control at its design place, in pixels of the window, `extraHeight`
-// design pixels higher. A control made where it will stay is spared a move, which
-// under Wine is a dozen trips to the wineserver, and a combo box's a hundred.
-[[nodiscard]] RECT DesignPlace(const WindowMirror::Mirror& mirror, int extraHeight = 0);
+// What a box's frame and arrow take of its width, in pixels: the box's width less its
+// text's room.
+[[nodiscard]] int MeasureBoxFrame(HWND box);
 
 // The mirror of a control of the model type `Model`, whose first system control (its
 // `handle`) is of `windowClass`.
 template <class Model>
 struct KindMirror : WindowMirror::Mirror {
-  KindMirror(Model& model, WindowMirror& window, int number, const Making& making)
-      : Mirror(model, window, number), model_(model) {
-    handle = MakeChild(*this, making, DesignPlace(*this, making.extraHeight));
-  }
+  KindMirror(Model& model, WindowMirror& window, int number, Making making)
+      : Mirror(model, window, number), model_(model), making_(std::move(making)) {}
+
+  void Create(const RECT& place) override { handle = MakeChild(*this, making_, place); }
 
  protected:
   Model& model_;
+  Making making_;
 };
 
 // The mirror `Kind` of `control` when that is a `Model`; else null.

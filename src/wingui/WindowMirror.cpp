@@ -80,17 +80,46 @@ WindowMirror::WindowMirror(controls::Window& model, const Options& options, Hook
 }
 
 void WindowMirror::MakeAll(const std::vector<const controls::Control*>& skip) {
-  for (controls::Control* control : model_.Controls())
-    if (std::find(skip.begin(), skip.end(), control) == skip.end()) Make(*control);
+  for (controls::Control* control : model_.Controls()) {
+    if (std::find(skip.begin(), skip.end(), control) != skip.end()) continue;
+    if (auto made = MakeMirror(*control, *this, static_cast<int>(mirrors_.size()))) {
+      made->font = Font(control->GetFont());
+      mirrors_.push_back(std::move(made));
+    }
+  }
+  // The text fit first, so that every control is made where it stays and in the face it
+  // draws with. A box's frame and arrow, which its width adds to its widest item, are
+  // measured on the window's first box, made at its design place for that.
+  for (const auto& m : mirrors_) {
+    if (!m->MeasuredOnItsWindow()) continue;
+    m->Create(Pixels(m->control->Bounds()));
+    boxFrame_ = MeasureBoxFrame(m->handle);
+    break;
+  }
+  const std::vector<controls::FittedControl> fitted = controls::FitTexts(FitWindow(), Measuring());
+  for (std::size_t i = 0; i < mirrors_.size(); ++i) Make(*mirrors_[i], fitted[i]);
   whole_ = true;
-  Layout();
-
   // The key handling and the hints come last, once every control shows its state in its
-  // place: every message to a subclassed control passes comctl32's subclass chain, which
-  // under Wine asks the wineserver for the window's property each time, thousands of
-  // round trips for the messages that making and placing the controls send.
+  // place: every message to a subclassed control passes its subclass chain, and the
+  // messages that making the controls send need none of it.
   for (const auto& mirror : mirrors_) Hook(*mirror);
   AddTips();
+}
+
+void WindowMirror::Make(Mirror& m, const controls::FittedControl& fitted) {
+  const RECT place = m.SizedToText() ? LabelPlace(m) : Pixels(fitted.place);
+  if (m.handle == nullptr) m.Create(place);
+  // Told its face once it has its window, then placed again: a box's height and a
+  // field's margins follow its font.
+  m.font = nullptr;
+  SetFace(m, Font(fitted.face));
+  m.MoveTo(place);
+  for (Property p :
+       {Property::Caption, Property::Items, Property::Text, Property::Enabled, Property::TabStop})
+    ShowProperty(m, p);
+  m.control->Observe([this, &m, alive = alive_](const controls::Control&, Property p) {
+    if (*alive) ShowProperty(m, p);
+  });
 }
 
 WindowMirror::~WindowMirror() {
@@ -137,19 +166,6 @@ HFONT WindowMirror::Font(const controls::Font& font) {
                   mono ? L"Courier New" : L"Microsoft Sans Serif");
   fonts_.push_back({font, handle});
   return handle;
-}
-
-void WindowMirror::Make(controls::Control& control) {
-  std::unique_ptr<Mirror> made = MakeMirror(control, *this, static_cast<int>(mirrors_.size()));
-  if (!made) return;
-  Mirror& m = *made;
-  mirrors_.push_back(std::move(made));
-  for (Property p : {Property::Caption, Property::Items, Property::Text, Property::Enabled,
-                     Property::Font, Property::TabStop})
-    ShowProperty(m, p);
-  control.Observe([this, &m, alive = alive_](const controls::Control&, Property p) {
-    if (*alive) ShowProperty(m, p);
-  });
 }
 
 void WindowMirror::ShowProperty(Mirror& m, Property p) {

@@ -67,6 +67,9 @@ class WindowMirror final : public controls::KeyHost {
   // The hints' tooltip control, made at the window's first mouse message.
   [[nodiscard]] HWND Tooltip() const;
   [[nodiscard]] UINT Dpi() const { return dpi_; }
+  // What a box's frame and arrow take of its width, in pixels, measured on the window's
+  // first box: for a box not yet made.
+  [[nodiscard]] int BoxFrame() const { return boxFrame_; }
   // The font a control draws with.
   [[nodiscard]] HFONT FontOf(HWND control) const;
 
@@ -88,20 +91,23 @@ class WindowMirror final : public controls::KeyHost {
   template <class Owner>
   friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  // Mirrors every control but those skipped, places them, then hooks their keys and hints.
+  // Mirrors every control but those skipped, each made where the text fit places it,
+  // then hooks their keys and hints.
   void MakeAll(const std::vector<const controls::Control*>& skip);
-  void Make(controls::Control& control);
+  // Makes the mirror's system controls where the text fit put it, in its face, showing
+  // its model control's state, and follows the model control from then on.
+  void Make(Mirror& m, const controls::FittedControl& fitted);
   // Subclasses the control's windows (keys) and registers them with the tooltip (hints).
   void Hook(Mirror& m);
   // Makes every control's windows tools of the hints.
   void AddTips();
-  // Places every control as the model's text fit answers.
+  // Places every control made as the model's text fit answers (at a new DPI).
   void Layout();
   // Fits a control again after its text or font has changed.
   void Place(Mirror& mirror);
   // The window as the text fit sees it, in design pixels: design rectangles, labels as
   // sized to their texts.
-  [[nodiscard]] controls::FitWindow FitWindow() const;
+  [[nodiscard]] controls::FitWindow FitWindow();
   [[nodiscard]] controls::MeasureText Measuring();
   // Gives each control its place and face, and paints it anew.
   void Show(const std::vector<controls::FittedControl>& fitted);
@@ -109,6 +115,10 @@ class WindowMirror final : public controls::KeyHost {
   // `before` and no longer does.
   void Repaint(const Mirror& mirror, const RECT& before);
   void MoveTo(Mirror& mirror, const controls::Rect& place);
+  // A rectangle in design pixels as pixels of the window.
+  [[nodiscard]] RECT Pixels(const controls::Rect& design) const;
+  // A label's place: at its design place, as large as its text in its design face.
+  [[nodiscard]] RECT LabelPlace(const Mirror& mirror);
   void SizeLabel(Mirror& mirror);
   void SetFace(Mirror& mirror, HFONT font);
   [[nodiscard]] RECT PlaceOf(HWND control) const;
@@ -136,6 +146,7 @@ class WindowMirror final : public controls::KeyHost {
   std::unique_ptr<HintTips> tips_;
   bool whole_ = false;  // every control made: placing may begin
   UINT dpi_ = 96;
+  int boxFrame_ = 0;
   std::vector<std::unique_ptr<Mirror>> mirrors_;
   struct MadeFont {
     controls::Font font;
