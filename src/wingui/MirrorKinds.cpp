@@ -101,10 +101,10 @@ class ComboMirror final : public KindMirror<controls::ComboBox> {
       MoveWindow(handle, asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top,
                  Showing(handle) ? TRUE : FALSE);
     }
-    const int itemHeight = height - Scale(6);
-    if (SendMessageW(handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) != itemHeight)
-      SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
+    SetItemHeight(height);
   }
+
+  void FaceGiven() override { itemHeight_ = 0; }
 
   void Command(HWND /*from*/, WORD code) override {
     if (code == CBN_SELCHANGE) {
@@ -118,7 +118,26 @@ class ComboMirror final : public KindMirror<controls::ComboBox> {
   }
 
  private:
-  RECT asked_{};  // where the box and its list were put last
+  RECT asked_{};         // where the box and its list were put last
+  int itemHeight_ = 0;   // the item height set since the last font; 0: none
+  int frameHeight_ = 0;  // what the box adds to its item height, measured as it was set
+
+  // The box as high as `height`: its item height and its frame, which is the system's
+  // (its border and padding; under Wine at the system's DPI, not the window's). Set
+  // once after each font, which sets a height of its own; set to the height the box
+  // reports, it still changes the box, which then keeps to it rather than to its font.
+  void SetItemHeight(int height) {
+    int itemHeight = height - (itemHeight_ != 0 ? frameHeight_ : Scale(6));
+    if (itemHeight == itemHeight_) return;
+    for (int tries = 0; tries < 2 && itemHeight != itemHeight_; ++tries) {
+      SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
+      itemHeight_ = itemHeight;
+      RECT box{};
+      GetWindowRect(handle, &box);
+      frameHeight_ = (box.bottom - box.top) - itemHeight;
+      itemHeight = height - frameHeight_;
+    }
+  }
 
   void LimitText() {
     SendMessageW(handle, CB_LIMITTEXT, static_cast<WPARAM>(model_.MaxLength()), 0);

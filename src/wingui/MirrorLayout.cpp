@@ -42,6 +42,7 @@ void WindowMirror::SetFace(Mirror& m, HFONT font) {
   m.font = font;
   SendMessageW(m.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (HWND item : m.items) SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  m.FaceGiven();
 }
 
 RECT WindowMirror::Pixels(const controls::Rect& design) const {

@@ -56,6 +56,9 @@ struct WindowMirror::Mirror {
   [[nodiscard]] virtual int NeededWidth(HDC measuring) const = 0;
   // Places the control at `place`, in pixels of the window.
   virtual void MoveTo(const RECT& place);
+  // The control has been given another font, which undoes what the kind set after the
+  // last one (a box's height).
+  virtual void FaceGiven() {}
   // A notice (WM_COMMAND) from one of its system controls.
   virtual void Command(HWND /*from*/, WORD /*code*/) {}
   // The up-down arrows were pressed: +1 up, -1 down.

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/StationWindow.h"
+#include "controls/ComboBox.h"
 #include "sim/window/SimulatorWindow.h"
 #include "wingui/Dpi.h"
 #include "wingui/SecondaryWindow.h"
@@ -21,12 +24,15 @@ namespace {
 using testing::ExpectEveryTextFits;
 using testing::WinStory;
 
-// A window of the program with its design size.
+// A window of the program with its design size, and the system control of one of its
+// model's controls by name.
 struct DesignedWindow {
   const char* name;
   HWND handle;
   int width;
   int height;
+  controls::Window* model;
+  std::function<HWND(std::string_view)> controlOf;
 };
 
 // The three windows: main, Station (shown) and the simulated programmer's.
@@ -47,17 +53,30 @@ struct ThreeWindows {
     const auto& main = s->Bounds();
     const auto& station = s->StationForm().Bounds();
     const auto& sim = simulatorModel.Bounds();
-    return {{"main", s.view->Handle(), main.width, main.height},
-            {"Station", s.view->Station()->Handle(), station.width, station.height},
-            {"simulator", simulator->Handle(), sim.width, sim.height}};
+    SecondaryWindow* stationWindow = s.view->Station();
+    return {{"main", s.view->Handle(), main.width, main.height, &*s,
+             [this](std::string_view name) { return s.Control(name); }},
+            {"Station", stationWindow->Handle(), station.width, station.height, &s->StationForm(),
+             [stationWindow](std::string_view name) { return stationWindow->ControlHandle(name); }},
+            {"simulator", simulator->Handle(), sim.width, sim.height, &simulatorModel,
+             [this](std::string_view name) { return simulator->ControlHandle(name); }}};
   }
 };
 
+// The window's client area, and every box in it, as high as its design at `dpi`: a box
+// sets a height of its own with each font, which the view overrides.
 void ExpectDesignSize(const DesignedWindow& window, UINT dpi) {
   RECT client{};
   GetClientRect(window.handle, &client);
   EXPECT_EQ(client.right, ScaleToDpi(window.width, dpi)) << window.name << " at " << dpi;
   EXPECT_EQ(client.bottom, ScaleToDpi(window.height, dpi)) << window.name << " at " << dpi;
+  for (const controls::Control* control : window.model->Controls()) {
+    if (dynamic_cast<const controls::ComboBox*>(control) == nullptr) continue;
+    RECT box{};
+    GetWindowRect(window.controlOf(control->Name()), &box);
+    EXPECT_EQ(box.bottom - box.top, ScaleToDpi(control->Bounds().height, dpi))
+        << window.name << " " << control->Name() << " at " << dpi;
+  }
 }
 
 // The height of the font a window's first push button draws with.
