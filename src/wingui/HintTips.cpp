@@ -35,11 +35,7 @@ void HintTips::MakeTooltip() {
                              GetModuleHandleW(nullptr), nullptr);
   AddSubclass(tooltip_, &HintTips::TooltipProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   if (maxWidth_ > 0) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, maxWidth_);
-  // The tooltip takes the first tool whose rectangle holds the mouse: the frames come
-  // after every other control, so that a control inside a frame shows its own hint.
-  for (const bool frames : {false, true})
-    for (std::size_t i = 0; i < tools_.size(); ++i)
-      if (tools_[i].frame == frames) Register(i);
+  RegisterAll();
   if (listOpen_) SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
 }
 
@@ -61,15 +57,17 @@ HintTips::~HintTips() {
 void HintTips::Add(HWND control, bool frame) {
   AddSubclass(control, &HintTips::ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   tools_.push_back({control, frame});
-  if (tooltip_ == nullptr) return;  // registered as the tooltip is made
-  // Frames after every other control, as MakeTooltip registers them.
-  if (!frame)
-    for (std::size_t i = 0; i + 1 < tools_.size(); ++i)
-      if (tools_[i].frame) Unregister(i);
-  Register(tools_.size() - 1);
-  if (!frame)
-    for (std::size_t i = 0; i + 1 < tools_.size(); ++i)
-      if (tools_[i].frame) Register(i);
+  // Otherwise registered as the tooltip is made.
+  if (tooltip_ != nullptr) RegisterAll();
+}
+
+void HintTips::RegisterAll() {
+  // The tooltip takes the first tool whose rectangle holds the mouse: the frames come
+  // after every other control, so that a control inside a frame shows its own hint.
+  for (std::size_t i = 0; i < tools_.size(); ++i) Unregister(i);
+  for (const bool frames : {false, true})
+    for (std::size_t i = 0; i < tools_.size(); ++i)
+      if (tools_[i].frame == frames) Register(i);
 }
 
 HWND HintTips::Showing() const {

@@ -55,8 +55,10 @@ class HintTips {
                                       UINT_PTR id, DWORD_PTR data);
   static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR data);
-  // Makes the tooltip with every tool added so far: the frames last.
+  // Makes the tooltip with every tool added so far.
   void MakeTooltip();
+  // Gives the tooltip every tool, in the order it looks them up.
+  void RegisterAll();
   void Register(std::size_t index);
   void Unregister(std::size_t index);
   void FollowMove(HWND control);
